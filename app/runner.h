@@ -1,0 +1,92 @@
+// The headless runner: plays the game without a window, as fast as the CPU allows (or
+// paced to the wall clock), driven by a script. The binary and the tests share it.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/json.h"
+#include "engine/script.h"
+
+namespace engine {
+class Engine;
+class Trace;
+}  // namespace engine
+
+namespace app {
+
+struct RunnerOptions {
+  std::string dataDir;     // empty: $XDG_DATA_HOME/fuelrun (~/.local/share/fuelrun)
+  uint64_t seed = 1;
+  std::string scriptPath;  // "-" reads standard input
+  std::string scriptText;  // used when scriptPath is empty
+  std::string tracePath;   // JSON lines
+  bool keepTrace = false;  // keep records in memory (tests)
+  long frames = -1;        // limits; negative means none
+  double seconds = -1;
+  bool realtime = false;
+  bool offline = false;
+  std::string settingsPath;
+  engine::json::Value settingsOverride;  // merged last (tests)
+  bool autoplay = false;
+  double frameSeconds = 1.0 / 60.0;
+  std::string firstScene = "Splash";
+  bool echoLogs = true;
+  std::ostream* progress = nullptr;  // readable progress lines
+};
+
+class Runner final : public engine::ScriptContext {
+ public:
+  explicit Runner(RunnerOptions options);
+  ~Runner() override;
+
+  // Plays the whole run (first scene, then the script, the autoplay or the limits) and
+  // returns the exit code: 0 done, 1 a command or expectation failed, 2 a bad script.
+  int Run();
+
+  // The C++ face for tests: Start once, then Exec lines or advance the clock.
+  void Start();
+  bool Exec(std::string_view line);
+  void Frames(long n) { AdvanceFrames(n); }
+  void Seconds(double s) { Advance(s); }
+  void Finish();
+
+  engine::Engine& engine() override { return *engine_; }
+  engine::Trace& trace();
+  const std::string& error() const { return error_; }
+  bool stopped() const { return stopped_; }
+  int exitCode() const { return exitCode_; }
+  const RunnerOptions& options() const { return options_; }
+
+  // ScriptContext
+  void Advance(double seconds) override;
+  void AdvanceFrames(long frames) override;
+  void Stop() override { stopped_ = true; }
+  int lineNumber() const override { return line_; }
+
+  static std::string DefaultDataDir();
+
+ private:
+  void Step();
+  bool LimitReached() const;
+  int RunScriptStream(std::istream& in);
+  void RunUntilLimit();
+
+  RunnerOptions options_;
+  std::unique_ptr<engine::Engine> engine_;
+  bool started_ = false;
+  bool finished_ = false;
+  bool stopped_ = false;
+  int line_ = 0;
+  int exitCode_ = 0;
+  std::string error_;
+  long framesRun_ = 0;
+  double secondsRun_ = 0;
+  double wallStart_ = 0;
+  int progressListener_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,152 @@
+#include "engine/application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "engine/trace.h"
+
+extern char** environ;
+
+namespace engine {
+
+namespace {
+// Application state lives with the engine, so each test's engine starts fresh.
+struct AppState : EngineSystem {
+  bool quit = false;
+  bool offline = false;
+  bool focused = true;
+  RuntimePlatform platform = RuntimePlatform::kDesktop;
+  std::string dataPath;
+  int sleepTimeout = Screen::kSystemSetting;
+  int width = 1280, height = 720;
+  bool cursorVisible = true, cursorLocked = false;
+};
+
+AppState& State() { return Engine::Current()->System<AppState>(); }
+
+void RecordTrace(std::string_view kind, json::Object fields = {}) {
+  if (Engine* e = Engine::Current()) e->trace().Record(kind, std::move(fields));
+}
+
+// True when the kernel has a default route: some network is there to try.
+bool HasDefaultRoute() {
+  std::ifstream in("/proc/net/route");
+  std::string line;
+  std::getline(in, line);  // header
+  while (std::getline(in, line)) {
+    std::istringstream ss(line);
+    std::string iface, dest;
+    ss >> iface >> dest;
+    if (dest == "00000000" && iface != "lo") return true;
+  }
+  std::ifstream in6("/proc/net/ipv6_route");
+  while (std::getline(in6, line)) {
+    if (line.rfind("00000000000000000000000000000000 00", 0) == 0 && line.find(" lo") == std::string::npos)
+      return true;
+  }
+  return false;
+}
+}  // namespace
+
+void Application::Quit() {
+  if (State().quit) return;
+  State().quit = true;
+  RecordTrace("quit");
+}
+bool Application::quitRequested() { return Engine::Current() && State().quit; }
+
+bool Application::IsOpenableUrl(std::string_view url) {
+  std::string allowedApp = "market";
+  if (Engine* e = Engine::Current()) allowedApp = e->settings().GetString("StoreLinkScheme", "market");
+  auto colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  std::string scheme;
+  for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : url)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+  if (scheme == "http" || scheme == "https") return url.substr(colon).rfind("://", 0) == 0 && url.size() > colon + 3;
+  return scheme == allowedApp;
+}
+
+bool Application::OpenURL(std::string_view url) {
+  bool allowed = IsOpenableUrl(url);
+  bool opened = false;
+  if (!allowed) {
+    Log::Warning("OpenURL refused a link that is not http, https or a store link: " + std::string(url));
+  } else if (!Engine::Current()->config().headless) {
+    // The system opener gets the link as one argument; no shell ever sees it.
+    std::string u(url);
+    const char* argv[] = {"xdg-open", u.c_str(), nullptr};
+    pid_t pid;
+    opened = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+    if (opened) {
+      int status;
+      waitpid(pid, &status, WNOHANG);
+    }
+  }
+  RecordTrace("url", {{"url", url}, {"opened", opened}, {"allowed", allowed}});
+  return opened;
+}
+
+RuntimePlatform Application::platform() { return State().platform; }
+void Application::SetPlatform(RuntimePlatform p) { State().platform = p; }
+bool Application::isMobilePlatform() { return platform() != RuntimePlatform::kDesktop; }
+
+std::string Application::identifier() {
+  return Engine::Current()->settings().GetString("PackageIdentifier", "com.fuelrun.game");
+}
+std::string Application::version() { return Engine::Current()->settings().GetString("Version", "1.0"); }
+
+NetworkReachability Application::internetReachability() {
+  if (State().offline) return NetworkReachability::kNotReachable;
+  std::string mode = Engine::Current()->settings().GetString("Reachability", "auto");
+  if (mode == "none") return NetworkReachability::kNotReachable;
+  if (mode == "lan") return NetworkReachability::kReachableViaLocalAreaNetwork;
+  if (mode == "carrier") return NetworkReachability::kReachableViaCarrierDataNetwork;
+  return HasDefaultRoute() ? NetworkReachability::kReachableViaLocalAreaNetwork
+                           : NetworkReachability::kNotReachable;
+}
+
+bool Application::offline() { return State().offline; }
+void Application::SetOffline(bool offline) {
+  if (State().offline == offline) return;
+  State().offline = offline;
+  RecordTrace("net", {{"online", !offline}});
+}
+
+void Application::NotifyPause(bool paused) { Engine::Current()->SendPause(paused); }
+
+void Application::NotifyFocus(bool focused) {
+  State().focused = focused;
+  Engine::Current()->SendFocus(focused);
+}
+bool Application::isFocused() { return State().focused; }
+
+std::string Application::persistentDataPath() { return State().dataPath; }
+void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+
+int Screen::sleepTimeout() { return State().sleepTimeout; }
+void Screen::sleepTimeout(int value) { State().sleepTimeout = value; }
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
+void Screen::SetSize(int w, int h) {
+  State().width = w;
+  State().height = h;
+}
+
+bool Cursor::visible() { return State().cursorVisible; }
+void Cursor::visible(bool v) { State().cursorVisible = v; }
+bool Cursor::locked() { return State().cursorLocked; }
+void Cursor::locked(bool l) { State().cursorLocked = l; }
+
+void Handheld::Vibrate() { RecordTrace("vibrate"); }
+
+}  // namespace engine

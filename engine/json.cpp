@@ -1,0 +1,303 @@
+#include "engine/json.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+namespace engine::json {
+
+namespace {
+const Value kNull;
+const std::string kEmptyString;
+const Array kEmptyArray;
+const Object kEmptyObject;
+}  // namespace
+
+bool Value::asBool(bool fallback) const {
+  if (auto* b = std::get_if<bool>(&v_)) return *b;
+  return fallback;
+}
+int64_t Value::asInt(int64_t fallback) const {
+  if (auto* i = std::get_if<int64_t>(&v_)) return *i;
+  if (auto* f = std::get_if<Float>(&v_)) {
+    if (!std::isfinite(f->d) || std::fabs(f->d) > 9.2e18) return fallback;
+    return static_cast<int64_t>(f->d);
+  }
+  return fallback;
+}
+double Value::asDouble(double fallback) const {
+  if (auto* f = std::get_if<Float>(&v_)) return f->d;
+  if (auto* i = std::get_if<int64_t>(&v_)) return static_cast<double>(*i);
+  return fallback;
+}
+const std::string& Value::asString() const {
+  if (auto* s = std::get_if<std::string>(&v_)) return *s;
+  return kEmptyString;
+}
+std::string Value::asString(std::string_view fallback) const {
+  if (auto* s = std::get_if<std::string>(&v_)) return *s;
+  return std::string(fallback);
+}
+const Array& Value::asArray() const {
+  if (auto* a = std::get_if<Array>(&v_)) return *a;
+  return kEmptyArray;
+}
+const Object& Value::asObject() const {
+  if (auto* o = std::get_if<Object>(&v_)) return *o;
+  return kEmptyObject;
+}
+Array& Value::mutableArray() {
+  if (!isArray()) v_ = Array{};
+  return std::get<Array>(v_);
+}
+Object& Value::mutableObject() {
+  if (!isObject()) v_ = Object{};
+  return std::get<Object>(v_);
+}
+const Value* Value::Find(std::string_view key) const {
+  if (auto* o = std::get_if<Object>(&v_))
+    for (auto& [k, v] : *o)
+      if (k == key) return &v;
+  return nullptr;
+}
+const Value& Value::operator[](std::string_view key) const {
+  const Value* v = Find(key);
+  return v ? *v : kNull;
+}
+Value& Value::Set(std::string_view key, Value v) {
+  Object& o = mutableObject();
+  for (auto& [k, existing] : o)
+    if (k == key) return existing = std::move(v);
+  o.emplace_back(std::string(key), std::move(v));
+  return o.back().second;
+}
+size_t Value::size() const {
+  if (auto* a = std::get_if<Array>(&v_)) return a->size();
+  if (auto* o = std::get_if<Object>(&v_)) return o->size();
+  return 0;
+}
+bool Value::operator==(const Value& o) const {
+  if (isNumber() && o.isNumber()) {
+    if (isInt() && o.isInt()) return asInt() == o.asInt();
+    return asDouble() == o.asDouble();
+  }
+  return v_ == o.v_;
+}
+
+std::string ShortestFloat(float f) {
+  if (!std::isfinite(f)) return "null";
+  char buf[32];
+  for (int p = 1; p <= 9; ++p) {
+    std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(f));
+    if (std::strtof(buf, nullptr) == f) break;
+  }
+  return buf;
+}
+
+std::string ShortestDouble(double d) {
+  if (!std::isfinite(d)) return "null";
+  char buf[40];
+  for (int p = 1; p <= 17; ++p) {
+    std::snprintf(buf, sizeof buf, "%.*g", p, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return buf;
+}
+
+namespace {
+// Length of the valid UTF-8 sequence at s[i], or 0.
+size_t Utf8Length(std::string_view s, size_t i) {
+  auto c = static_cast<unsigned char>(s[i]);
+  size_t n;
+  uint32_t cp;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
+  else return 0;
+  if (i + n > s.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    auto cc = static_cast<unsigned char>(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (cc & 0x3F);
+  }
+  static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kMin[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+bool NumberLooksIntegral(const std::string& s) { return s.find_first_of(".eEn") == std::string::npos; }
+
+Value FromNlohmann(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::null: return Value();
+    case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
+    case nlohmann::json::value_t::number_integer: return Value(j.get<int64_t>());
+    case nlohmann::json::value_t::number_unsigned: {
+      auto u = j.get<uint64_t>();
+      if (u > static_cast<uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
+      return Value(static_cast<int64_t>(u));
+    }
+    case nlohmann::json::value_t::number_float: return Value(j.get<double>());
+    case nlohmann::json::value_t::string: return Value(j.get<std::string>());
+    case nlohmann::json::value_t::array: {
+      Array a;
+      a.reserve(j.size());
+      for (auto& e : j) a.push_back(FromNlohmann(e));
+      return Value(std::move(a));
+    }
+    case nlohmann::json::value_t::object: {
+      Object o;
+      o.reserve(j.size());
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        // Duplicate keys: the last one wins, as most parsers do.
+        bool replaced = false;
+        for (auto& [k, v] : o)
+          if (k == it.key()) {
+            v = FromNlohmann(it.value());
+            replaced = true;
+          }
+        if (!replaced) o.emplace_back(it.key(), FromNlohmann(it.value()));
+      }
+      return Value(std::move(o));
+    }
+    default: return Value();
+  }
+}
+}  // namespace
+
+void WriteString(std::string& out, std::string_view s) {
+  out += '"';
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x80) {
+      size_t n = Utf8Length(s, i);
+      if (n == 0) {
+        out += "\xEF\xBF\xBD";
+        ++i;
+      } else {
+        out.append(s.substr(i, n));
+        i += n;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+    ++i;
+  }
+  out += '"';
+}
+
+void WriteTo(std::string& out, const Value& v, bool pretty, int depth) {
+  auto newline = [&](int d) {
+    if (!pretty) return;
+    out += '\n';
+    out.append(static_cast<size_t>(d) * 2, ' ');
+  };
+  switch (v.type()) {
+    case Value::Type::kNull: out += "null"; break;
+    case Value::Type::kBool: out += v.asBool() ? "true" : "false"; break;
+    case Value::Type::kInt: out += std::to_string(v.asInt()); break;
+    case Value::Type::kFloat: {
+      auto& f = std::get<Value::Float>(v.v_);
+      std::string s = f.single ? ShortestFloat(static_cast<float>(f.d)) : ShortestDouble(f.d);
+      // Keep floats recognisable as floats when read back.
+      if (s != "null" && NumberLooksIntegral(s)) s += ".0";
+      out += s;
+      break;
+    }
+    case Value::Type::kString: WriteString(out, v.asString()); break;
+    case Value::Type::kArray: {
+      out += '[';
+      bool first = true;
+      for (auto& e : v.asArray()) {
+        if (!first) out += ',';
+        first = false;
+        newline(depth + 1);
+        WriteTo(out, e, pretty, depth + 1);
+      }
+      if (!v.asArray().empty()) newline(depth);
+      out += ']';
+      break;
+    }
+    case Value::Type::kObject: {
+      out += '{';
+      bool first = true;
+      for (auto& [k, e] : v.asObject()) {
+        if (!first) out += ',';
+        first = false;
+        newline(depth + 1);
+        WriteString(out, k);
+        out += pretty ? ": " : ":";
+        WriteTo(out, e, pretty, depth + 1);
+      }
+      if (!v.asObject().empty()) newline(depth);
+      out += '}';
+      break;
+    }
+  }
+}
+
+std::string Write(const Value& v, bool pretty) {
+  std::string out;
+  WriteTo(out, v, pretty, 0);
+  return out;
+}
+
+namespace {
+// Converting and writing values recurses, so documents nested deeper than any real one
+// are refused before they can exhaust the stack.
+constexpr int kMaxDepth = 256;
+bool TooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+ParseResult Parse(std::string_view text) {
+  ParseResult r;
+  if (TooDeep(text)) {
+    r.error = "nesting deeper than " + std::to_string(kMaxDepth) + " levels";
+    return r;
+  }
+  try {
+    nlohmann::json j = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, false);
+    r.value = FromNlohmann(j);
+    r.ok = true;
+  } catch (const nlohmann::json::exception& e) {
+    r.error = e.what();
+  }
+  return r;
+}
+
+}  // namespace engine::json

@@ -1,0 +1,31 @@
+// The log. Every line is recorded in the trace; standard error shows it only while the
+// output is enabled (the game switches it off when its debug logs are off). Safe to call
+// from any thread: lines from other threads reach the trace at the start of the next frame.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { kInfo, kWarning, kError, kException };
+
+struct Log {
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Exception(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // The game's switch for the whole log output.
+  static void SetOutputEnabled(bool enabled);
+  static bool outputEnabled();
+  // The runner's switch for echoing to standard error at all (tests turn it off).
+  static void SetEcho(bool echo);
+
+  static const char* LevelName(LogLevel level);
+  // Moves lines logged by other threads into the trace; the engine calls it each frame.
+  static void FlushPending();
+};
+
+}  // namespace engine
