@@ -592,9 +592,9 @@ SceneRegistration::SceneRegistration(std::string name, SceneBuilder builder) {
   SceneManager::Register(std::move(name), std::move(builder));
 }
 
-bool AsyncOperation::await_suspend(Routine::Handle h) {
-  auto self = shared_from_this();
-  return detail::SetWait(h, {WaitKind::kUntil, 0, 0, [self] { return self->done_; }}) || true;
+bool AsyncOperation::Awaiter::await_suspend(Routine::Handle h) {
+  detail::SetWait(h, {WaitKind::kUntil, 0, 0, [op = op] { return op->done_; }});
+  return true;
 }
 
 }  // namespace engine

@@ -91,6 +91,7 @@ class Engine {
 
   const EngineConfig& config() const { return config_; }
   Trace& trace() { return *trace_; }
+  const Trace& trace() const { return *trace_; }
   Settings& settings() { return *settings_; }
 
   // Clocks (see time.h for the meanings).

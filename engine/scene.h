@@ -43,10 +43,18 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   bool failed() const { return failed_; }
   const std::string& sceneName() const { return scene_; }
 
-  // co_await *operation: resumes once the load is done.
-  bool await_ready() const noexcept { return done_ || failed_; }
-  bool await_suspend(Routine::Handle h);
-  void await_resume() const noexcept {}
+  AsyncOperation() = default;
+  AsyncOperation(const AsyncOperation&) = delete;
+  AsyncOperation& operator=(const AsyncOperation&) = delete;
+
+  // co_await *operation: resumes once the load is done (at once if the name was unknown).
+  struct Awaiter {
+    std::shared_ptr<AsyncOperation> op;
+    bool await_ready() const noexcept { return op->done_ || op->failed_; }
+    bool await_suspend(Routine::Handle h);
+    void await_resume() const noexcept {}
+  };
+  Awaiter operator co_await() { return Awaiter{shared_from_this()}; }
 
  private:
   friend class Engine;
