@@ -223,13 +223,14 @@ void GameObject::RecomputeActive(bool parentActive) {
 namespace {
 GameObject* FindInTree(GameObject* go, std::string_view name, bool activeOnly) {
   if (activeOnly && !go->activeInHierarchy()) return nullptr;
+  if (go->hideFlags() != HideFlags::kNone) return nullptr;
   if (go->name() == name) return go;
   for (Transform* c : go->transform()->children())
     if (GameObject* f = FindInTree(c->gameObject(), name, activeOnly)) return f;
   return nullptr;
 }
 void CollectTag(GameObject* go, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
-  if (!go->activeInHierarchy()) return;
+  if (!go->activeInHierarchy() || go->hideFlags() != HideFlags::kNone) return;
   if (go->CompareTag(tag)) {
     out.push_back(go);
     if (firstOnly) return;
@@ -259,7 +260,7 @@ GameObject* GameObject::FindIncludingInactive(std::string_view path) {
     for (GameObject* root : s->rootObjects()) {
       if (slash == std::string_view::npos) {
         if (GameObject* f = FindInTree(root, path, false)) return f;
-      } else if (root->name() == first) {
+      } else if (root->name() == first && root->hideFlags() == HideFlags::kNone) {
         if (Transform* t = root->transform()->Find(path.substr(slash + 1))) return t->gameObject();
       }
     }

@@ -197,6 +197,9 @@ class Component : public Object {
   int slot_ = -1;             // index in the engine's behaviour list
 };
 
+// Objects the engine keeps for itself: not found by Find, not drawn, not part of a scene's content.
+enum class HideFlags { kNone, kHideAndDontSave };
+
 class GameObject : public Object {
  public:
   // Creates an object at the root of the scene being built, else of the active scene.
@@ -252,6 +255,8 @@ class GameObject : public Object {
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
   bool destroyed() const { return destroyed_; }
+  HideFlags hideFlags() const { return hideFlags_; }
+  void hideFlags(HideFlags f) { hideFlags_ = f; }
 
  private:
   friend class Engine;
@@ -268,6 +273,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  HideFlags hideFlags_ = HideFlags::kNone;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,0 +1,103 @@
+// The ad and analytics hub: owns the ad configuration record, fetches it at start-up,
+// copies its switches and ids to where they are used, paces interstitials with its two
+// timers, and carries the game's placement and analytics operations.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "game/ads/AdAdapters.h"
+#include "game/ads/RemoteValuesLoad.h"
+
+namespace game {
+
+class RemoteValues : public engine::Component {
+ public:
+  static engine::Handle<RemoteValues> Instance;
+
+  // ---- fields, in the hub's declaration order ----
+  static constexpr const char* Ad_Package_Version = "V-22.0";
+  engine::Handle<IMaxAdapter> MAXManager;
+  engine::Handle<IAdmobAdapter> AdmobManager;
+  bool TestAds = false;
+  bool ShowDebugLogs = false;
+  bool CheckInternet = false;
+  bool Direct_Interstitial_Call = false;
+  float TimeAfterShowAd = 0;
+  bool IsCoreGameplayLoop = false;
+  bool Menu_To_Gameplay_Loop = false;
+  int User_Current_Level = 0;
+  bool All_AppOpen_Status = true, All_Banners_Status = true, All_SquareBanners_Status = true,
+       All_Intersitial_Status = true, All_Rewarded_Status = true;
+  bool Is_FreeMode = false;
+  bool FireBase_Quorl_Ad_Timer = false;
+  bool Show_Banner_FailOver_Ads = true, Show_Intersitial_FailOver_Ads = true, Show_Rewarded_FailOver_Ads = true;
+  RemoteValuesLoad LoadRemoteValues;
+  std::string Intersitital_Adtype;
+  std::string AppOpen_PlacementName, Banner_PlacementName, SquareBanner_PlacementName, Intersitital_PlacementName,
+      Rewarded_PlacementName;
+  bool Collapsible_Banner = false;
+  bool ShowIntersititalPanel = true;
+  // The last configuration the service delivered (the whole document).
+  std::string CashedConfig;
+  AdmobBannerSize Banner_adSize = AdmobBannerSize::Banner;
+  AdmobPosition Admob_Banner_adPosition = AdmobPosition::Top;
+  MaxPosition Max_Banner_Position = MaxPosition::TopLeft;
+  AdmobPosition Admob_SquareBanner_adPosition = AdmobPosition::Top;
+  MaxPosition Max_SquareBanner_Position = MaxPosition::TopLeft;
+  float timeToCompleteDelayAdTimer = 0;
+  bool ShowAdNow = true;
+  float currentTimeDelayAdTimer = 0;
+  bool timerStartedDelayAdTimer = false;
+  float timeToComplete_InitialAdTimer = 0;
+  bool Initial_GearUp_Complete = false;
+  float currentTimeInitialAdTimer = 0;
+  bool timerStartedInitialAdTimer = false;
+
+  // Subscribers receive the raw configuration on every applied fetch.
+  std::vector<std::function<void(const std::string& config)>> OnRemoteConfigUpdated;
+
+  // ---- configuration ----
+  // The service's fetch-completed handler; the response itself is not inspected.
+  void ApplyRemoteConfig();
+  void GetServerPlacementInfoResponse();
+  void AssignAdIds();
+  // Starts a new fetch; a completed one runs ApplyRemoteConfig again (if the wake
+  // sequence subscribed to the service).
+  void GetConfigAgain();
+  // Opens the rating prompt when the configuration's level interval says so.
+  void RateUs(int Current_Level_Num);
+  // Whether RateUs would open the prompt at this level.
+  bool RateUsDue(int Current_Level_Num) const;
+  // Writes to the engine log only while ShowDebugLogs is on.
+  void DebugLog(const std::string& message) const;
+
+  // The rating controller registers itself here while it lives.
+  static std::function<void()> RateUsController;
+
+  // ---- pacing timers (game time) ----
+  void StartDelayAdTimer();
+  void ResetDelayAdTimer();
+  void StartInitialAdAdTimer();
+  void ResetInitialAdAdTimer();
+
+  // The adapters' side of the delay timer, run for every interstitial they are asked to
+  // show: whether the show may go on, and the consumption that restarts the wait.
+  bool InterstitialDelayGateOpen() const;
+  void ConsumeInterstitialDelay();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine WakeSequence();
+  int fetchSubscription_ = 0;
+};
+
+}  // namespace game

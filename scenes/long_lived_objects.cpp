@@ -1,0 +1,68 @@
+#include "scenes/long_lived_objects.h"
+
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/settings.h"
+#include "game/adnetworks/RecordingAdapters.h"
+#include "game/ads/DeviceRamCheck.h"
+#include "game/ads/NetCheckerUser.h"
+#include "game/ads/RemoteValues.h"
+#include "game/state/DataManager.h"
+
+namespace scenes {
+
+namespace {
+using engine::GameObject;
+
+// The hub's scene data: the offline configuration and the switches, ids from the settings.
+void BindHub(game::RemoteValues* hub, game::IAdmobAdapter* admob, game::IMaxAdapter* max) {
+  auto& settings = engine::Engine::Current()->settings();
+  std::string text;
+  if (engine::ReadFile(engine::ContentPath("ads_offline.json"), text))
+    engine::json::OverwriteFromText(hub->LoadRemoteValues, text, "ads_offline.json");
+  else
+    engine::Log::Warning("content/ads_offline.json is missing: the ad record starts empty");
+  hub->TestAds = settings.GetBool("TestAds", false);
+  hub->ShowDebugLogs = settings.GetBool("ShowDebugLogs", false);
+  admob->Admob_Banner_Id = settings.GetString("AdmobBannerId");
+  admob->Admob_SquareBanner_Id = settings.GetString("AdmobSquareBannerId");
+  admob->Admob_Interstitial_Id = settings.GetString("AdmobInterstitialId");
+  admob->Admob_Rewarded_Id = settings.GetString("AdmobRewardedId");
+  admob->Admob_AppOpen_Id = settings.GetString("AdmobAppOpenId");
+  max->BannerAdUnitId = settings.GetString("MaxBannerId");
+  max->InterstitialAdUnitId = settings.GetString("MaxInterstitialId");
+  max->RewardedAdUnitId = settings.GetString("MaxRewardedId");
+  max->MRecAdUnitId = settings.GetString("MaxMRecId");
+  max->AppOpenAdUnitId = settings.GetString("MaxAppOpenId");
+  hub->AdmobManager = admob;
+  hub->MAXManager = max;
+}
+}  // namespace
+
+void BuildLongLivedObjects() {
+  GameObject::Create("DataManager")->AddComponent<game::DataManager>();
+
+  GameObject* hubObject = GameObject::Create("RemoteValues");
+  auto* hub = hubObject->AddComponent<game::RemoteValues>();
+  auto* admob = hubObject->AddComponent<game::RecordingAdmobAdapter>();
+  auto* max = hubObject->AddComponent<game::RecordingMaxAdapter>();
+  BindHub(hub, admob, max);
+
+  GameObject* gate = GameObject::Create("DeviceRamCheck");
+  gate->AddComponent<game::DeviceRamCheck>();
+  engine::DontDestroyOnLoad(gate);
+
+  GameObject* net = GameObject::Create("NetCheckerUser");
+  auto* checker = net->AddComponent<game::NetCheckerUser>();
+  GameObject* panel = GameObject::Create("NoInternet", net->transform());
+  panel->AddComponent<game::NetCheckPanel>();
+  panel->SetActive(false);
+  checker->NoInternet = panel;
+  engine::DontDestroyOnLoad(net);
+}
+
+}  // namespace scenes

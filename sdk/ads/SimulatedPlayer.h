@@ -1,0 +1,16 @@
+// What the simulated player does with a full-screen ad (the script's `ads watch|close|fail`):
+// watch it to the end, close it early (no reward), or the network fails to show it.
+#pragma once
+
+namespace sdk {
+
+enum class FullScreenAdAction { kWatch, kClose, kFail };
+
+struct SimulatedPlayer {
+  // Applies to every following full-screen ad until changed; watch by default.
+  static void Set(FullScreenAdAction action);
+  static FullScreenAdAction NextFullScreenAd();
+  static const char* Name(FullScreenAdAction action);
+};
+
+}  // namespace sdk

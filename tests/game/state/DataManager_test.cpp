@@ -1,0 +1,148 @@
+#include "game/state/DataManager.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene.h"
+#include "support/temp_dir.h"
+
+using engine::PlayerPrefs;
+using game::DataManager;
+
+namespace {
+
+// One launch of the game on a data directory: an engine whose first scene holds a DataManager.
+class Launch {
+ public:
+  explicit Launch(const std::string& dir) {
+    engine::Log::SetEcho(false);
+    engine::EngineConfig cfg;
+    cfg.dataDir = dir;
+    engine_ = std::make_unique<engine::Engine>(cfg);
+    engine_->LoadFirstScene("Test.DataManagerScene");
+    engine_->Frame(1.0 / 60);
+  }
+  engine::Engine& engine() { return *engine_; }
+
+ private:
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+const engine::SceneRegistration kScene("Test.DataManagerScene", [] {
+  engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+});
+const engine::SceneRegistration kOther("Test.OtherScene", [] {
+  engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
+});
+
+TEST(DataManager, FreshInstallValues) {
+  testsupport::TempDir dir("dm");
+  Launch launch(dir.str());
+  DataManager* dm = DataManager::Instance.get();
+  ASSERT_NE(dm, nullptr);
+  for (int n = 1; n <= 10; ++n) {
+    EXPECT_EQ(dm->GetVehicleUnlocked(n), n == 1) << n;
+    EXPECT_EQ(PlayerPrefs::GetInt("TruckVideoNum" + std::to_string(n - 1), -5), 1);
+  }
+  for (int n = 1; n <= 5; ++n) {
+    EXPECT_EQ(dm->GetTankerUnlocked(n), n == 1) << n;
+    EXPECT_EQ(PlayerPrefs::GetInt("TankerVideoNum" + std::to_string(n - 1), -5), 1);
+  }
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(PlayerPrefs::GetInt("LevelStar" + std::to_string(i), 7), -1);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(PlayerPrefs::GetInt("LevelStarParking" + std::to_string(i), 7), -1);
+  EXPECT_FLOAT_EQ(dm->SoundGetSet(), -20);
+  EXPECT_FLOAT_EQ(dm->MusicGetSet(), -20);
+  EXPECT_EQ(dm->FreeModeUnlockGetSet(), 1);
+  EXPECT_EQ(dm->ParkingModeUnlockGetSet(), 1);
+  EXPECT_EQ(dm->UnlockLevelGetSet(), 1);
+  EXPECT_EQ(dm->CurrentVehicleGetSet(), 1);
+  EXPECT_EQ(dm->CurrentTankerGetSet(), 1);
+  EXPECT_EQ(dm->TotalEarningGetSet(), 0);
+  EXPECT_EQ(dm->GameOverStatusGetSet(), "LevelCompleted");
+  EXPECT_EQ(dm->RewardStringGetSet(), "Empty");
+  EXPECT_FLOAT_EQ(dm->GameoverUnlockLastImageFillGetSet(), 1.0f);
+  EXPECT_EQ(dm->AppOpenAddGetSet(), 1);
+}
+
+TEST(DataManager, OnlyMissingGroupsAreWrittenAndLaunchResetsTwoKeys) {
+  testsupport::TempDir dir("dm");
+  {
+    Launch first(dir.str());
+    DataManager* dm = DataManager::Instance.get();
+    dm->SetVehiclePref(4, 1);
+    dm->CheckMenuOrVehicleSelcGetSet(1);
+    dm->TotalEarningGetSet(750);
+    PlayerPrefs::SetInt("isRandomPlaneTry", 1);
+    PlayerPrefs::DeleteKey("Tanker1");
+    PlayerPrefs::SetInt("Tanker3", 1);
+    PlayerPrefs::Save();
+  }
+  Launch second(dir.str());
+  DataManager* dm = DataManager::Instance.get();
+  EXPECT_TRUE(dm->GetVehicleUnlocked(4));  // the truck group was there: left alone
+  EXPECT_FALSE(dm->GetTankerUnlocked(3));   // the tanker group was missing: written afresh
+  EXPECT_TRUE(dm->GetTankerUnlocked(1));
+  EXPECT_EQ(dm->TotalEarningGetSet(), 750);
+  EXPECT_EQ(dm->CheckMenuOrVehicleSelcGetSet(), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("CheckMenuOrVehicleSelc", 9), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("isRandomPlaneTry", 9), 0);
+}
+
+TEST(DataManager, OnlyAStoredOneCountsAsUnlocked) {
+  Launch launch("");
+  DataManager* dm = DataManager::Instance.get();
+  const struct {
+    int stored;
+    bool unlocked;
+  } cases[] = {{1, true}, {0, false}, {2, false}, {-1, false}};
+  for (auto c : cases) {
+    PlayerPrefs::SetInt("Vehicle7", c.stored);
+    PlayerPrefs::SetInt("Tanker4", c.stored);
+    EXPECT_EQ(dm->GetVehicleUnlocked(7), c.unlocked) << c.stored;
+    EXPECT_EQ(dm->GetTankerUnlocked(4), c.unlocked) << c.stored;
+  }
+  PlayerPrefs::SetString("Vehicle8", "1");
+  EXPECT_FALSE(dm->GetVehicleUnlocked(8));
+  EXPECT_FALSE(dm->GetVehicleUnlocked(11));
+}
+
+TEST(DataManager, SettersStoreAndFlush) {
+  testsupport::TempDir dir("dm");
+  {
+    Launch launch(dir.str());
+    DataManager::Instance->TotalEarningGetSet(1200);
+    DataManager::Instance->GameOverStatusGetSet("Crash");
+    DataManager::Instance->SoundGetSet(-80.0f);
+  }
+  engine::PrefStore store;
+  ASSERT_TRUE(store.Open(engine::PrefStore::PathIn(dir.str())));
+  EXPECT_EQ(store.GetInt("TotalEarning"), 1200);
+  EXPECT_EQ(store.GetString("GameOverStatus"), "Crash");
+  EXPECT_FLOAT_EQ(store.GetFloat("Sound"), -80.0f);
+}
+
+TEST(DataManager, ADuplicateLeavesTheFirstInstanceWithItsValues) {
+  Launch launch("");
+  engine::Handle<DataManager> first = DataManager::Instance;
+  first->CurrentLevelGetSet(6);
+  first->CheckMenuOrVehicleSelcGetSet(1);
+  engine::SceneManager::LoadScene("Test.OtherScene");
+  launch.engine().Frame(1.0 / 60);
+  launch.engine().Frame(1.0 / 60);
+  EXPECT_EQ(DataManager::Instance, first);
+  EXPECT_EQ(DataManager::Instance->CurrentLevelGetSet(), 6);
+  // The duplicate still ran its start-up steps before it went.
+  EXPECT_EQ(PlayerPrefs::GetInt("CheckMenuOrVehicleSelc", 9), 0);
+  int managers = 0;
+  for (auto* scene : launch.engine().loadedScenes())
+    for (auto* root : scene->rootObjects())
+      if (root->GetComponent<DataManager>()) ++managers;
+  EXPECT_EQ(managers, 1);
+}
+
+}  // namespace
