@@ -13,7 +13,8 @@
 
 namespace game {
 
-std::recursive_mutex ThreadDispatcher::lock_;
+std::mutex ThreadDispatcher::lock_;
+std::atomic<std::thread::id> ThreadDispatcher::drainingThread_{};
 std::deque<ThreadDispatcher::Action> ThreadDispatcher::adEventsQueue;
 std::atomic<bool> ThreadDispatcher::adEventsQueueEmpty{true};
 bool ThreadDispatcher::isInitialized_ = false;
@@ -52,16 +53,24 @@ void ThreadDispatcher::Initialize() {
 }
 
 void ThreadDispatcher::Enqueue(Action action) {
-  std::lock_guard<std::recursive_mutex> guard(lock_);
+  // The lock is re-entrant for the draining thread: an item that enqueues adds to the queue
+  // being drained (the drain holds the lock for this thread already).
+  if (drainingThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
+    adEventsQueue.push_back(std::move(action));
+    return;
+  }
+  std::lock_guard<std::mutex> guard(lock_);
   adEventsQueue.push_back(std::move(action));
-  adEventsQueueEmpty.store(false, std::memory_order_release);
+  // Writing only when it changes keeps the hint's cache line quiet under a burst of events.
+  if (adEventsQueueEmpty.load(std::memory_order_relaxed)) adEventsQueueEmpty.store(false, std::memory_order_release);
 }
 
 void ThreadDispatcher::SetHubDebugLog(std::function<bool(const std::string&)> log) { hubDebugLog_ = std::move(log); }
 
 void ThreadDispatcher::Drain() {
   if (adEventsQueueEmpty.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::recursive_mutex> guard(lock_);
+  std::lock_guard<std::mutex> guard(lock_);
+  drainingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
   while (!adEventsQueue.empty()) {
     Action item = std::move(adEventsQueue.front());
     adEventsQueue.pop_front();
@@ -76,6 +85,7 @@ void ThreadDispatcher::Drain() {
       Report(type, StackTrace(type, ""));
     }
   }
+  drainingThread_.store(std::thread::id{}, std::memory_order_relaxed);
   adEventsQueueEmpty.store(true, std::memory_order_release);
 }
 

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "engine/object.h"
 
@@ -40,7 +41,9 @@ class ThreadDispatcher : public engine::Component {
  private:
   static void Report(const std::string& message, const std::string& trace);
 
-  static std::recursive_mutex lock_;
+  static std::mutex lock_;
+  // The thread inside Drain, which holds lock_; compared only by the thread itself.
+  static std::atomic<std::thread::id> drainingThread_;
   static std::deque<Action> adEventsQueue;
   // A hint read without the lock: written only inside it, after the queue changed.
   static std::atomic<bool> adEventsQueueEmpty;

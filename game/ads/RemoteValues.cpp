@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/trace.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -147,6 +149,20 @@ void RemoteValues::GetServerPlacementInfoResponse() {
     gate->No_Ads_Threshold = other.Available_RAM_Threshold;
     gate->Native_RAM_Check();
   }
+  // What the configuration switched, so a run shows why ads did or did not come.
+  engine::Engine::Current()->trace().Record(
+      "adconfig", {{"All_AppOpen_Status", All_AppOpen_Status},
+                   {"All_Banners_Status", All_Banners_Status},
+                   {"All_SquareBanners_Status", All_SquareBanners_Status},
+                   {"All_Intersitial_Status", All_Intersitial_Status},
+                   {"All_Rewarded_Status", All_Rewarded_Status},
+                   {"Show_Banner_FailOver_Ads", Show_Banner_FailOver_Ads},
+                   {"Show_Intersitial_FailOver_Ads", Show_Intersitial_FailOver_Ads},
+                   {"Show_Rewarded_FailOver_Ads", Show_Rewarded_FailOver_Ads},
+                   {"DelayTimer", timerStartedDelayAdTimer},
+                   {"InitialTimer", timerStartedInitialAdTimer},
+                   {"ShowIntersititalPanel", ShowIntersititalPanel},
+                   {"TimeAfterShowAd", TimeAfterShowAd}});
 }
 
 void RemoteValues::AssignAdIds() {
