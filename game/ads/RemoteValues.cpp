@@ -12,6 +12,7 @@
 #include "game/ads/DeviceRamCheck.h"
 #include "game/analytics/FirebaseHandler.h"
 #include "sdk/analytics/GameAnalytics.h"
+#include "sdk/device/DeviceInfo.h"
 #include "sdk/remoteconfig/RemoteConfigService.h"
 
 namespace game {
@@ -206,6 +207,13 @@ void RemoteValues::RateUs(int Current_Level_Num) {
 void RemoteValues::DebugLog(const std::string& message) const {
   if (ShowDebugLogs) engine::Log::Info(message);
 }
+
+std::optional<std::string> RemoteValues::GetAdvertisingID() {
+  if (!GetAndroidContext()) return std::nullopt;
+  return sdk::DeviceInfo::GetAdvertisingId();
+}
+
+engine::Engine* RemoteValues::GetAndroidContext() { return engine::Engine::Current(); }
 
 void RemoteValues::StartDelayAdTimer() {
   timerStartedDelayAdTimer = true;

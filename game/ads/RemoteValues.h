@@ -4,17 +4,21 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "engine/object.h"
 #include "engine/routine.h"
 #include "game/ads/AdAdapters.h"
+#include "game/ads/AdPlacements.h"
 #include "game/ads/RemoteValuesLoad.h"
+#include "game/analytics/HubAnalytics.h"
 
 namespace game {
 
-class RemoteValues : public engine::Component {
+class RemoteValues : public engine::Component, public AdPlacements, public HubAnalytics {
  public:
   static engine::Handle<RemoteValues> Instance;
 
@@ -74,6 +78,12 @@ class RemoteValues : public engine::Component {
   bool RateUsDue(int Current_Level_Num) const;
   // Writes to the engine log only while ShowDebugLogs is on.
   void DebugLog(const std::string& message) const;
+
+  // The device's advertising id, or empty when it cannot be read (the MAX adapter then
+  // skips registering a test device).
+  static std::optional<std::string> GetAdvertisingID();
+  // Our platform's stand-in for the phone's current activity: the engine that runs the game.
+  static engine::Engine* GetAndroidContext();
 
   // The rating controller registers itself here while it lives.
   static std::function<void()> RateUsController;

@@ -280,3 +280,22 @@ TEST(NetCheckerUser, PanelIsDrivenOnlyOnceArmedAndFreezesTheGame) {
 }
 
 }  // namespace
+
+namespace {
+TEST(RemoteValues, AdvertisingIdIsCreatedOnceAndKept) {
+  testsupport::TempDir dir("adid");
+  std::string first;
+  for (int launch = 0; launch < 2; ++launch) {
+    engine::EngineConfig cfg;
+    cfg.dataDir = dir.str();
+    engine::Engine e(cfg);
+    auto id = RemoteValues::GetAdvertisingID();
+    ASSERT_TRUE(id.has_value());
+    EXPECT_EQ(id->size(), 36u);
+    if (launch == 0) first = *id;
+    else EXPECT_EQ(*id, first);
+  }
+  engine::Engine noData;
+  EXPECT_FALSE(RemoteValues::GetAdvertisingID().has_value());
+}
+}  // namespace
