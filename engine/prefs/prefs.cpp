@@ -1,0 +1,99 @@
+#include "engine/prefs/prefs.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+#include "engine/engine.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/trace.h"
+
+namespace engine {
+
+namespace {
+
+void RecordPref(json::Object fields) { Engine::Current()->trace().Record("pref", std::move(fields)); }
+
+// The store lives with its engine: each test's engine starts from its own data directory.
+struct PrefsSystem : EngineSystem {
+  PrefStore store;
+  bool opened = false;
+  bool lastSaveFailed = false;
+
+  void Save(bool always) {
+    size_t changes = store.pendingCount();
+    if (!always && changes == 0) return;
+    json::Object record{{"save", changes}};
+    if (store.Commit()) {
+      lastSaveFailed = false;
+    } else {
+      record.emplace_back("error", store.error());
+      // One line per run of failures: a full disk would otherwise log at every setter.
+      if (!lastSaveFailed) Log::Error("Saving the preferences failed: " + store.error());
+      lastSaveFailed = true;
+    }
+    RecordPref(std::move(record));
+  }
+
+  // Quitting saves: the engine frees its systems at the end of a run.
+  ~PrefsSystem() override {
+    if (opened) Save(false);
+  }
+};
+
+PrefsSystem& System() {
+  Engine* e = Engine::Current();
+  if (!e) {
+    std::fputs("PlayerPrefs used outside a running engine\n", stderr);
+    std::abort();
+  }
+  PrefsSystem& s = e->System<PrefsSystem>();
+  if (!s.opened) {
+    s.opened = true;
+    const std::string& dir = e->config().dataDir;
+    if (dir.empty()) s.store.OpenInMemory();
+    else s.store.Open(PrefStore::PathIn(dir));
+  }
+  return s;
+}
+
+}  // namespace
+
+PrefStore& CurrentPrefStore() { return System().store; }
+
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+  System().store.SetInt(key, value);
+  RecordPref({{"key", key}, {"type", "int"}, {"value", value}});
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+  System().store.SetFloat(key, value);
+  RecordPref({{"key", key}, {"type", "float"}, {"value", value}});
+}
+
+void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  System().store.SetString(key, value);
+  RecordPref({{"key", key}, {"type", "string"}, {"value", value}});
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int fallback) { return System().store.GetInt(key, fallback); }
+float PlayerPrefs::GetFloat(std::string_view key, float fallback) { return System().store.GetFloat(key, fallback); }
+std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback) {
+  return System().store.GetString(key, fallback);
+}
+bool PlayerPrefs::HasKey(std::string_view key) { return System().store.HasKey(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) {
+  System().store.Delete(key);
+  RecordPref({{"key", key}, {"delete", true}});
+}
+
+void PlayerPrefs::DeleteAll() {
+  System().store.DeleteAll();
+  RecordPref({{"deleteAll", true}});
+}
+
+void PlayerPrefs::Save() { System().Save(true); }
+
+}  // namespace engine
