@@ -1,0 +1,186 @@
+#include "engine/tween/ease.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr float kPi = 3.14159265358979323846f;
+constexpr float kTwoPi = 2 * kPi;
+
+float OutBounce(float t) {
+  // Four parabolic arcs of falling height, the first reaching 1 at t = 1 / 2.75.
+  constexpr float k = 7.5625f, d = 2.75f;
+  if (t < 1 / d) return k * t * t;
+  if (t < 2 / d) {
+    t -= 1.5f / d;
+    return k * t * t + 0.75f;
+  }
+  if (t < 2.5f / d) {
+    t -= 2.25f / d;
+    return k * t * t + 0.9375f;
+  }
+  t -= 2.625f / d;
+  return k * t * t + 0.984375f;
+}
+
+// Elastic: an exponentially growing sine that meets 1 at the end. The phase shift `s`
+// makes the amplitude `a` times the swing land exactly on the end value.
+float ElasticShift(float& a, float p) {
+  if (a < 1) {
+    a = 1;
+    return p / 4;
+  }
+  return p / kTwoPi * std::asin(1 / a);
+}
+
+float InElastic(float t, float a, float p) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  if (p == 0) p = 0.3f;
+  float s = ElasticShift(a, p);
+  t -= 1;
+  return -(a * std::exp2(10 * t) * std::sin((t - s) * kTwoPi / p));
+}
+
+float OutElastic(float t, float a, float p) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  if (p == 0) p = 0.3f;
+  float s = ElasticShift(a, p);
+  return a * std::exp2(-10 * t) * std::sin((t - s) * kTwoPi / p) + 1;
+}
+
+float InOutElastic(float t, float a, float p) {
+  if (t <= 0) return 0;
+  if (t >= 1) return 1;
+  if (p == 0) p = 0.45f;
+  float s = ElasticShift(a, p);
+  float u = 2 * t - 1;
+  if (u < 0) return -0.5f * (a * std::exp2(10 * u) * std::sin((u - s) * kTwoPi / p));
+  return a * std::exp2(-10 * u) * std::sin((u - s) * kTwoPi / p) * 0.5f + 1;
+}
+
+enum class FlashShape { kLinear, kIn, kOut, kInOut };
+
+// Step k (1-based) of n covers ((k-1)/n, k/n]; odd steps rise from the start towards the
+// end, even steps fall back, both shaped on their distance from the start value (so a
+// falling in-flash step drops fast first). The period then trades a share of each step's
+// height for its place in the sequence, and a fractional step count shifts the steps so
+// the sequence ends between the two values.
+float Flash(float t, float n, float period, FlashShape shape) {
+  if (!(n > 0)) return t;  // no steps to cut the time into
+  int k = static_cast<int>(std::ceil(t * n));
+  float len = 1 / n;
+  float into = t - len * static_cast<float>(k - 1);  // 0..len within the step
+  bool rising = k % 2 != 0;
+  // s: the share of the way from the start value, 1 at a step's turning point.
+  float s = rising ? into / len : (len - into) / len;
+  float res = s;
+  switch (shape) {
+    case FlashShape::kLinear: break;
+    case FlashShape::kIn: res = s * s; break;
+    case FlashShape::kOut: res = s * (2 - s); break;
+    case FlashShape::kInOut: res = s < 0.5f ? 2 * s * s : 1 - 2 * (1 - s) * (1 - s); break;
+  }
+
+  float weighted = 0, shift = 0;
+  float kf = static_cast<float>(k);
+  if (period > 0) {
+    float whole = std::trunc(n);
+    shift = n - whole;
+    if (std::fmod(whole, 2.0f) > 0) shift = 1 - shift;
+    shift = shift * kf / n;
+    weighted = res * (n - kf) / n;
+  } else if (period < 0) {
+    period = -period;
+    weighted = res * kf / n;
+  }
+  res += (weighted - res) * period + shift;
+  return res > 1 ? 1 : res;
+}
+}  // namespace
+
+float EaseValue(Ease ease, float t, float o, float p) {
+  switch (ease) {
+    case Ease::kLinear: return t;
+    case Ease::kInSine: return 1 - std::cos(t * kPi / 2);
+    case Ease::kOutSine: return std::sin(t * kPi / 2);
+    case Ease::kInOutSine: return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::kInQuad: return t * t;
+    case Ease::kOutQuad: return t * (2 - t);
+    case Ease::kInOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::kInCubic: return t * t * t;
+    case Ease::kOutCubic: {
+      float u = t - 1;
+      return u * u * u + 1;
+    }
+    case Ease::kInOutCubic: {
+      if (t < 0.5f) return 4 * t * t * t;
+      float u = 2 * t - 2;
+      return 0.5f * u * u * u + 1;
+    }
+    case Ease::kInQuart: return t * t * t * t;
+    case Ease::kOutQuart: {
+      float u = t - 1;
+      return 1 - u * u * u * u;
+    }
+    case Ease::kInOutQuart: {
+      if (t < 0.5f) return 8 * t * t * t * t;
+      float u = t - 1;
+      return 1 - 8 * u * u * u * u;
+    }
+    case Ease::kInQuint: return t * t * t * t * t;
+    case Ease::kOutQuint: {
+      float u = t - 1;
+      return u * u * u * u * u + 1;
+    }
+    case Ease::kInOutQuint: {
+      if (t < 0.5f) return 16 * t * t * t * t * t;
+      float u = 2 * t - 2;
+      return 0.5f * u * u * u * u * u + 1;
+    }
+    case Ease::kInExpo: return t <= 0 ? 0 : std::exp2(10 * (t - 1));
+    case Ease::kOutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+    case Ease::kInOutExpo:
+      if (t <= 0) return 0;
+      if (t >= 1) return 1;
+      if (t < 0.5f) return 0.5f * std::exp2(20 * t - 10);
+      return 0.5f * (2 - std::exp2(-20 * t + 10));
+    case Ease::kInCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::kOutCirc: {
+      float u = t - 1;
+      return std::sqrt(1 - u * u);
+    }
+    case Ease::kInOutCirc: {
+      if (t < 0.5f) return 0.5f * (1 - std::sqrt(1 - 4 * t * t));
+      float u = 2 * t - 2;
+      return 0.5f * (std::sqrt(1 - u * u) + 1);
+    }
+    case Ease::kInElastic: return InElastic(t, o, p);
+    case Ease::kOutElastic: return OutElastic(t, o, p);
+    case Ease::kInOutElastic: return InOutElastic(t, o, p);
+    case Ease::kInBack: return t * t * ((o + 1) * t - o);
+    case Ease::kOutBack: {
+      float u = t - 1;
+      return u * u * ((o + 1) * u + o) + 1;
+    }
+    case Ease::kInOutBack: {
+      float s = o * 1.525f;
+      float u = 2 * t;
+      if (u < 1) return 0.5f * (u * u * ((s + 1) * u - s));
+      u -= 2;
+      return 0.5f * (u * u * ((s + 1) * u + s) + 2);
+    }
+    case Ease::kInBounce: return 1 - OutBounce(1 - t);
+    case Ease::kOutBounce: return OutBounce(t);
+    case Ease::kInOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) * 0.5f : OutBounce(2 * t - 1) * 0.5f + 0.5f;
+    case Ease::kFlash: return Flash(t, o, p, FlashShape::kLinear);
+    case Ease::kInFlash: return Flash(t, o, p, FlashShape::kIn);
+    case Ease::kOutFlash: return Flash(t, o, p, FlashShape::kOut);
+    case Ease::kInOutFlash: return Flash(t, o, p, FlashShape::kInOut);
+  }
+  return t;
+}
+
+}  // namespace engine

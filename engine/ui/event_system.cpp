@@ -1,0 +1,230 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/script.h"
+#include "engine/trace.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/ui_internal.h"
+
+namespace engine {
+
+using ui_detail::Affine;
+using ui_detail::WalkItem;
+
+namespace {
+bool IsSelfOrDescendant(const GameObject* go, const GameObject* ancestor) {
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    if (t->gameObject() == ancestor) return true;
+  return false;
+}
+
+// The first active, enabled selectable on `go` or above it: where a hit's events go.
+Selectable* Bubble(const GameObject* go) {
+  for (const Transform* t = go->transform(); t; t = t->parent())
+    for (Selectable* s : t->gameObject()->GetComponents<Selectable>())
+      if (s->isActiveAndEnabled()) return s;
+  return nullptr;
+}
+
+Selectable* ClickableOn(const GameObject* go) {
+  if (auto* b = go->GetComponent<Button>()) return b;
+  return go->GetComponent<Toggle>();
+}
+
+void RecordClick(const std::string& path, ClickResult r, const char* via) {
+  Engine::Current()->trace().Record("click", {{"path", path}, {"result", ClickResultName(r)}, {"via", via}});
+}
+}  // namespace
+
+// Delivers pointer events and scripted clicks in the frame's input slot.
+class UiSystem : public EngineSystem {
+ public:
+  void OnInput() override {
+    Input::ApplyFrameEvents();
+    std::vector<Touch> touches = Input::touches();
+    for (const Touch& t : touches) HandleTouch(t);
+    auto queued = std::move(queued_);
+    queued_.clear();
+    for (const std::string& path : queued) DeliverQueued(path);
+  }
+
+  void Queue(std::string path) { queued_.push_back(std::move(path)); }
+  ClickResult lastResult = ClickResult::kMissing;
+
+ private:
+  void HandleTouch(const Touch& t) {
+    switch (t.phase) {
+      case TouchPhase::kBegan: {
+        Selectable* s = EventSystem::SelectableAt(t.position);
+        presses_[t.fingerId] = s;
+        if (s && s->IsInteractable()) {
+          s->pressed_ = true;
+          s->OnPointerDown(t.position);
+        }
+        break;
+      }
+      case TouchPhase::kMoved: {
+        auto it = presses_.find(t.fingerId);
+        if (it == presses_.end()) break;
+        if (Selectable* s = it->second.get(); s && s->pressed_ && s->IsInteractable()) s->OnDrag(t.position);
+        break;
+      }
+      case TouchPhase::kStationary: break;
+      case TouchPhase::kEnded:
+      case TouchPhase::kCanceled: {
+        auto it = presses_.find(t.fingerId);
+        if (it == presses_.end()) break;
+        Selectable* s = it->second.get();
+        presses_.erase(it);
+        if (!s) break;
+        s->pressed_ = false;
+        if (t.phase == TouchPhase::kCanceled || EventSystem::SelectableAt(t.position) != s) break;
+        bool ok = s->IsInteractable();
+        RecordClick(ObjectPath(s->gameObject()), ok ? ClickResult::kClicked : ClickResult::kNotInteractable,
+                    "pointer");
+        if (ok) s->OnPointerClick();
+        break;
+      }
+    }
+  }
+
+  void DeliverQueued(const std::string& path) {
+    GameObject* go = GameObject::FindIncludingInactive(path);
+    ClickResult r = EventSystem::CheckClick(go);
+    lastResult = r;
+    RecordClick(path, r, "script");
+    if (r == ClickResult::kClicked) ClickableOn(go)->OnPointerClick();
+  }
+
+  std::unordered_map<int, Handle<Selectable>> presses_;
+  std::vector<std::string> queued_;
+};
+
+namespace ui_detail {
+void EnsureUiSystem() { Engine::Current()->System<UiSystem>(); }
+}  // namespace ui_detail
+
+const char* ClickResultName(ClickResult r) {
+  switch (r) {
+    case ClickResult::kClicked: return "clicked";
+    case ClickResult::kHidden: return "hidden";
+    case ClickResult::kNotInteractable: return "not-interactable";
+    case ClickResult::kBlocked: return "blocked";
+    case ClickResult::kMissing: return "missing";
+  }
+  return "missing";
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 px) {
+  std::vector<Graphic*> hits;
+  ui_detail::WalkDrawOrder([&](const WalkItem& w) {
+    if (!w.groups.blocksRaycasts) return;
+    bool inverted = false;
+    Affine inv;
+    for (Graphic* g : w.object->GetComponents<Graphic>()) {
+      if (!g->enabled() || !g->raycastTarget()) continue;
+      if (!inverted) {
+        if (!w.frame.toCanvas.Invert(inv)) return;
+        inverted = true;
+      }
+      if (w.frame.local.Contains(inv.Apply(px * (1.0f / w.canvas->scaleFactor())))) hits.push_back(g);
+    }
+  });
+  std::reverse(hits.begin(), hits.end());
+  return hits;
+}
+
+Selectable* EventSystem::SelectableAt(Vector2 px) {
+  auto hits = RaycastAll(px);
+  return hits.empty() ? nullptr : Bubble(hits.front()->gameObject());
+}
+
+bool EventSystem::IsPointerOverGameObject() {
+  const auto& touches = Input::touches();
+  return !touches.empty() && !RaycastAll(touches.front().position).empty();
+}
+
+ClickResult EventSystem::CheckClick(const GameObject* go) {
+  if (!go) return ClickResult::kMissing;
+  Selectable* s = ClickableOn(go);
+  if (!s) return ClickResult::kMissing;
+  if (!go->activeInHierarchy() || !s->enabled()) return ClickResult::kHidden;
+  Canvas* root = nullptr;
+  ui_detail::Frame f = ui_detail::FrameOf(go, &root);
+  if (!root || !root->enabled()) return ClickResult::kHidden;
+  Affine inv;
+  if (f.local.width <= 0 || f.local.height <= 0 || !f.toCanvas.Invert(inv)) return ClickResult::kHidden;
+  GroupState groups = ResolveCanvasGroups(go);
+  if (!s->interactable() || !groups.interactable || !groups.blocksRaycasts) return ClickResult::kNotInteractable;
+  Vector2 centre = f.toCanvas.Apply(f.local.center()) * root->scaleFactor();
+  for (Graphic* g : RaycastAll(centre))
+    return IsSelfOrDescendant(g->gameObject(), go) ? ClickResult::kClicked : ClickResult::kBlocked;
+  return ClickResult::kClicked;
+}
+
+void EventSystem::QueueClick(std::string path) { Engine::Current()->System<UiSystem>().Queue(std::move(path)); }
+
+ClickResult EventSystem::lastQueuedClickResult() { return Engine::Current()->System<UiSystem>().lastResult; }
+
+std::vector<UiDrawItem> EventSystem::BuildDrawList() {
+  std::vector<UiDrawItem> out;
+  ui_detail::WalkDrawOrder([&](const WalkItem& w) {
+    for (Graphic* g : w.object->GetComponents<Graphic>()) {
+      if (!g->enabled()) continue;
+      float s = w.canvas->scaleFactor();
+      const Rect& r = w.frame.local;
+      UiDrawItem item;
+      item.graphic = g;
+      item.corners[0] = w.frame.toCanvas.Apply({r.x, r.y}) * s;
+      item.corners[1] = w.frame.toCanvas.Apply({r.x, r.y + r.height}) * s;
+      item.corners[2] = w.frame.toCanvas.Apply({r.x + r.width, r.y + r.height}) * s;
+      item.corners[3] = w.frame.toCanvas.Apply({r.x + r.width, r.y}) * s;
+      item.color = g->drawColor();
+      item.sortingOrder = w.canvas->sortingOrder();
+      out.push_back(item);
+    }
+  });
+  return out;
+}
+
+std::string ObjectPath(const GameObject* object) {
+  std::string path;
+  for (const Transform* t = object ? object->transform() : nullptr; t; t = t->parent())
+    path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+  return path;
+}
+
+// ---- script commands ----------------------------------------------------------------
+
+namespace {
+const ScriptCommandRegistration kClick("click", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+  if (a.size() != 1) return std::string("usage: click PATH");
+  EventSystem::QueueClick(a[0]);
+  ctx.Advance(0);
+  ClickResult r = EventSystem::lastQueuedClickResult();
+  if (r != ClickResult::kClicked) Log::Warning("click " + a[0] + ": " + ClickResultName(r));
+  return std::string();
+});
+
+const ScriptExpectRegistration kExpectText("text", [](ScriptContext&, const std::vector<std::string>& a) {
+  if (a.size() < 2) return std::string("usage: expect text PATH TEXT");
+  std::string want = a[1];
+  for (size_t i = 2; i < a.size(); ++i) want += " " + a[i];
+  GameObject* go = GameObject::FindIncludingInactive(a[0]);
+  if (!go) return "no object at \"" + a[0] + "\"";
+  const Text* text = go->GetComponent<Text>();
+  if (!text) text = go->GetComponentInChildren<Text>(true);
+  if (!text) return "\"" + a[0] + "\" has no text";
+  if (text->text() == want) return std::string();
+  return "\"" + a[0] + "\" shows \"" + text->text() + "\", not \"" + want + "\"";
+});
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/object.h"
+#include "engine/time.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+
+TEST(Ease, EachFamilyMatchesItsClosedForm) {
+  struct Row {
+    Ease ease;
+    const char* name;
+    float at[5];  // t = 0, 0.25, 0.5, 0.75, 1
+    float overshoot = kDefaultOvershoot;
+  };
+  // Worked out independently from the textbook formulas (default overshoot 1.70158,
+  // elastic period 0.3, or 0.45 in-out; the flashes with 1.70158 steps).
+  const Row rows[] = {
+      {Ease::kLinear, "kLinear", {0.000000f, 0.250000f, 0.500000f, 0.750000f, 1.000000f}},
+      {Ease::kInSine, "kInSine", {0.000000f, 0.076120f, 0.292893f, 0.617317f, 1.000000f}},
+      {Ease::kOutSine, "kOutSine", {0.000000f, 0.382683f, 0.707107f, 0.923880f, 1.000000f}},
+      {Ease::kInOutSine, "kInOutSine", {0.000000f, 0.146447f, 0.500000f, 0.853553f, 1.000000f}},
+      {Ease::kInQuad, "kInQuad", {0.000000f, 0.062500f, 0.250000f, 0.562500f, 1.000000f}},
+      {Ease::kOutQuad, "kOutQuad", {0.000000f, 0.437500f, 0.750000f, 0.937500f, 1.000000f}},
+      {Ease::kInOutQuad, "kInOutQuad", {0.000000f, 0.125000f, 0.500000f, 0.875000f, 1.000000f}},
+      {Ease::kInCubic, "kInCubic", {0.000000f, 0.015625f, 0.125000f, 0.421875f, 1.000000f}},
+      {Ease::kOutCubic, "kOutCubic", {0.000000f, 0.578125f, 0.875000f, 0.984375f, 1.000000f}},
+      {Ease::kInOutCubic, "kInOutCubic", {0.000000f, 0.062500f, 0.500000f, 0.937500f, 1.000000f}},
+      {Ease::kInQuart, "kInQuart", {0.000000f, 0.003906f, 0.062500f, 0.316406f, 1.000000f}},
+      {Ease::kOutQuart, "kOutQuart", {0.000000f, 0.683594f, 0.937500f, 0.996094f, 1.000000f}},
+      {Ease::kInOutQuart, "kInOutQuart", {0.000000f, 0.031250f, 0.500000f, 0.968750f, 1.000000f}},
+      {Ease::kInQuint, "kInQuint", {0.000000f, 0.000977f, 0.031250f, 0.237305f, 1.000000f}},
+      {Ease::kOutQuint, "kOutQuint", {0.000000f, 0.762695f, 0.968750f, 0.999023f, 1.000000f}},
+      {Ease::kInOutQuint, "kInOutQuint", {0.000000f, 0.015625f, 0.500000f, 0.984375f, 1.000000f}},
+      {Ease::kInExpo, "kInExpo", {0.000000f, 0.005524f, 0.031250f, 0.176777f, 1.000000f}},
+      {Ease::kOutExpo, "kOutExpo", {0.000000f, 0.823223f, 0.968750f, 0.994476f, 1.000000f}},
+      {Ease::kInOutExpo, "kInOutExpo", {0.000000f, 0.015625f, 0.500000f, 0.984375f, 1.000000f}},
+      {Ease::kInCirc, "kInCirc", {0.000000f, 0.031754f, 0.133975f, 0.338562f, 1.000000f}},
+      {Ease::kOutCirc, "kOutCirc", {0.000000f, 0.661438f, 0.866025f, 0.968246f, 1.000000f}},
+      {Ease::kInOutCirc, "kInOutCirc", {0.000000f, 0.066987f, 0.500000f, 0.933013f, 1.000000f}},
+      {Ease::kInElastic, "kInElastic", {0.000000f, -0.005524f, -0.052884f, -0.122379f, 1.000000f}},
+      {Ease::kOutElastic, "kOutElastic", {0.000000f, 0.700844f, 0.978366f, 1.005524f, 1.000000f}},
+      {Ease::kInOutElastic, "kInOutElastic", {0.000000f, 0.025797f, 0.500000f, 1.001858f, 1.000000f}},
+      {Ease::kInBack, "kInBack", {0.000000f, -0.064137f, -0.087698f, 0.182590f, 1.000000f}},
+      {Ease::kOutBack, "kOutBack", {0.000000f, 0.817410f, 1.087697f, 1.064137f, 1.000000f}},
+      {Ease::kInOutBack, "kInOutBack", {0.000000f, -0.099682f, 0.500000f, 1.099682f, 1.000000f}},
+      {Ease::kInBounce, "kInBounce", {0.000000f, 0.027344f, 0.234375f, 0.527344f, 1.000000f}},
+      {Ease::kOutBounce, "kOutBounce", {0.000000f, 0.472656f, 0.765625f, 0.972656f, 1.000000f}},
+      {Ease::kInOutBounce, "kInOutBounce", {0.000000f, 0.117188f, 0.500000f, 0.882812f, 1.000000f}},
+      {Ease::kFlash, "kFlash", {0.000000f, 0.425395f, 0.850790f, 0.723815f, 0.298420f}},
+      {Ease::kInFlash, "kInFlash", {0.000000f, 0.180961f, 0.723844f, 0.523908f, 0.089054f}},
+      {Ease::kOutFlash, "kOutFlash", {0.000000f, 0.669829f, 0.977736f, 0.923722f, 0.507786f}},
+      {Ease::kInOutFlash, "kInOutFlash", {0.000000f, 0.361922f, 0.955473f, 0.847444f, 0.178109f}},
+      // Whole step counts: two steps end where they began, three at the end.
+      {Ease::kFlash, "flash x2", {0, 0.5f, 1, 0.5f, 0}, 2},
+      {Ease::kFlash, "flash x3", {0, 0.75f, 0.5f, 0.25f, 1}, 3},
+  };
+  for (const Row& r : rows)
+    for (int i = 0; i < 5; ++i)
+      EXPECT_NEAR(EaseValue(r.ease, i * 0.25f, r.overshoot), r.at[i], 2e-5f) << r.name << " at " << i * 0.25f;
+  // The flash period weights the steps: 1 fades them out, -1 grows them.
+  EXPECT_NEAR(EaseValue(Ease::kOutFlash, 0.75f, 2, -1), 0.75f, 1e-5f);
+  EXPECT_NEAR(EaseValue(Ease::kFlash, 0.25f, 3, 0.5f), 0.958333f, 1e-5f);
+}
+
+class TweenTest : public ::testing::Test {
+ protected:
+  void Run(double seconds) {
+    long frames = static_cast<long>(seconds / kFrame + 0.5);
+    for (long i = 0; i < frames; ++i) engine.Frame(kFrame);
+  }
+  Engine engine;
+  GameObject* box = GameObject::Create("Box");
+  Transform* t = box->transform();
+};
+
+TEST_F(TweenTest, ReachesTheTargetAtItsDurationAndCompletesOnce) {
+  t->localScale({0, 0, 0});
+  int completed = 0;
+  Tween::Scale(t, 1.0f, 0.5f).SetEase(Ease::kLinear).OnComplete([&] { ++completed; });
+  Run(0.25);
+  EXPECT_NEAR(t->localScale().x, 0.5f, 1e-4f);
+  Run(0.25);
+  EXPECT_EQ(t->localScale(), Vector3::one());
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(Tween::activeCount(), 0);
+  Run(0.5);
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, YoyoGoesThereAndBackAndEndlessLoopsNeverComplete) {
+  int completed = 0, steps = 0;
+  Tween::LocalMove(t, {10, 0, 0}, 1).SetEase(Ease::kLinear).SetLoops(2, LoopType::kYoyo).OnComplete([&] {
+    ++completed;
+  });
+  Run(1.5);
+  EXPECT_NEAR(t->localPosition().x, 5, 1e-3f);
+  Run(0.5);
+  EXPECT_EQ(t->localPosition().x, 0);
+  EXPECT_EQ(completed, 1);
+
+  GameObject* other = GameObject::Create("Pulse");
+  TweenHandle pulse = Tween::Scale(other->transform(), 2.0f, 1)
+                          .SetEase(Ease::kLinear)
+                          .SetLoops(-1, LoopType::kYoyo)
+                          .OnStepComplete([&] { ++steps; })
+                          .OnComplete([&] { ++completed; });
+  Run(10.25);
+  EXPECT_NEAR(other->transform()->localScale().x, 1.25f, 1e-3f);  // ten cycles, a quarter out
+  Run(1);
+  EXPECT_NEAR(other->transform()->localScale().x, 1.75f, 1e-3f);  // a quarter of the way back
+  EXPECT_EQ(steps, 11);
+  EXPECT_TRUE(pulse.IsActive());
+  EXPECT_EQ(completed, 1);
+}
+
+TEST_F(TweenTest, RestartLoopsJumpBackToTheStart) {
+  Tween::LocalMove(t, {10, 0, 0}, 1).SetEase(Ease::kLinear).SetLoops(3);
+  Run(1.5);
+  EXPECT_NEAR(t->localPosition().x, 5, 1e-3f);
+  Run(1.5);
+  EXPECT_EQ(t->localPosition().x, 10);
+  EXPECT_EQ(Tween::activeCount(), 0);
+}
+
+TEST_F(TweenTest, RealTimeTweensRunWhileGameTimeStandsStill) {
+  GameObject* other = GameObject::Create("Paused");
+  Tween::Scale(t, 2.0f, 1).SetEase(Ease::kLinear).SetIgnoreTimeScale();
+  Tween::Scale(other->transform(), 2.0f, 1).SetEase(Ease::kLinear);
+  Time::timeScale(0);
+  Run(0.5);
+  EXPECT_NEAR(t->localScale().x, 1.5f, 1e-3f);
+  EXPECT_EQ(other->transform()->localScale().x, 1);
+  Time::timeScale(1);
+  Run(0.5);
+  EXPECT_EQ(t->localScale().x, 2);
+  EXPECT_NEAR(other->transform()->localScale().x, 1.5f, 1e-3f);
+}
+
+TEST_F(TweenTest, KillByTargetByIdAndWithCompletion) {
+  GameObject* other = GameObject::Create("Other");
+  bool killedCompleted = false;
+  Tween::Scale(t, 2.0f, 1).OnComplete([&] { killedCompleted = true; });
+  Tween::Move(t, {5, 0, 0}, 1);
+  Tween::Scale(other->transform(), 2.0f, 1).SetId("pulse");
+  Run(0.5);
+  EXPECT_EQ(Tween::KillTarget(t), 2);
+  EXPECT_FALSE(Tween::IsTweening(t));
+  Vector3 frozen = t->localScale();
+  Run(1);
+  EXPECT_EQ(t->localScale(), frozen);
+  EXPECT_FALSE(killedCompleted);
+  EXPECT_EQ(other->transform()->localScale().x, 2);
+
+  int done = 0;
+  Tween::Scale(other->transform(), 3.0f, 1).SetId("pulse").OnComplete([&] { ++done; });
+  Run(0.25);
+  EXPECT_EQ(Tween::Kill("pulse", true), 1);
+  EXPECT_EQ(other->transform()->localScale().x, 3);
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(Tween::Kill("pulse"), 0);
+}
+
+TEST_F(TweenTest, ADestroyedTargetStopsItsTweensSilently) {
+  bool completed = false;
+  TweenHandle h = Tween::Scale(t, 2.0f, 0.5f).OnComplete([&] { completed = true; });
+  Tween::Value(0, 1, 0.5f, [](float) {}, box);
+  Run(0.1);
+  Destroy(box);
+  Run(1);
+  EXPECT_FALSE(h.IsActive());
+  EXPECT_FALSE(completed);
+  EXPECT_EQ(Tween::activeCount(), 0);
+}
+
+TEST_F(TweenTest, ACountUpDeliversEveryStep) {
+  std::vector<int> shown;
+  Tween::Value(0, 70, 0.5f, [&](float v) { shown.push_back(static_cast<int>(v)); }).SetEase(Ease::kLinear);
+  Run(1);
+  ASSERT_EQ(shown.size(), 30u);  // one step a frame
+  EXPECT_EQ(shown.front(), 2);
+  EXPECT_EQ(shown.back(), 70);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+}
+
+TEST_F(TweenTest, ADelayedTweenReadsItsStartWhenItStarts) {
+  Tween::LocalMove(t, {10, 0, 0}, 1).SetEase(Ease::kLinear).SetDelay(0.5f);
+  Run(0.25);
+  t->localPosition({4, 0, 0});  // moved while the tween waits
+  Run(0.25);
+  EXPECT_EQ(t->localPosition().x, 4);
+  Run(0.5);
+  EXPECT_NEAR(t->localPosition().x, 7, 1e-3f);
+}
+
+TEST_F(TweenTest, APathPassesItsPointsInItsTimeAndLooksAlong) {
+  std::vector<Vector3> points{{10, 0, 0}, {10, 0, 10}};
+  Tween::Path(t, points, 2, PathType::kLinear, true).SetEase(Ease::kLinear);
+  Run(0.5);  // a quarter of 20 m: half way along the first leg, facing +x
+  EXPECT_NEAR(t->position().x, 5, 1e-3f);
+  EXPECT_NEAR(t->forward().x, 1, 1e-3f);
+  Run(1);
+  EXPECT_NEAR(t->position().x, 10, 1e-3f);
+  EXPECT_NEAR(t->position().z, 5, 1e-3f);
+  EXPECT_NEAR(t->forward().z, 1, 1e-3f);
+  Run(0.5);
+  EXPECT_EQ(t->position(), (Vector3{10, 0, 10}));
+
+  // A smooth path still goes through every point.
+  GameObject* walker = GameObject::Create("Walker");
+  Tween::Path(walker->transform(), {{0, 0, 10}, {10, 0, 10}, {10, 0, 0}}, 3).SetEase(Ease::kLinear);
+  float closest = 1e9f;
+  for (int i = 0; i < 180; ++i) {
+    engine.Frame(kFrame);
+    closest = std::min(closest, Vector3::Distance(walker->transform()->position(), {10, 0, 10}));
+  }
+  EXPECT_LT(closest, 0.2f);
+  EXPECT_EQ(walker->transform()->position(), (Vector3{10, 0, 0}));
+}
+
+TEST_F(TweenTest, UiTweensMoveFadeAndFillInCanvasUnits) {
+  GameObject* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* card = GameObject::Create("Card", canvas->transform());
+  auto* rt = card->AddComponent<RectTransform>();
+  auto* image = card->AddComponent<Image>();
+  auto* group = card->AddComponent<CanvasGroup>();
+  image->fillAmount(0);
+  Tween::Move(card->transform(), {100, 200, 0}, 1).SetEase(Ease::kLinear);
+  Tween::Fill(image, 0.7f, 0.7f).SetEase(Ease::kOutBounce);
+  Tween::Fade(group, 0, 1).SetEase(Ease::kLinear);
+  Run(0.5);
+  EXPECT_NEAR(group->alpha(), 0.5f, 1e-3f);
+  Run(0.5);
+  EXPECT_EQ(rt->position(), (Vector2{100, 200}));
+  EXPECT_FLOAT_EQ(image->fillAmount(), 0.7f);
+  EXPECT_EQ(group->alpha(), 0);
+}
+
+}  // namespace
+}  // namespace engine
