@@ -12,6 +12,8 @@
 #include "game/ads/NetCheckerUser.h"
 #include "game/ads/RemoteValues.h"
 #include "game/state/DataManager.h"
+#include "game/ui/OverlayCanvas.h"
+#include "scenes/ui_kit.h"
 
 namespace scenes {
 
@@ -56,12 +58,24 @@ void BuildLongLivedObjects() {
   gate->AddComponent<game::DeviceRamCheck>();
   engine::DontDestroyOnLoad(gate);
 
-  GameObject* net = GameObject::Create("NetCheckerUser");
-  auto* checker = net->AddComponent<game::NetCheckerUser>();
-  GameObject* panel = GameObject::Create("NoInternet", net->transform());
+  GameObject* overlay = ui::MakeCanvas("OverlayCanvas", game::OverlayCanvas::kSortingOrder);
+  overlay->AddComponent<game::OverlayCanvas>();
+  engine::DontDestroyOnLoad(overlay);
+
+  // The no-internet panel covers the whole screen and swallows every touch while it shows.
+  GameObject* panel = ui::MakePanel(overlay->transform(), "NoInternet", {0.02f, 0.02f, 0.05f, 0.92f});
+  ui::Stretch(panel);
+  GameObject* box = ui::MakePanel(panel->transform(), "Box", {0.18f, 0.2f, 0.26f, 1}, {900, 420}, "rounded");
+  ui::Place(ui::MakeLabel(box->transform(), "Title", "No Internet Connection", 60), {0.5f, 0.5f}, {0.5f, 0.5f},
+            {0, 70}, {860, 90});
+  ui::Place(ui::MakeLabel(box->transform(), "Message", "Please check your connection. The game goes on once you are back online.",
+                          34, {0.85f, 0.88f, 0.92f, 1}),
+            {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {820, 140});
   panel->AddComponent<game::NetCheckPanel>();
   panel->SetActive(false);
-  checker->NoInternet = panel;
+
+  GameObject* net = GameObject::Create("NetCheckerUser");
+  net->AddComponent<game::NetCheckerUser>()->NoInternet = panel;
   engine::DontDestroyOnLoad(net);
 }
 
