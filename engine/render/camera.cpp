@@ -1,0 +1,69 @@
+#include "engine/render/camera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+
+namespace engine {
+
+struct CameraRegistry : EngineSystem {
+  std::vector<Handle<Camera>> cameras;
+  uint64_t counter = 0;
+};
+
+namespace {
+CameraRegistry& Registry() { return Engine::Current()->System<CameraRegistry>(); }
+}  // namespace
+
+void Camera::OnEnable() {
+  auto& r = Registry();
+  enabledOrder_ = ++r.counter;
+  r.cameras.emplace_back(this);
+}
+
+void Camera::OnDisable() {
+  auto& r = Registry();
+  std::erase_if(r.cameras, [this](const Handle<Camera>& h) { return !h || h.get() == this; });
+}
+
+Camera* Camera::main() {
+  Engine* e = Engine::Current();
+  if (!e) return nullptr;
+  Camera* best = nullptr;
+  for (auto& h : e->System<CameraRegistry>().cameras) {
+    Camera* c = h.get();
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!best || c->depth > best->depth || (c->depth == best->depth && c->enabledOrder_ > best->enabledOrder_))
+      best = c;
+  }
+  return best;
+}
+
+float Camera::aspect() const {
+  return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 16.0f / 9;
+}
+
+Vector3 Camera::WorldToCameraPoint(Vector3 world) const {
+  const Transform* t = transform();
+  return t->rotation().Inverse() * (world - t->position());
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  Vector3 p = WorldToCameraPoint(world);
+  float halfH = std::tan(fieldOfView * 0.5f * kDegToRad);
+  float halfW = halfH * aspect();
+  float z = p.z;
+  // Points on the camera plane have no projection; keep them off screen on their side.
+  float safeZ = std::fabs(z) < 1e-6f ? 1e-6f : z;
+  return {0.5f + p.x / (safeZ * halfW) * 0.5f, 0.5f + p.y / (safeZ * halfH) * 0.5f, z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  Vector3 v = WorldToViewportPoint(world);
+  return {v.x * static_cast<float>(Screen::width()), v.y * static_cast<float>(Screen::height()), v.z};
+}
+
+}  // namespace engine
