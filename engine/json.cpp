@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/log.h"
+
 namespace engine::json {
 
 namespace {
@@ -150,16 +152,9 @@ Value FromNlohmann(const nlohmann::json& j) {
     case nlohmann::json::value_t::object: {
       Object o;
       o.reserve(j.size());
-      for (auto it = j.begin(); it != j.end(); ++it) {
-        // Duplicate keys: the last one wins, as most parsers do.
-        bool replaced = false;
-        for (auto& [k, v] : o)
-          if (k == it.key()) {
-            v = FromNlohmann(it.value());
-            replaced = true;
-          }
-        if (!replaced) o.emplace_back(it.key(), FromNlohmann(it.value()));
-      }
+      // The parser's object keeps one member per key (of duplicates, the last one wins), so
+      // members go straight in: a hostile document with a million keys stays linear.
+      for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromNlohmann(it.value()));
       return Value(std::move(o));
     }
     default: return Value();
@@ -299,5 +294,160 @@ ParseResult Parse(std::string_view text) {
   }
   return r;
 }
+
+// ---- Records --------------------------------------------------------------------------
+
+namespace detail {
+
+namespace {
+// A hostile document can hold thousands of mismatches; the log keeps the first ones.
+constexpr int kMaxLoggedMismatches = 20;
+// Doubles below this magnitude round to a finite float: FLT_MAX plus half its last step.
+const double kFloatLimit = std::ldexp(1.0, 128) - std::ldexp(1.0, 103);
+
+std::string Describe(const Value& v) {
+  switch (v.type()) {
+    case Value::Type::kNull:
+      return "null";
+    case Value::Type::kBool:
+      return v.asBool() ? "true" : "false";
+    case Value::Type::kInt:
+      return "the number " + std::to_string(v.asInt());
+    case Value::Type::kFloat:
+      return "the number " + ShortestDouble(v.asDouble());
+    case Value::Type::kString:
+      return "a string";
+    case Value::Type::kArray:
+      return "an array";
+    case Value::Type::kObject:
+      return "an object";
+  }
+  return "null";
+}
+
+bool IntegralIn(const Value& v, int64_t lo, int64_t hi, int64_t& out) {
+  if (v.isInt()) {
+    int64_t i = v.asInt();
+    if (i < lo || i > hi) return false;
+    out = i;
+    return true;
+  }
+  if (!v.isFloat()) return false;
+  double d = v.asDouble();
+  // hi + 1 as a double is exactly 2^31 or 2^63 for the ranges used here.
+  if (!std::isfinite(d) || d != std::trunc(d) || d < static_cast<double>(lo) ||
+      d >= static_cast<double>(hi) + 1.0)
+    return false;
+  out = static_cast<int64_t>(d);
+  return true;
+}
+}  // namespace
+
+std::string PathText(const Path* path) {
+  std::vector<const Path*> chain;
+  for (const Path* p = path; p; p = p->parent)
+    chain.push_back(p);
+  std::string out;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    const Path& p = **it;
+    if (p.isIndex) {
+      out += '[' + std::to_string(p.index) + ']';
+    } else {
+      if (!out.empty()) out += '.';
+      out.append(p.name);
+    }
+  }
+  return out;
+}
+
+void Mismatch(ReadState& state, const Path& path, const char* wanted, const Value& got) {
+  if (++state.mismatches > kMaxLoggedMismatches) return;
+  Log::Warning(std::string(state.what) + ": \"" + PathText(&path) + "\" should be " + wanted + ", not " +
+               Describe(got) + "; the field keeps its value");
+}
+
+OverwriteResult Finish(ReadState& state) {
+  if (state.mismatches > kMaxLoggedMismatches)
+    Log::Warning(std::string(state.what) + ": " + std::to_string(state.mismatches - kMaxLoggedMismatches) +
+                 " more members of the wrong type were skipped");
+  OverwriteResult r;
+  r.ok = true;
+  r.mismatches = state.mismatches;
+  return r;
+}
+
+OverwriteResult NotAnObject(std::string_view what, const Value& value) {
+  OverwriteResult r;
+  r.error = "the JSON document is " + Describe(value) + ", not an object";
+  Log::Error(std::string(what) + ": " + r.error + "; nothing was changed");
+  return r;
+}
+
+OverwriteResult Unparsable(std::string_view what, const std::string& error) {
+  OverwriteResult r;
+  r.error = "the JSON text does not parse: " + error;
+  Log::Error(std::string(what) + ": " + r.error + "; nothing was changed");
+  return r;
+}
+
+bool ReadField(const Value& v, bool& out, const Path& path, ReadState& state) {
+  if (!v.isBool()) {
+    Mismatch(state, path, "true or false", v);
+    return false;
+  }
+  out = v.asBool();
+  return true;
+}
+
+bool ReadField(const Value& v, int& out, const Path& path, ReadState& state) {
+  int64_t i;
+  if (!IntegralIn(v, INT32_MIN, INT32_MAX, i)) {
+    Mismatch(state, path, "a whole number in the int range", v);
+    return false;
+  }
+  out = static_cast<int>(i);
+  return true;
+}
+
+bool ReadField(const Value& v, int64_t& out, const Path& path, ReadState& state) {
+  int64_t i;
+  if (!IntegralIn(v, INT64_MIN, INT64_MAX, i)) {
+    Mismatch(state, path, "a whole number in the int64 range", v);
+    return false;
+  }
+  out = i;
+  return true;
+}
+
+bool ReadField(const Value& v, float& out, const Path& path, ReadState& state) {
+  double d = v.asDouble();
+  if (!v.isNumber() || !std::isfinite(d) || std::fabs(d) >= kFloatLimit) {
+    Mismatch(state, path, "a number in the float range", v);
+    return false;
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
+bool ReadField(const Value& v, double& out, const Path& path, ReadState& state) {
+  double d = v.asDouble();
+  if (!v.isNumber() || !std::isfinite(d)) {
+    Mismatch(state, path, "a finite number", v);
+    return false;
+  }
+  out = d;
+  return true;
+}
+
+bool ReadField(const Value& v, std::string& out, const Path& path, ReadState& state) {
+  if (!v.isString()) {
+    Mismatch(state, path, "a string", v);
+    return false;
+  }
+  out = v.asString();
+  return true;
+}
+
+}  // namespace detail
 
 }  // namespace engine::json

@@ -1,11 +1,14 @@
-// The engine's JSON facility: a small value type, a writer and a parser. This is the only
-// place that includes the JSON library, so the rest of the code stays light to compile.
+// The engine's JSON facility: a small value type, a writer, a parser, and records that read
+// themselves from JSON objects and write themselves back (Overwrite, ToValue). json.cpp is the
+// only place that includes the JSON library, so the rest of the code stays light to compile.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -28,8 +31,12 @@ class Value {
   Value(long i) : v_(static_cast<int64_t>(i)) {}
   Value(long long i) : v_(static_cast<int64_t>(i)) {}
   Value(unsigned i) : v_(static_cast<int64_t>(i)) {}
-  Value(unsigned long i) : v_(static_cast<int64_t>(i)) {}
-  Value(unsigned long long i) : v_(static_cast<int64_t>(i)) {}
+  // Unsigned values beyond the int64 range become doubles, as the parser makes them.
+  Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+  Value(unsigned long long i) {
+    if (i > static_cast<unsigned long long>(INT64_MAX)) v_ = Float{static_cast<double>(i), false};
+    else v_ = static_cast<int64_t>(i);
+  }
   // Floats are written in their own shortest form (0.1f as 0.1, not 0.100000001).
   Value(float f) : v_(Float{f, true}) {}
   Value(double d) : v_(Float{d, false}) {}
@@ -97,5 +104,228 @@ ParseResult Parse(std::string_view text);
 // Shortest decimal text that reads back as the same float / double.
 std::string ShortestFloat(float f);
 std::string ShortestDouble(double d);
+
+// ---- Records --------------------------------------------------------------------------
+//
+// A record lists its fields to a visitor, in declaration order, with their JSON names:
+//
+//   struct MainControlSwitch {
+//     bool All_Banner_Status = true;
+//     int ShowAfterLevel = 0;
+//     std::vector<std::string> Hosts;
+//     template <class V> void Visit(V& v) {
+//       v("All_Banner_Status", All_Banner_Status);
+//       v("ShowAfterLevel", ShowAfterLevel);
+//       v("Hosts", Hosts);
+//     }
+//   };
+//
+// Field types: bool, int, int64_t, float, double, std::string, records, and std::vector of
+// any of these (vectors of vectors too). Visit must only hand fields to the visitor. Records
+// live at namespace or class scope (a class local to a function cannot have member templates).
+// Everything below runs on any thread and never throws; warnings go through Log.
+//
+// Overwrite(record, value) sets each field that has a member of the same name, at every
+// depth; fields without a member keep their value; unknown members are ignored. A member of
+// the wrong type leaves its field unchanged and is logged as a warning naming its path
+// ("Main_Control_Switch.All_Banner_Status", "Levels[2].Name"). What a field accepts:
+//   bool         true or false only
+//   int, int64_t a JSON number with an integral value inside the field's range (3, -7, 3.0,
+//                1e2); 3.5 or 1e10 (for int) are of the wrong type
+//   float        any JSON number inside float's range, rounded to the nearest float
+//   double       any finite JSON number
+//   std::string  a JSON string only (numbers are not turned into text)
+//   record       a JSON object, read member by member
+//   std::vector  a JSON array; it replaces the whole vector, each element read into a
+//                default-made element (records start from their defaults); if any element
+//                is of the wrong type the vector keeps its value
+// null is of the wrong type for every field.
+
+namespace detail {
+struct FieldProbe {
+  template <class F>
+  void operator()(std::string_view, F&) {}
+};
+}  // namespace detail
+
+template <class R>
+concept Record = std::is_class_v<R> && requires(R& r, detail::FieldProbe& probe) {
+  r.Visit(probe);
+};
+
+struct OverwriteResult {
+  bool ok = false;     // the text parsed and held a JSON object (fields may still have been skipped)
+  std::string error;   // why not, when !ok (also logged)
+  int mismatches = 0;  // members of the wrong type that were skipped (each logged)
+  explicit operator bool() const { return ok; }
+};
+
+namespace detail {
+
+// The place of a value in the document, built on the stack as the reader descends.
+struct Path {
+  const Path* parent = nullptr;
+  std::string_view name;
+  size_t index = 0;
+  bool isIndex = false;
+};
+std::string PathText(const Path* path);
+
+struct ReadState {
+  std::string_view what;  // names the record in log lines
+  int mismatches = 0;
+};
+// Counts and logs one member of the wrong type (a long run of them is logged in short).
+void Mismatch(ReadState& state, const Path& path, const char* wanted, const Value& got);
+// Ends an overwrite: logs how many mismatches went unlogged, fills the result.
+OverwriteResult Finish(ReadState& state);
+OverwriteResult NotAnObject(std::string_view what, const Value& value);
+OverwriteResult Unparsable(std::string_view what, const std::string& error);
+
+bool ReadField(const Value& v, bool& out, const Path& path, ReadState& state);
+bool ReadField(const Value& v, int& out, const Path& path, ReadState& state);
+bool ReadField(const Value& v, int64_t& out, const Path& path, ReadState& state);
+bool ReadField(const Value& v, float& out, const Path& path, ReadState& state);
+bool ReadField(const Value& v, double& out, const Path& path, ReadState& state);
+bool ReadField(const Value& v, std::string& out, const Path& path, ReadState& state);
+template <Record R>
+bool ReadField(const Value& v, R& out, const Path& path, ReadState& state);
+template <class T>
+bool ReadField(const Value& v, std::vector<T>& out, const Path& path, ReadState& state);
+
+inline Value FieldValue(bool b) {
+  return Value(b);
+}
+inline Value FieldValue(int i) {
+  return Value(i);
+}
+inline Value FieldValue(int64_t i) {
+  return Value(static_cast<long long>(i));
+}
+inline Value FieldValue(float f) {
+  return Value(f);
+}
+inline Value FieldValue(double d) {
+  return Value(d);
+}
+inline Value FieldValue(const std::string& s) {
+  return Value(s);
+}
+template <Record R>
+Value FieldValue(const R& record);
+template <class T>
+Value FieldValue(const std::vector<T>& items);
+
+class OverwriteVisitor {
+ public:
+  OverwriteVisitor(const Value& object, const Path* path, ReadState& state)
+      : object_(object), path_(path), state_(state) {}
+  template <class F>
+  void operator()(std::string_view name, F& field) {
+    const Value* member = object_.Find(name);
+    if (!member) return;
+    Path here{path_, name};
+    ReadField(*member, field, here, state_);
+  }
+
+ private:
+  const Value& object_;
+  const Path* path_;
+  ReadState& state_;
+};
+
+class WriteVisitor {
+ public:
+  explicit WriteVisitor(Object& out) : out_(out) {}
+  template <class F>
+  void operator()(std::string_view name, F& field) {
+    out_.emplace_back(std::string(name), FieldValue(static_cast<const F&>(field)));
+  }
+
+ private:
+  Object& out_;
+};
+
+template <Record R>
+bool ReadField(const Value& v, R& out, const Path& path, ReadState& state) {
+  if (!v.isObject()) {
+    Mismatch(state, path, "an object", v);
+    return false;
+  }
+  OverwriteVisitor visitor(v, &path, state);
+  out.Visit(visitor);
+  return true;
+}
+
+template <class T>
+bool ReadField(const Value& v, std::vector<T>& out, const Path& path, ReadState& state) {
+  if (!v.isArray()) {
+    Mismatch(state, path, "an array", v);
+    return false;
+  }
+  const Array& elements = v.asArray();
+  std::vector<T> items;
+  items.reserve(elements.size());
+  for (size_t i = 0; i < elements.size(); ++i) {
+    T item{};
+    Path here{&path, {}, i, true};
+    if (!ReadField(elements[i], item, here, state)) return false;
+    items.push_back(std::move(item));
+  }
+  out = std::move(items);
+  return true;
+}
+
+template <Record R>
+Value FieldValue(const R& record) {
+  Object members;
+  WriteVisitor visitor(members);
+  // Visit only hands fields to the visitor, and this one only reads them.
+  const_cast<R&>(record).Visit(visitor);
+  return Value(std::move(members));
+}
+
+template <class T>
+Value FieldValue(const std::vector<T>& items) {
+  Array out;
+  out.reserve(items.size());
+  for (const T& item : items)
+    out.push_back(FieldValue(item));
+  return Value(std::move(out));
+}
+
+}  // namespace detail
+
+// Overwrites `record` from a JSON object (see the rules above); `what` names the record in
+// log lines. A value that is not an object changes nothing and is an error (logged).
+template <Record R>
+OverwriteResult Overwrite(R& record, const Value& value, std::string_view what = "record") {
+  if (!value.isObject()) return detail::NotAnObject(what, value);
+  detail::ReadState state{what};
+  detail::OverwriteVisitor visitor(value, nullptr, state);
+  record.Visit(visitor);
+  return detail::Finish(state);
+}
+
+// Parses `text` and overwrites `record` from it. Text that does not parse changes nothing and
+// is an error (returned and logged); it never throws.
+template <Record R>
+OverwriteResult OverwriteFromText(R& record, std::string_view text, std::string_view what = "record") {
+  ParseResult parsed = Parse(text);
+  if (!parsed.ok) return detail::Unparsable(what, parsed.error);
+  return Overwrite(record, parsed.value, what);
+}
+
+// The record as a JSON object, members in the order Visit lists them. Overwriting a record
+// of the same type from it restores every field (non-finite floats, which JSON cannot hold,
+// are written as null).
+template <Record R>
+Value ToValue(const R& record) {
+  return detail::FieldValue(record);
+}
+template <Record R>
+std::string ToText(const R& record, bool pretty = false) {
+  return Write(ToValue(record), pretty);
+}
 
 }  // namespace engine::json

@@ -1,0 +1,320 @@
+#include "engine/http/http.h"
+
+#include <curl/curl.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/json.h"
+#include "engine/settings.h"
+#include "engine/trace.h"
+#include "engine/worker/deliveries.h"
+
+namespace engine {
+
+namespace {
+constexpr double kDefaultConnectTimeoutSeconds = 10;
+constexpr double kDefaultTimeoutSeconds = 20;
+constexpr double kDefaultLatencySeconds = 0.1;
+constexpr double kDefaultDeliveryTimeoutSeconds = 60;
+// Beyond curl's own time-outs: the guard only catches a worker that is truly stuck.
+constexpr double kGuardMarginSeconds = 10;
+constexpr long kMaxRedirects = 5;
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string SecondsText(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+HttpResponse Failure(std::string error) {
+  HttpResponse r;
+  r.result = HttpResult::kConnectionError;
+  r.error = std::move(error);
+  return r;
+}
+
+struct Job {
+  std::string url;
+  long connectMs = 0;
+  long totalMs = 0;
+  Delivery<HttpResponse> delivery;
+};
+
+// One transfer on the worker thread; only the worker touches it.
+struct Transfer {
+  Job job;
+  CURL* easy = nullptr;
+  std::string body;
+  bool tooLarge = false;
+  char errors[CURL_ERROR_SIZE] = {};
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  size_t n = size * count;
+  if (n > Http::kMaxBodyBytes - t->body.size()) {
+    t->tooLarge = true;
+    return 0;  // anything but n aborts the transfer
+  }
+  t->body.append(data, n);
+  return n;
+}
+
+std::string TooLargeText() {
+  return "the response is larger than " + std::to_string(Http::kMaxBodyBytes / (1024 * 1024)) + " MiB";
+}
+
+// Owns the worker thread and its curl multi handle; one per engine, started by the first request.
+class HttpSystem : public EngineSystem {
+ public:
+  HttpSystem() { InitCurlOnce(); }
+  ~HttpSystem() override {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    if (multi_) curl_multi_wakeup(multi_);
+    if (thread_.joinable()) thread_.join();
+    if (multi_) curl_multi_cleanup(multi_);
+  }
+
+  void Enqueue(Job job) {
+    if (!multi_) {
+      multi_ = curl_multi_init();
+      if (!multi_) {
+        job.delivery.Deliver(Failure("the HTTP client could not start"));
+        return;
+      }
+      thread_ = std::thread([this] { Run(); });
+    }
+    {
+      std::lock_guard lock(mutex_);
+      incoming_.push_back(std::move(job));
+    }
+    curl_multi_wakeup(multi_);
+  }
+
+ private:
+  void Run() {
+    pthread_setname_np(pthread_self(), "fuelrun-http");
+    std::vector<std::unique_ptr<Transfer>> active;
+    while (true) {
+      std::vector<Job> fresh;
+      {
+        std::lock_guard lock(mutex_);
+        if (stopping_) break;
+        fresh.swap(incoming_);
+      }
+      for (auto& job : fresh)
+        Begin(std::move(job), active);
+      int running = 0;
+      curl_multi_perform(multi_, &running);
+      int left = 0;
+      while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+        if (m->msg != CURLMSG_DONE) continue;
+        CURL* easy = m->easy_handle;
+        CURLcode code = m->data.result;
+        auto it = std::find_if(active.begin(), active.end(), [easy](auto& t) { return t->easy == easy; });
+        if (it == active.end()) continue;
+        Finish(**it, code);
+        End(**it);
+        active.erase(it);
+      }
+      // Transfers nobody waits for any more (given up, or the engine is going) stop here.
+      std::erase_if(active, [this](auto& t) {
+        if (!t->job.delivery.abandoned()) return false;
+        End(*t);
+        return true;
+      });
+      curl_multi_poll(multi_, nullptr, 0, 250, nullptr);
+    }
+    for (auto& t : active)
+      End(*t);
+  }
+
+  void Begin(Job job, std::vector<std::unique_ptr<Transfer>>& active) {
+    auto t = std::make_unique<Transfer>();
+    t->job = std::move(job);
+    CURL* e = curl_easy_init();
+    if (!e) {
+      t->job.delivery.Deliver(Failure("the HTTP client could not start a transfer"));
+      return;
+    }
+    t->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->job.connectMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.totalMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "fuelrun");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
+    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+      t->job.delivery.Deliver(Failure("the HTTP client could not start a transfer"));
+      curl_easy_cleanup(e);
+      return;
+    }
+    active.push_back(std::move(t));
+  }
+
+  static void Finish(Transfer& t, CURLcode code) {
+    HttpResponse r;
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    r.status = status;
+    if (code == CURLE_OK) {
+      r.body = std::move(t.body);
+      if (status >= 400) {
+        r.result = HttpResult::kProtocolError;
+        r.error = "HTTP error " + std::to_string(status);
+      } else {
+        r.result = HttpResult::kSuccess;
+      }
+    } else {
+      r.result = HttpResult::kConnectionError;
+      if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        r.error = TooLargeText();
+      else if (t.errors[0])
+        r.error = t.errors;
+      else
+        r.error = curl_easy_strerror(code);
+    }
+    t.job.delivery.Deliver(std::move(r));
+  }
+
+  void End(Transfer& t) {
+    curl_multi_remove_handle(multi_, t.easy);
+    curl_easy_cleanup(t.easy);
+    t.easy = nullptr;
+  }
+
+  CURLM* multi_ = nullptr;  // set on the main thread before the worker starts
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<Job> incoming_;  // guarded by mutex_
+  bool stopping_ = false;      // guarded by mutex_
+};
+
+long Milliseconds(double seconds) {
+  return static_cast<long>(std::clamp(seconds, 0.001, 1e6) * 1000);
+}
+}  // namespace
+
+const char* HttpResultName(HttpResult result) {
+  switch (result) {
+    case HttpResult::kInProgress:
+      return "in-progress";
+    case HttpResult::kSuccess:
+      return "success";
+    case HttpResult::kConnectionError:
+      return "connection-error";
+    case HttpResult::kProtocolError:
+      return "protocol-error";
+  }
+  return "in-progress";
+}
+
+bool HttpRequest::Awaiter::await_suspend(Routine::Handle h) {
+  detail::SetWait(h, {WaitKind::kUntil, 0, 0, [r = request] { return r->done_; }});
+  return true;
+}
+
+void HttpRequest::Complete(HttpResponse response) {
+  response_ = std::move(response);
+  done_ = true;
+  if (Engine* e = Engine::Current()) {
+    e->trace().Record("http", {{"url", Http::RedactedUrl(url_)},
+                               {"event", "done"},
+                               {"status", response_.status},
+                               {"result", HttpResultName(response_.result)},
+                               {"error", response_.error}});
+  }
+  if (onDone_) {
+    auto fn = std::move(onDone_);
+    onDone_ = nullptr;
+    fn(*this);
+  }
+}
+
+bool Http::IsFetchableUrl(std::string_view url) {
+  for (char c : url)
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  auto sep = url.find("://");
+  if (sep == std::string_view::npos) return false;
+  std::string scheme;
+  for (char c : url.substr(0, sep))
+    scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "http" && scheme != "https") return false;
+  std::string_view rest = url.substr(sep + 3);
+  return !rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#';
+}
+
+std::string Http::RedactedUrl(std::string_view url) {
+  auto sep = url.find("://");
+  if (sep == std::string_view::npos) return std::string(url);
+  size_t start = sep + 3;
+  size_t end = url.find_first_of("/?#", start);
+  if (end == std::string_view::npos) end = url.size();
+  size_t at = url.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return std::string(url);
+  return std::string(url.substr(0, start)) + "***" + std::string(url.substr(start + at));
+}
+
+std::shared_ptr<HttpRequest> Http::Get(std::string_view url, HttpRequest::Callback onDone) {
+  Engine* e = Engine::Current();
+  std::shared_ptr<HttpRequest> request(new HttpRequest(std::string(url), std::move(onDone)));
+  std::string shown = RedactedUrl(url);
+  e->trace().Record("http", {{"url", shown}, {"event", "request"}});
+
+  const Settings& s = e->settings();
+  double connect = s.GetDouble("HttpConnectTimeoutSeconds", kDefaultConnectTimeoutSeconds);
+  if (connect <= 0) connect = kDefaultConnectTimeoutSeconds;
+  double total = s.GetDouble("HttpTimeoutSeconds", kDefaultTimeoutSeconds);
+  if (total <= 0) total = kDefaultTimeoutSeconds;
+  double latency = std::max(0.0, s.GetDouble("HttpSimulatedLatencySeconds", kDefaultLatencySeconds));
+  double guard = std::max(s.GetDouble("DeliveryTimeoutSeconds", kDefaultDeliveryTimeoutSeconds),
+                          std::max(connect, total) + kGuardMarginSeconds);
+
+  auto onArrive = [request](HttpResponse r) { request->Complete(std::move(r)); };
+  auto onLost = [request, guard] {
+    request->Complete(Failure("no answer within " + SecondsText(guard) + " s"));
+  };
+  DeliveryOptions options{"HTTP GET " + shown, guard};
+
+  std::string refusal;
+  if (Application::offline())
+    refusal = "offline: no network connection";
+  else if (!IsFetchableUrl(url))
+    refusal = "not an http or https URL";
+  if (!refusal.empty()) {
+    auto delivery = Deliveries::Announce<HttpResponse>(0, onArrive, onLost, std::move(options));
+    delivery.Deliver(Failure(std::move(refusal)));
+    return request;
+  }
+
+  auto delivery = Deliveries::Announce<HttpResponse>(latency, onArrive, onLost, std::move(options));
+  e->System<HttpSystem>().Enqueue(
+      {std::string(url), Milliseconds(connect), Milliseconds(total), std::move(delivery)});
+  return request;
+}
+
+}  // namespace engine
