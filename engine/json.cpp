@@ -1,5 +1,6 @@
 #include "engine/json.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -87,24 +88,20 @@ bool Value::operator==(const Value& o) const {
   return v_ == o.v_;
 }
 
+// std::to_chars gives the shortest text that reads back exactly, in plain or exponent
+// form, whichever is shorter (-20 stays "-20", not "-2e+01").
 std::string ShortestFloat(float f) {
   if (!std::isfinite(f)) return "null";
   char buf[32];
-  for (int p = 1; p <= 9; ++p) {
-    std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(f));
-    if (std::strtof(buf, nullptr) == f) break;
-  }
-  return buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::string(buf, r.ptr);
 }
 
 std::string ShortestDouble(double d) {
   if (!std::isfinite(d)) return "null";
   char buf[40];
-  for (int p = 1; p <= 17; ++p) {
-    std::snprintf(buf, sizeof buf, "%.*g", p, d);
-    if (std::strtod(buf, nullptr) == d) break;
-  }
-  return buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string(buf, r.ptr);
 }
 
 namespace {

@@ -351,3 +351,12 @@ TEST(JsonWriter, NestedArraysAndIntegersRoundTrip) {
 }
 
 }  // namespace
+
+TEST(JsonShortest, PlainNumbersStayPlain) {
+  const struct {
+    float f;
+    const char* text;
+  } cases[] = {{-20.0f, "-20"}, {0.1f, "0.1"}, {3686.4f, "3686.4"}, {1e-5f, "1e-05"}, {100.0f, "100"}};
+  for (auto c : cases) EXPECT_EQ(engine::json::ShortestFloat(c.f), c.text);
+  EXPECT_EQ(engine::json::Write(engine::json::Value(-20.0f)), "-20.0");
+}
