@@ -9,8 +9,13 @@
 #include "engine/settings.h"
 #include "game/adnetworks/RecordingAdapters.h"
 #include "game/ads/DeviceRamCheck.h"
+#include "game/ads/InterstitialAdHandler.h"
 #include "game/ads/NetCheckerUser.h"
 #include "game/ads/RemoteValues.h"
+#include "game/analytics/AdjustHandler.h"
+#include "game/analytics/FirebaseHandler.h"
+#include "game/analytics/GAEvents.h"
+#include "game/analytics/LevelTimeCalculation.h"
 #include "game/state/DataManager.h"
 #include "game/ui/OverlayCanvas.h"
 #include "scenes/ui_kit.h"
@@ -58,6 +63,19 @@ void BuildLongLivedObjects() {
   gate->AddComponent<game::DeviceRamCheck>();
   engine::DontDestroyOnLoad(gate);
 
+  GameObject* levelTimer = GameObject::Create("LevelTimeCalculation");
+  levelTimer->AddComponent<game::LevelTimeCalculation>();
+  engine::DontDestroyOnLoad(levelTimer);
+  GameObject* firebase = GameObject::Create("FirebaseHandler");
+  firebase->AddComponent<game::FirebaseHandler>();
+  engine::DontDestroyOnLoad(firebase);
+  GameObject* adjust = GameObject::Create("AdjustHandler");
+  adjust->AddComponent<game::AdjustHandler>();
+  engine::DontDestroyOnLoad(adjust);
+  GameObject* gameAnalytics = GameObject::Create("GAEvents");
+  gameAnalytics->AddComponent<game::GAEvents>();
+  engine::DontDestroyOnLoad(gameAnalytics);
+
   GameObject* overlay = ui::MakeCanvas("OverlayCanvas", game::OverlayCanvas::kSortingOrder);
   overlay->AddComponent<game::OverlayCanvas>();
   engine::DontDestroyOnLoad(overlay);
@@ -73,6 +91,22 @@ void BuildLongLivedObjects() {
             {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {820, 140});
   panel->AddComponent<game::NetCheckPanel>();
   panel->SetActive(false);
+
+  // The interstitial loading panel, shown before each interstitial.
+  GameObject* loading = ui::MakePanel(overlay->transform(), "InterstitialLoadingPanel", {0, 0, 0, 0.8f});
+  ui::Stretch(loading);
+  ui::Place(ui::MakeLabel(loading->transform(), "Text", "Loading Ad...", 64), {0.5f, 0.5f}, {0.5f, 0.5f},
+            {0, 160}, {900, 100});
+  GameObject* ring = ui::MakePanel(loading->transform(), "Filler", {1, 0.78f, 0.15f, 1}, {200, 200}, "circle");
+  ui::Place(ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {200, 200});
+  auto* fill = ring->GetComponent<engine::Image>();
+  fill->type(engine::Image::Type::kFilled);
+  fill->fillMethod(engine::Image::FillMethod::kRadial360);
+  loading->AddComponent<game::InterstitialPanelHandler>()->FillerImage = fill;
+  loading->SetActive(false);
+  GameObject* loadingHandler = GameObject::Create("InterstitialAdHandler");
+  loadingHandler->AddComponent<game::InterstitialAdHandler>()->InterBreakPanel = loading;
+  engine::DontDestroyOnLoad(loadingHandler);
 
   GameObject* net = GameObject::Create("NetCheckerUser");
   net->AddComponent<game::NetCheckerUser>()->NoInternet = panel;

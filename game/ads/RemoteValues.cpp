@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/time.h"
 #include "game/adnetworks/ThreadDispatcher.h"
+#include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/analytics/FirebaseHandler.h"
 #include "sdk/analytics/GameAnalytics.h"
@@ -96,6 +97,7 @@ void RemoteValues::Start() {
   ThreadDispatcher::Initialize();
   engine::Log::Info("ThreadDispatcher init Ended.");
   sdk::GameAnalytics::Initialize();
+  sdk::GameAnalytics::SubscribeMaxImpressions();
   if (TestAds) ShowDebugLogs = true;
   Direct_Interstitial_Call = false;
   IsCoreGameplayLoop = false;
@@ -254,6 +256,20 @@ void RemoteValues::Update() {
       currentTimeInitialAdTimer = 0;
     }
   }
+}
+
+void RemoteValues::Start_FreeMode_RandomAdBreak() {
+  Is_FreeMode = true;
+  if (!LoadRemoteValues.AdBreak_Interstitial.AdStatus || !All_Intersitial_Status) return;
+  DeviceRamCheck* gate = DeviceRamCheck::Instance.get();
+  if (!gate) return;
+  gate->Native_RAM_Check();
+  if (gate->Ram_Ok && AdBreakPanelHandler::Instance) AdBreakPanelHandler::Instance->Start_AdBreak_Timer();
+}
+
+void RemoteValues::Stop_FreeMode_RandomAdBreak() {
+  Is_FreeMode = false;
+  if (AdBreakPanelHandler::Instance) AdBreakPanelHandler::Instance->Stop_AdBreak_Timer();
 }
 
 bool RemoteValues::InterstitialDelayGateOpen() const {

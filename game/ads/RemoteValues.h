@@ -94,6 +94,12 @@ class RemoteValues : public engine::Component, public AdPlacements, public HubAn
   void StartInitialAdAdTimer();
   void ResetInitialAdAdTimer();
 
+  // ---- free-mode ad break ----
+  // Lifts the interstitial level gate (Is_FreeMode) and, when the ad break is on and RAM
+  // allows, starts the registered ad-break panel's count.
+  void Start_FreeMode_RandomAdBreak();
+  void Stop_FreeMode_RandomAdBreak();
+
   // The adapters' side of the delay timer, run for every interstitial they are asked to
   // show: whether the show may go on, and the consumption that restarts the wait.
   bool InterstitialDelayGateOpen() const;

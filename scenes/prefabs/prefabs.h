@@ -1,0 +1,16 @@
+// Prefab factories the scene builders use directly (each is also registered by name).
+#pragma once
+
+namespace engine {
+class GameObject;
+}
+
+namespace scenes {
+
+// Canvas sorting orders: scene UI 0, the ad-break panel above it, the overlay on top.
+inline constexpr int kAdBreakCanvasOrder = 500;
+
+// The free-mode ad-break panel ("AdBreakPanel").
+engine::GameObject* MakeAdBreakPanel();
+
+}  // namespace scenes
