@@ -86,7 +86,10 @@ class Transform {
   Quaternion localRotation() const { return localRotation_; }
   void localRotation(Quaternion q);
   Vector3 localScale() const { return localScale_; }
-  void localScale(Vector3 s) { localScale_ = s; }
+  void localScale(Vector3 s) {
+    localScale_ = s;
+    ++version_;
+  }
   Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void localEulerAngles(Vector3 e) { localRotation(Quaternion::Euler(e)); }
 
