@@ -38,6 +38,29 @@ void AppMetrica::SendEventsBuffer() {
   RecordAnalytics(kBackend, "flush", "", engine::json::Object{{"events", events.size()}});
 }
 
+const char* Name(AppMetricaAdType t) {
+  switch (t) {
+    case AppMetricaAdType::Native: return "Native";
+    case AppMetricaAdType::Banner: return "Banner";
+    case AppMetricaAdType::Rewarded: return "Rewarded";
+    case AppMetricaAdType::Interstitial: return "Interstitial";
+    case AppMetricaAdType::Mrec: return "Mrec";
+    case AppMetricaAdType::AppOpen: return "AppOpen";
+    case AppMetricaAdType::Other: return "Other";
+  }
+  return "Other";
+}
+
+void AppMetrica::ReportAdRevenue(const AdRevenue& r) {
+  RecordAnalytics(kBackend, "revenue", Name(r.adType),
+                  engine::json::Object{{"adRevenue", r.adRevenue},
+                                       {"currency", r.currency},
+                                       {"adType", Name(r.adType)},
+                                       {"adNetwork", r.adNetwork},
+                                       {"adUnitId", r.adUnitId},
+                                       {"adPlacementName", r.adPlacementName}});
+}
+
 void AppMetrica::ReportError(std::string_view condition, std::string_view message, std::string_view stackTrace) {
   RecordAnalytics(kBackend, "error", condition,
                   engine::json::Object{{"message", message}, {"stackTrace", stackTrace}});
