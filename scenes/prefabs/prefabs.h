@@ -3,7 +3,8 @@
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace scenes {
 
@@ -12,5 +13,7 @@ inline constexpr int kAdBreakCanvasOrder = 500;
 
 // The free-mode ad-break panel ("AdBreakPanel").
 engine::GameObject* MakeAdBreakPanel();
+// The settings panel (hidden), named "SettingsPanel"; the gameplay variant has two tabs.
+engine::GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay);
 
 }  // namespace scenes

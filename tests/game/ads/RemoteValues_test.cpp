@@ -209,13 +209,17 @@ TEST(RemoteValues, DelayTimerCountsUnpausedGameTimeAndRestartsAfterConsumption) 
 }
 
 TEST(RemoteValues, FirebaseTimerLengthWhenTheAbTestIsOn) {
-  game::FirebaseHandler::adTimer = 12;
-  HubLaunch launch(Doc(R"({"Other_Varibles":{"FireBase_AB_Test":true},"DelayAds_Work":{"DelayTimer":true}})"));
+  // Firebase's values arrive after the hub applied its configuration: the delay timer
+  // starts then, with Firebase's length.
+  testsupport::TempDir dir("fb");
+  std::ofstream(dir.path() / "firebase.json") << R"({"variationB": true, "adTimer": 12})";
+  HubLaunch launch(Doc(R"({"Other_Varibles":{"FireBase_AB_Test":true},"DelayAds_Work":{"DelayTimer":true,"AdsDelay_Timer":99}})"),
+                   false, engine::json::Object{{"FirebaseRemoteSource", (dir.path() / "firebase.json").string()}});
   launch.Seconds(1);
-  EXPECT_FALSE(launch.hub().timerStartedDelayAdTimer);  // waits for the Firebase values
-  launch.hub().StartDelayAdTimer();
+  EXPECT_TRUE(launch.hub().FireBase_Quorl_Ad_Timer);
+  EXPECT_TRUE(launch.hub().timerStartedDelayAdTimer);
   EXPECT_FLOAT_EQ(launch.hub().timeToCompleteDelayAdTimer, 12);
-  game::FirebaseHandler::adTimer = 0;
+  EXPECT_TRUE(game::FirebaseHandler::variationB);
 }
 
 TEST(RemoteValues, GearUpStaysOffForItsLengthAndNeverReArms) {
