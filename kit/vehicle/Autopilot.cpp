@@ -1,0 +1,502 @@
+#include "kit/vehicle/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/script.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+#include "kit/navigation/RoadNetwork.h"
+#include "kit/vehicle/Trailer.h"
+#include "kit/vehicle/VehicleController.h"
+
+namespace kit {
+
+using engine::Vector3;
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kKmh = 3.6f;
+constexpr float kReplanSeconds = 1;
+constexpr float kHorizon = 160;           // metres of route it looks at for bends
+constexpr float kObstacleBraking = 3.5f;  // m/s² it will use for something in the way
+constexpr float kScanStep = 6;            // metres per ray along the route
+constexpr float kCreep = 1.5f;            // m/s it rolls at towards a stop still metres away
+constexpr float kStopShort = 1.5f;        // metres before a stopping target it aims to halt
+constexpr float kArrivedSpeed = 1;        // m/s below which a stop counts as made
+// A marker that goes away while the truck is this close was reached: the game switches its
+// finish off as the truck enters the finish's trigger, which may be long.
+constexpr float kGoneDistance = 25;
+constexpr float kTurnRoundCos = 0.5f;  // the route 60 degrees or more off the heading...
+constexpr float kTurnRoundSpeed = 3;   // ...is turned to at this many m/s
+constexpr int kTrackWindow = 12;       // route segments ahead it looks for its place on
+constexpr float kSpeedGain = 0.5f, kCruiseThrottle = 0.2f, kBrakeGain = 0.4f;
+
+Vector3 Flat(Vector3 v) {
+  return {v.x, 0, v.z};
+}
+
+Vector3 Heading(const engine::Transform& t) {
+  Vector3 f = Flat(t.forward());
+  return f.magnitude() > 1e-6f ? f.normalized() : Vector3::forward();
+}
+
+float SegmentParameter(Vector3 p, Vector3 a, Vector3 b) {
+  Vector3 ab = Flat(b - a);
+  float len2 = ab.sqrMagnitude();
+  return len2 < 1e-12f ? 0 : std::clamp(Vector3::Dot(Flat(p - a), ab) / len2, 0.0f, 1.0f);
+}
+
+// The truck's footprint from its box: metres from the centre to the front bumper, half the width.
+void Footprint(const VehicleController& v, float& front, float& halfWidth) {
+  front = v.frontAxle + 1.2f;
+  halfWidth = 1.2f;
+  if (auto* box = v.GetComponent<engine::BoxCollider>()) {
+    Vector3 s = v.transform()->lossyScale();
+    front = (box->center().z + box->size().z / 2) * std::fabs(s.z);
+    halfWidth = box->size().x / 2 * std::fabs(s.x);
+  }
+}
+
+std::string Metres(float m) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f m", static_cast<double>(m));
+  return buf;
+}
+
+std::string Number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+std::string Where(Vector3 p) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "(x %.1f, z %.1f)", static_cast<double>(p.x), static_cast<double>(p.z));
+  return buf;
+}
+
+}  // namespace
+
+const char* AutopilotStatusName(AutopilotStatus status) {
+  switch (status) {
+    case AutopilotStatus::kIdle:
+      return "idle";
+    case AutopilotStatus::kDriving:
+      return "driving";
+    case AutopilotStatus::kArrived:
+      return "arrived";
+    case AutopilotStatus::kNoTarget:
+      return "no target";
+    case AutopilotStatus::kNoRoute:
+      return "no route";
+    case AutopilotStatus::kBlocked:
+      return "blocked";
+  }
+  return "?";
+}
+
+void Autopilot::SetTarget(Vector3 position, bool stop) {
+  fixed_ = AutopilotTarget{position, stop, {}};
+  replanIn_ = 0;
+}
+
+void Autopilot::SetTargetProvider(AutopilotTargetProvider provider) {
+  provider_ = std::move(provider);
+  replanIn_ = 0;
+}
+
+void Autopilot::ClearTarget() {
+  fixed_.reset();
+  provider_ = nullptr;
+  replanIn_ = 0;
+}
+
+void Autopilot::Engage() {
+  if (engaged_) return;
+  engaged_ = true;
+  status_ = AutopilotStatus::kDriving;
+  passed_.clear();
+  passedCount_ = 0;
+  target_.reset();
+  route_.clear();
+  along_.clear();
+  replanIn_ = 0;
+  obstacle_.clear();
+}
+
+void Autopilot::Disengage() {
+  if (!engaged_) return;
+  engaged_ = false;
+  status_ = AutopilotStatus::kIdle;
+  if (auto* v = GetComponent<VehicleController>()) v->ReleaseDirectInput();
+}
+
+void Autopilot::OnDisable() {
+  // A truck switched off (the pause menu) lets go of the pedals; it drives on when it is back.
+  if (engaged_)
+    if (auto* v = GetComponent<VehicleController>()) v->ReleaseDirectInput();
+}
+
+std::optional<AutopilotTarget> Autopilot::ResolveTarget() {
+  if (fixed_) return fixed_;
+  if (provider_) return provider_();
+  for (engine::GameObject* go : engine::GameObject::FindGameObjectsWithTag("CheckPoint")) {
+    bool passed = std::any_of(passed_.begin(), passed_.end(), [go](const auto& h) { return h.get() == go; });
+    if (!passed) return AutopilotTarget{go->transform()->position(), false, go};
+  }
+  if (engine::GameObject* finish = engine::GameObject::FindWithTag("Finish"))
+    return AutopilotTarget{finish->transform()->position(), true, finish};
+  return std::nullopt;
+}
+
+void Autopilot::Hold(VehicleController& vehicle) {
+  DriveInput hold;
+  hold.brake = 1;
+  vehicle.SetDirectInput(hold);
+}
+
+bool Autopilot::Plan(VehicleController& vehicle, const AutopilotTarget& target) {
+  Vector3 from = vehicle.rigidbody()->position();
+  std::vector<Vector3> corners;
+  RoadNetwork* roads = RoadNetwork::current();
+  if (roads && roads->graph.edgeCount() > 0) {
+    if (!roads->graph.CalculatePath(from, target.position, corners)) return false;
+    // The route starts where the truck is on the road, not with a sideways step to it: the
+    // steering brings it back to the road, and a kink there would read as a bend to slow for.
+    RoadProjection here = roads->graph.Project(from);
+    corners.front() = here.point;
+    if (corners.size() > 2 && PlanarDistance(corners[0], corners[1]) < 0.5f)
+      corners.erase(corners.begin() + 1);
+    if (PlanarDistance(corners.back(), target.position) > 1) corners.push_back(target.position);
+  } else {
+    corners = {from, target.position};
+  }
+  route_ = std::move(corners);
+  along_.assign(route_.size(), 0);
+  for (size_t i = 1; i < route_.size(); ++i)
+    along_[i] = along_[i - 1] + PlanarDistance(route_[i - 1], route_[i]);
+  segment_ = 0;
+  stopAtEnd_ = target.stop;
+  return true;
+}
+
+void Autopilot::Track(Vector3 position) {
+  if (route_.size() < 2) {
+    progress_ = 0;
+    remaining_ = route_.empty() ? 0 : PlanarDistance(position, route_.back());
+    return;
+  }
+  size_t last = std::min(route_.size() - 2, segment_ + kTrackWindow);
+  float best = kInf;
+  for (size_t i = segment_; i <= last; ++i) {
+    float t = SegmentParameter(position, route_[i], route_[i + 1]);
+    float d = PlanarDistance(position, Vector3::Lerp(route_[i], route_[i + 1], t));
+    if (d < best - 1e-4f) {
+      best = d;
+      segment_ = i;
+      progress_ = along_[i] + t * (along_[i + 1] - along_[i]);
+    }
+  }
+  remaining_ = std::max(0.0f, along_.back() - progress_);
+}
+
+Vector3 Autopilot::PointAt(float s) const {
+  if (route_.empty()) return {};
+  if (route_.size() == 1 || s <= 0) return route_.front();
+  if (s >= along_.back())
+    return route_.back() + TangentAt(s) * (s - along_.back());  // straight on past the end
+  size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+  float len = along_[i + 1] - along_[i];
+  return Vector3::Lerp(route_[i], route_[i + 1], len > 1e-6f ? (s - along_[i]) / len : 0);
+}
+
+Vector3 Autopilot::TangentAt(float s) const {
+  if (route_.size() < 2) return Vector3::forward();
+  size_t i = route_.size() - 2;
+  if (s < along_.back())
+    i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), std::max(0.0f, s)) -
+                            along_.begin()) -
+        1;
+  i = std::min(i, route_.size() - 2);
+  Vector3 d = Flat(route_[i + 1] - route_[i]);
+  return d.magnitude() > 1e-6f ? d.normalized() : Vector3::forward();
+}
+
+float Autopilot::AllowedSpeed(float topSpeed) const {
+  float v = std::min(cruiseSpeedKmh / kKmh, 0.95f * topSpeed);
+  // Each bend ahead: the speed it can be taken at, and what braking for it allows now.
+  for (size_t i = 1; i + 1 < route_.size(); ++i) {
+    float ahead = along_[i] - progress_;
+    if (ahead <= 0) continue;
+    if (ahead > kHorizon) break;
+    Vector3 a = Flat(route_[i] - route_[i - 1]), b = Flat(route_[i + 1] - route_[i]);
+    if (a.magnitude() < 1e-4f || b.magnitude() < 1e-4f) continue;
+    float turn = std::acos(std::clamp(Vector3::Dot(a.normalized(), b.normalized()), -1.0f, 1.0f));
+    if (turn < 1 * engine::kDegToRad) continue;
+    // The turn spread over the neighbouring half-segments gives the bend's curvature.
+    float arc = std::clamp(0.5f * (along_[i + 1] - along_[i - 1]), 2.0f, 15.0f);
+    float bend = std::sqrt(cornerAcceleration * arc / turn);
+    v = std::min(v, std::sqrt(bend * bend + 2 * braking * std::max(0.0f, ahead - 2)));
+  }
+  if (stopAtEnd_) {
+    float end = std::sqrt(2 * braking * std::max(0.0f, remaining_ - kStopShort));
+    if (remaining_ > kStopShort + 0.5f) end = std::max(end, kCreep);
+    v = std::min(v, end);
+  } else {
+    float pass = checkpointSpeedKmh / kKmh;
+    v = std::min(v, std::sqrt(pass * pass + 2 * braking * remaining_));
+  }
+  return v;
+}
+
+float Autopilot::ScanAhead(VehicleController& vehicle, float range) {
+  engine::Rigidbody* own = vehicle.rigidbody();
+  auto mine = [&](const engine::RaycastHit& hit) {
+    if (!hit.rigidbody) return false;
+    if (hit.rigidbody == own) return true;
+    auto* trailer = hit.rigidbody->GetComponent<Trailer>();
+    return trailer && trailer->towingVehicle() == &vehicle;
+  };
+  float front, halfWidth;
+  Footprint(vehicle, front, halfWidth);
+  Vector3 pos = own->position();
+  Vector3 heading = Heading(*vehicle.transform());
+  Vector3 right{heading.z, 0, -heading.x};
+  float side = std::max(0.0f, halfWidth - 0.2f);
+
+  float best = kInf;
+  std::string who;
+  for (float offset : {0.0f, -side, side}) {
+    Vector3 prev = pos + heading * (front + 0.3f) + right * offset;
+    float s = progress_ + front + 0.3f;
+    float travelled = 0;
+    while (travelled < range && travelled < best) {
+      s += kScanStep;
+      // Past a stopping target nothing matters.
+      if (stopAtEnd_ && s > along_.back() + obstacleGap + kScanStep) break;
+      Vector3 t = TangentAt(s);
+      Vector3 next = PointAt(s) + Vector3{t.z, 0, -t.x} * offset;
+      Vector3 d = Flat(next - prev);
+      float len = d.magnitude();
+      if (len < 0.1f) continue;
+      engine::RaycastHit hit;
+      if (engine::Physics::Raycast(prev, d / len, &hit, len)) {
+        if (!mine(hit) && travelled + hit.distance < best) {
+          best = travelled + hit.distance;
+          who = hit.collider ? hit.collider->gameObject()->name() : "something";
+        }
+        break;  // the ray stops at what it hit, its own trailer included
+      }
+      travelled += len;
+      prev = next;
+    }
+  }
+  obstacle_ = best < kInf ? who : std::string();
+  obstacleDistance_ = best < kInf ? best : 0;
+  return best;
+}
+
+void Autopilot::FixedUpdate() {
+  if (!engaged_) return;
+  auto* vehicle = GetComponent<VehicleController>();
+  engine::Rigidbody* rb = vehicle ? vehicle->rigidbody() : nullptr;
+  if (!rb) {
+    status_ = AutopilotStatus::kNoTarget;
+    return;
+  }
+  float dt = engine::Time::deltaTime();
+  Vector3 pos = rb->position();
+  float speed = Flat(rb->velocity()).magnitude();
+
+  std::optional<AutopilotTarget> next = ResolveTarget();
+  if (!next) {
+    // The game takes a marker away as the truck reaches it (the finish switches itself off).
+    bool reached = target_ && PlanarDistance(pos, target_->position) < std::max(kGoneDistance, arrivalRadius);
+    status_ = reached || status_ == AutopilotStatus::kArrived ? AutopilotStatus::kArrived
+                                                              : AutopilotStatus::kNoTarget;
+    Hold(*vehicle);
+    return;
+  }
+  bool changed = !target_ || next->object != target_->object || next->stop != target_->stop ||
+                 PlanarDistance(next->position, target_->position) > 2;
+  target_ = next;
+  if (changed) {
+    replanIn_ = 0;
+    status_ = AutopilotStatus::kDriving;
+  }
+  if (status_ == AutopilotStatus::kArrived) {
+    if (target_->stop)
+      Hold(*vehicle);
+    else
+      vehicle->ReleaseDirectInput();
+    return;
+  }
+
+  replanIn_ -= dt;
+  if (replanIn_ <= 0 || route_.empty()) {
+    if (!Plan(*vehicle, *target_)) {
+      status_ = AutopilotStatus::kNoRoute;
+      route_.clear();
+      Hold(*vehicle);
+      return;
+    }
+    replanIn_ = kReplanSeconds;
+  }
+  Track(pos);
+
+  float toTarget = PlanarDistance(pos, target_->position);
+  if (target_->stop && toTarget < arrivalRadius && speed < kArrivedSpeed) {
+    status_ = AutopilotStatus::kArrived;
+    Hold(*vehicle);
+    return;
+  }
+  if (!target_->stop && toTarget < arrivalRadius) {
+    ++passedCount_;
+    if (!target_->object) {
+      status_ = AutopilotStatus::kArrived;
+      vehicle->ReleaseDirectInput();
+      return;
+    }
+    passed_.push_back(target_->object);
+    replanIn_ = 0;  // the next target takes over in the next step
+  }
+
+  // Steering: pure pursuit of a point on the route ahead, seen from the rear axle.
+  Vector3 heading = Heading(*transform());
+  Vector3 right{heading.z, 0, -heading.x};
+  float lookahead = std::clamp(5 + 0.5f * speed, 7.0f, 18.0f);
+  Vector3 goal = PointAt(progress_ + lookahead);
+  Vector3 d = Flat(goal - (pos + heading * vehicle->rearAxle));
+  float x = Vector3::Dot(d, right), z = Vector3::Dot(d, heading);
+  float lock = std::max(1.0f, vehicle->currentMaxSteerAngle());
+  float angle = std::atan(2 * x * vehicle->wheelbase() / std::max(1.0f, x * x + z * z)) * engine::kRadToDeg;
+  if (z < 0) angle = x >= 0 ? lock : -lock;  // the route lies behind: turn round
+  float steer = std::clamp(angle / lock, -1.0f, 1.0f);
+
+  // Speed: the bends and the target ahead, and anything solid on the route.
+  float allowed = AllowedSpeed(vehicle->topSpeedKmh() / kKmh);
+  // Far off its heading the route needs the full lock, which only a slow truck has.
+  if (z < kTurnRoundCos * std::sqrt(x * x + z * z)) allowed = std::min(allowed, kTurnRoundSpeed);
+  float range = speed * speed / (2 * braking) + 15;
+  float blockedAt = ScanAhead(*vehicle, range);
+  if (blockedAt < kInf)
+    allowed = std::min(allowed, std::sqrt(2 * kObstacleBraking * std::max(0.0f, blockedAt - obstacleGap)));
+
+  float forward = vehicle->forwardSpeed();
+  float error = allowed - forward;
+  DriveInput in;
+  in.steer = steer;
+  if (allowed < 0.2f)
+    in.brake = 1;
+  else if (error > -0.3f)
+    in.throttle = std::clamp(kCruiseThrottle + kSpeedGain * error, 0.0f, 1.0f);
+  else
+    in.brake = std::clamp(-error * kBrakeGain, 0.1f, 1.0f);
+  vehicle->SetDirectInput(in);
+
+  status_ =
+      blockedAt < obstacleGap + 2 && speed < 0.5f ? AutopilotStatus::kBlocked : AutopilotStatus::kDriving;
+}
+
+// ---- autodrive ------------------------------------------------------------------------
+
+std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds) {
+  constexpr double kNoTargetGrace = 2, kBlockedGiveUp = 15, kNoProgressGiveUp = 30;
+  engine::Engine& e = ctx.engine();
+  VehicleController* found = VehicleController::current();
+  if (!found) return "no vehicle to drive";
+  engine::Handle<VehicleController> vehicle = found;
+  Autopilot* pilot = found->GetComponent<Autopilot>();
+  if (!pilot) pilot = found->gameObject()->AddComponent<Autopilot>();
+  engine::Handle<Autopilot> ap = pilot;
+  ap->Engage();
+
+  const double start = e.clock().unscaledTime;
+  double noTargetSince = -1, blockedSince = -1, lastProgress = start;
+  float bestRemaining = kInf;
+  std::optional<AutopilotTarget> lastTarget;
+  std::string result;
+  bool runEnded = false;
+  auto why = [&](std::string text) {
+    if (vehicle && !vehicle->engineRunning()) text += "; the engine is off";
+    if (vehicle && !vehicle->controlsEnabled()) text += "; the controls are off";
+    if (engine::Time::timeScale() == 0) text += "; the game is paused";
+    return text;
+  };
+  for (;;) {
+    uint64_t before = e.clock().frame;
+    ctx.AdvanceFrames(1);
+    if (e.clock().frame == before) {  // the run ended by its own limit
+      runEnded = true;
+      break;
+    }
+    if (!ap || !vehicle) {
+      result = "the truck is gone";
+      break;
+    }
+    double now = e.clock().unscaledTime;
+    bool on = ap->isActiveAndEnabled();
+    AutopilotStatus s = ap->status();
+    if (on && s == AutopilotStatus::kArrived) break;
+    if (now - start >= timeLimitSeconds) {
+      result = why("did not reach the target within " + Number(timeLimitSeconds) +
+                   " s: " + Metres(ap->remainingDistance()) + " to go");
+      break;
+    }
+    if (!on) {
+      lastProgress = now;  // switched off for a while (the pause menu): wait for it
+      continue;
+    }
+    if (s == AutopilotStatus::kNoRoute) {
+      result = "no road leads from the truck to the target at " + Where(ap->target()->position);
+      break;
+    }
+    noTargetSince = s == AutopilotStatus::kNoTarget ? (noTargetSince < 0 ? now : noTargetSince) : -1;
+    if (noTargetSince >= 0 && now - noTargetSince >= kNoTargetGrace) {
+      result = "nothing to drive to: no active CheckPoint or Finish";
+      break;
+    }
+    blockedSince = s == AutopilotStatus::kBlocked ? (blockedSince < 0 ? now : blockedSince) : -1;
+    if (blockedSince >= 0 && now - blockedSince >= kBlockedGiveUp) {
+      result = "blocked by \"" + ap->obstacle() + "\" " + Metres(ap->obstacleDistance()) + " ahead";
+      break;
+    }
+    const auto& t = ap->target();
+    bool newTarget =
+        t.has_value() != lastTarget.has_value() ||
+        (t && (t->object != lastTarget->object || PlanarDistance(t->position, lastTarget->position) > 2));
+    if (newTarget) {
+      lastTarget = t;
+      bestRemaining = kInf;
+      lastProgress = now;
+    }
+    if (ap->remainingDistance() < bestRemaining - 1) {
+      bestRemaining = ap->remainingDistance();
+      lastProgress = now;
+    }
+    if (now - lastProgress >= kNoProgressGiveUp) {
+      result = why("stuck: no progress for " + Number(kNoProgressGiveUp) + " s, " +
+                   Metres(ap->remainingDistance()) + " to go");
+      break;
+    }
+  }
+  int passed = ap ? ap->targetsPassed() : 0;
+  if (ap) ap->Disengage();
+  std::string outcome = !result.empty() ? result
+                        : runEnded      ? std::string("run ended")
+                                        : std::string("arrived");
+  e.trace().Record(
+      "autodrive",
+      {{"result", outcome}, {"seconds", e.clock().unscaledTime - start}, {"checkpoints", passed}});
+  return result;
+}
+
+}  // namespace kit
