@@ -1,4 +1,5 @@
 // The runner's core commands: time, network, quitting and the basic expectations.
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/application.h"
@@ -10,10 +11,11 @@
 namespace engine {
 
 namespace {
+// Finite numbers only: "wait inf" would never return in a run without a limit.
 bool ParseNumber(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 const ScriptCommandRegistration kWait("wait", [](ScriptContext& ctx, const std::vector<std::string>& a) {

@@ -83,6 +83,8 @@ TEST(Runner, ExitCodesNameTheFailingLine) {
       {"wait 0.5\nexpect scene Test.Menu\nwait 5\n", 1, "script line 2"},
       {"bogus 1\n", 1, "unknown command \"bogus\""},
       {"wait soon\n", 1, "usage: wait SECONDS"},
+      {"wait inf\n", 1, "usage: wait SECONDS"},
+      {"frames nan\n", 1, "usage: frames COUNT"},
       {"expect nothing\n", 1, "unknown expectation"},
       {"quit\nexpect scene Nowhere\n", 0, ""},
   };
