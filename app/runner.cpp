@@ -1,6 +1,10 @@
 #include "app/runner.h"
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +15,8 @@
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene.h"
+#include "engine/script.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
 
@@ -38,9 +44,18 @@ std::string ProgressLine(const engine::json::Value& r) {
   }
   return line;
 }
+
+// Lives here rather than with the window so a headless run says why it has no picture.
+const engine::ScriptCommandRegistration kScreenshot(
+    "screenshot", [](engine::ScriptContext& ctx, const std::vector<std::string>& a) {
+      if (a.size() != 1) return std::string("usage: screenshot FILE.png");
+      auto* runner = dynamic_cast<Runner*>(&ctx);
+      if (!runner) return std::string("screenshot needs the runner");
+      return runner->Screenshot(a[0]);
+    });
 }  // namespace
 
-Runner::Runner(RunnerOptions options) : options_(std::move(options)) {}
+Runner::Runner(RunnerOptions options, FrameHost* host) : options_(std::move(options)), host_(host) {}
 
 Runner::~Runner() { Finish(); }
 
@@ -80,6 +95,7 @@ void Runner::Start() {
   if (options_.settingsOverride.isObject()) e.settings().Merge(options_.settingsOverride);
   engine::Application::SetPersistentDataPath(cfg.dataDir);
   if (options_.offline) engine::Application::SetOffline(true);
+  if (host_) host_->Attach(e);
   wallStart_ = WallSeconds();
   e.LoadFirstScene(options_.firstScene);
 }
@@ -91,6 +107,12 @@ bool Runner::LimitReached() const {
 }
 
 void Runner::Step() {
+  if (host_) {
+    secondsRun_ += host_->Step(*engine_);
+    ++framesRun_;
+    if (engine::Application::quitRequested()) stopped_ = true;
+    return;
+  }
   engine_->Frame(options_.frameSeconds);
   ++framesRun_;
   secondsRun_ += options_.frameSeconds;
@@ -99,6 +121,15 @@ void Runner::Step() {
     if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
   }
   if (engine::Application::quitRequested()) stopped_ = true;
+}
+
+std::string Runner::Screenshot(const std::string& path) {
+  if (path.empty()) return "screenshot needs a file name";
+  if (!host_)
+    return "screenshot needs the desktop player (fuelrun desktop; where there is no display, "
+           "SDL_VIDEODRIVER=dummy renders off-screen): a headless run draws nothing";
+  Start();
+  return host_->Screenshot(path);
 }
 
 void Runner::Advance(double seconds) {
@@ -186,6 +217,123 @@ void Runner::Finish() {
   engine_->SendQuit();
   if (progressListener_) engine_->trace().RemoveListener(progressListener_);
   engine_->trace().Flush();
+}
+
+// ---- the command line ----------------------------------------------------------------
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: fuelrun [--headless] [options]\n"
+         "       fuelrun SUBCOMMAND ... (prefs, desktop)\n"
+         "options:\n"
+         "  --headless          run without a window\n"
+         "  --autoplay          the built-in player plays the game\n"
+         "  --data-dir DIR      where the preference store and logs live\n"
+         "  --seed N            seed of the random generator (default 1)\n"
+         "  --script FILE       play a script ('-' reads standard input)\n"
+         "  --trace FILE        write the trace as JSON lines\n"
+         "  --frames N          stop after N frames\n"
+         "  --seconds S         stop after S seconds (simulated, or the wall clock in the window)\n"
+         "  --realtime          pace the headless run to the wall clock\n"
+         "  --offline           no network at all\n"
+         "  --settings FILE     settings merged over content/settings.json\n"
+         "  --set KEY=JSON      one setting (after --settings)\n"
+         "  --first-scene NAME  the scene the run starts in (default Splash)\n"
+         "window only:\n"
+         "  --screenshot-at S FILE  write a PNG of the window once S seconds have passed\n"
+         "  --frame-stats       print frame times when the run ends\n";
+}
+
+namespace {
+bool ParseWhole(const std::string& text, double& out) {
+  char* end = nullptr;
+  out = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && std::isfinite(out);
+}
+bool ParseWhole(const std::string& text, unsigned long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoull(text.c_str(), &end, 10);
+  return !text.empty() && text[0] != '-' && end && *end == '\0' && errno == 0;
+}
+}  // namespace
+
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+  RunnerOptions& opt = out.runner;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const std::string*& v) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = &args[++i];
+      return true;
+    };
+    auto number = [&](double& v, double min) {
+      const std::string* text = nullptr;
+      if (!value(text)) return false;
+      if (!ParseWhole(*text, v) || v < min) {
+        error = a + " takes a number, not \"" + *text + "\"";
+        return false;
+      }
+      return true;
+    };
+    auto integer = [&](unsigned long long& v, unsigned long long max) {
+      const std::string* text = nullptr;
+      if (!value(text)) return false;
+      if (!ParseWhole(*text, v) || v > max) {
+        error = a + " takes a whole number, not \"" + *text + "\"";
+        return false;
+      }
+      return true;
+    };
+    const std::string* v = nullptr;
+    double d = 0;
+    unsigned long long n = 0;
+    if (a == "--headless") out.headless = true;
+    else if (a == "--autoplay") opt.autoplay = true;
+    else if (a == "--realtime") opt.realtime = true;
+    else if (a == "--offline") opt.offline = true;
+    else if (a == "--frame-stats") out.frameStats = true;
+    else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--data-dir") { if (!value(v)) return false; opt.dataDir = *v; }
+    else if (a == "--script") { if (!value(v)) return false; opt.scriptPath = *v; }
+    else if (a == "--trace") { if (!value(v)) return false; opt.tracePath = *v; }
+    else if (a == "--settings") { if (!value(v)) return false; opt.settingsPath = *v; }
+    else if (a == "--seed") { if (!integer(n, UINT64_MAX)) return false; opt.seed = n; }
+    else if (a == "--frames") { if (!integer(n, LONG_MAX)) return false; opt.frames = static_cast<long>(n); }
+    else if (a == "--seconds") { if (!number(d, 0)) return false; opt.seconds = d; }
+    else if (a == "--first-scene") {
+      if (!value(v)) return false;
+      if (!engine::SceneManager::Exists(*v)) {
+        error = "no scene named \"" + *v + "\"";
+        return false;
+      }
+      opt.firstScene = *v;
+    }
+    else if (a == "--screenshot-at") {
+      CommandLine::TimedScreenshot shot;
+      if (!number(shot.seconds, 0) || !value(v)) return false;
+      shot.path = *v;
+      out.screenshotsAt.push_back(std::move(shot));
+    }
+    else if (a == "--set") {
+      if (!value(v)) return false;
+      auto eq = v->find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--set takes KEY=JSON";
+        return false;
+      }
+      auto parsed = engine::json::Parse(v->substr(eq + 1));
+      opt.settingsOverride.Set(v->substr(0, eq),
+                               parsed.ok ? parsed.value : engine::json::Value(v->substr(eq + 1)));
+    }
+    else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace app

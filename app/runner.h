@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/json.h"
 #include "engine/script.h"
@@ -17,6 +18,19 @@ class Trace;
 }  // namespace engine
 
 namespace app {
+
+// How the frames of a run happen. Without one the runner steps a fixed frame on a simulated
+// clock; the desktop player's host steps the wall clock, handles the window and draws.
+class FrameHost {
+ public:
+  virtual ~FrameHost() = default;
+  // Once per run, after the engine and its settings exist and before the first scene loads.
+  virtual void Attach(engine::Engine& /*engine*/) {}
+  // Runs exactly one Engine::Frame and returns the unscaled seconds it advanced.
+  virtual double Step(engine::Engine& engine) = 0;
+  // Writes what the window shows now to a PNG file; returns why it could not, or "" when done.
+  virtual std::string Screenshot(const std::string& path) = 0;
+};
 
 struct RunnerOptions {
   std::string dataDir;     // empty: $XDG_DATA_HOME/fuelrun (~/.local/share/fuelrun)
@@ -40,7 +54,8 @@ struct RunnerOptions {
 
 class Runner final : public engine::ScriptContext {
  public:
-  explicit Runner(RunnerOptions options);
+  // `host` (not owned, outliving the runner) runs the frames; null: the headless fixed step.
+  explicit Runner(RunnerOptions options, FrameHost* host = nullptr);
   ~Runner() override;
 
   // Plays the whole run (first scene, then the script, the autoplay or the limits) and
@@ -60,6 +75,8 @@ class Runner final : public engine::ScriptContext {
   bool stopped() const { return stopped_; }
   int exitCode() const { return exitCode_; }
   const RunnerOptions& options() const { return options_; }
+  // What the `screenshot` command does: the host's picture, or why a run without one has none.
+  std::string Screenshot(const std::string& path);
 
   // ScriptContext
   void Advance(double seconds) override;
@@ -76,6 +93,7 @@ class Runner final : public engine::ScriptContext {
   void RunUntilLimit();
 
   RunnerOptions options_;
+  FrameHost* host_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
   bool started_ = false;
   bool finished_ = false;
@@ -88,5 +106,23 @@ class Runner final : public engine::ScriptContext {
   double wallStart_ = 0;
   int progressListener_ = 0;
 };
+
+// The command line of the binary: the options both front ends share, and the desktop's own.
+struct CommandLine {
+  RunnerOptions runner;
+  bool headless = false;
+  bool help = false;
+  struct TimedScreenshot {
+    double seconds = 0;  // unscaled time of the run
+    std::string path;
+  };
+  std::vector<TimedScreenshot> screenshotsAt;  // --screenshot-at, desktop only
+  bool frameStats = false;                     // --frame-stats, desktop only
+};
+
+// Parses the options (without a sub-command's name); false with the reason in `error` on bad
+// usage. Pure apart from its outputs; call it as often as you like.
+bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+void PrintUsage(std::ostream& out);
 
 }  // namespace app

@@ -99,17 +99,20 @@ class AudioSystem : public EngineSystem {
     info.pitch = s->pitch_;
     info.loop = v.loop;
     info.oneShot = v.oneShot;
+    info.ignoreListenerPause = s->ignoreListenerPause_;
     return info;
   }
 
-  uint64_t Start(AudioSource* s, std::string clip, float scale, bool oneShot) {
+  uint64_t Start(AudioSource* s, std::string clip, float scale, bool oneShot, uint64_t replaces = 0) {
     Voice v{nextVoice++, s, s->lifeToken(), std::move(clip), 0};
     v.length = Length(v.clip);
     v.scale = scale;
     v.loop = !oneShot && s->loop_;
     v.oneShot = oneShot;
     voices.push_back(v);
-    backend->OnPlay(Info(voices.back()));
+    AudioVoiceInfo info = Info(voices.back());
+    info.replaces = replaces;
+    backend->OnPlay(info);
     return v.id;
   }
 
@@ -265,6 +268,7 @@ void AudioSource::loop(bool l) {
   if (AudioSystem* s = Existing())
     for (auto& v : s->voices)
       if (v.id == mainVoice_) v.loop = l;
+  if (AudioSystem* s = Existing()) s->Changed(this);
 }
 void AudioSource::volume(float v) {
   volume_ = std::clamp(v, 0.0f, 1.0f);
@@ -295,7 +299,8 @@ void AudioSource::Play() {
   AudioSystem& s = Sys();
   // A restart replaces the clip; the one-shots go on.
   std::erase_if(s.voices, [this](const AudioSystem::Voice& v) { return v.id == mainVoice_; });
-  mainVoice_ = s.Start(this, clip_, 1, false);
+  uint64_t replaced = mainVoice_;
+  mainVoice_ = s.Start(this, clip_, 1, false, replaced);
 }
 
 void AudioSource::Stop() {

@@ -131,6 +131,9 @@ struct AudioVoiceInfo {
   float pitch = 1;
   bool loop = false;
   bool oneShot = false;
+  bool ignoreListenerPause = false;  // plays on while AudioListener::pause holds the rest
+  // On play: the voice of the same player this one restarts over (it gets no OnStop), or 0.
+  uint64_t replaces = 0;
 };
 
 // Makes the sound. Calls come on the main thread as the game acts; a voice that ends by
@@ -141,7 +144,7 @@ class AudioBackend {
   virtual void OnPlay(const AudioVoiceInfo& voice) = 0;  // a clip or a one-shot starts
   virtual void OnStop(const AudioVoiceInfo& voice) = 0;  // stopped by the game
   virtual void OnPause(const AudioVoiceInfo& voice, bool paused) = 0;
-  virtual void OnVoiceChanged(const AudioVoiceInfo& voice) = 0;  // volume or pitch changed
+  virtual void OnVoiceChanged(const AudioVoiceInfo& voice) = 0;  // volume, pitch or loop changed
   virtual void OnParam(const std::string& name, const std::string& group, float db) = 0;
   virtual void OnListener(float volume, bool paused) = 0;
 };

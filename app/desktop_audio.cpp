@@ -1,0 +1,282 @@
+#include "app/desktop_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/audio_synth.h"
+#include "engine/audio/audio.h"
+#include "engine/json.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr int kChannels = 32;
+// Pitch is played by resampling the clip; one buffer per twentieth of pitch, 0.25..3.
+constexpr int kPitchSteps = 20, kLowestStep = 5, kHighestStep = 60;
+
+int PitchStep(float pitch) {
+  return std::clamp(static_cast<int>(std::lround(std::fabs(pitch) * kPitchSteps)), kLowestStep, kHighestStep);
+}
+
+// The clip's sound at one pitch, in the device's format (16-bit stereo).
+struct Chunk {
+  std::vector<int16_t> pcm;
+  Mix_Chunk* chunk = nullptr;
+  ~Chunk() {
+    if (chunk) Mix_FreeChunk(chunk);  // does not free pcm: it was loaded as raw memory
+  }
+};
+
+struct Clip {
+  SynthClip sound;
+  float seconds = 1;  // as the game counts it
+  std::map<int, std::unique_ptr<Chunk>> byPitch;
+
+  Mix_Chunk* At(int step) {
+    auto& slot = byPitch[step];
+    if (!slot) {
+      slot = std::make_unique<Chunk>();
+      const std::vector<float>& s = sound.samples;
+      double rate = static_cast<double>(step) / kPitchSteps;
+      size_t frames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(s.size()) / rate));
+      slot->pcm.resize(frames * 2);
+      for (size_t i = 0; i < frames; ++i) {
+        double at = static_cast<double>(i) * rate;
+        size_t a = static_cast<size_t>(at);
+        size_t b = a + 1;
+        if (b >= s.size()) b = sound.seamless ? b % s.size() : s.size() - 1;
+        a = std::min(a, s.size() - 1);
+        double f = at - std::floor(at);
+        double v = s[a] * (1 - f) + s[b] * f;
+        auto sample = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
+        slot->pcm[2 * i] = slot->pcm[2 * i + 1] = sample;
+      }
+      slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->pcm.data()),
+                                      static_cast<Uint32>(slot->pcm.size() * sizeof(int16_t)));
+    }
+    return slot->chunk;
+  }
+};
+
+// Owns the open device; closed after the backend (and every chunk) is gone.
+class MixerDevice {
+ public:
+  bool Open(std::string& why) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = SDL_GetError();
+      return false;
+    }
+    subsystem_ = true;
+    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+      why = Mix_GetError();
+      return false;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kChannels);
+    return true;
+  }
+  ~MixerDevice() {
+    if (open_) {
+      Mix_HaltChannel(-1);
+      Mix_CloseAudio();
+    }
+    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+ private:
+  bool subsystem_ = false, open_ = false;
+};
+
+class MixerAudioBackend final : public engine::NullAudioBackend {
+ public:
+  explicit MixerAudioBackend(std::unique_ptr<MixerDevice> device) : device_(std::move(device)) {
+    owner_.assign(kChannels, 0);
+    std::string text;
+    std::string path = engine::ContentPath("clips.json");
+    if (!engine::ReadFile(path, text)) return;
+    engine::json::ParseResult r = engine::json::Parse(text);
+    if (!r.ok) return;  // the engine's audio model already warned about it
+    for (const auto& [name, seconds] : r.value["clips"].asObject())
+      if (seconds.isNumber()) Make(name, static_cast<float>(seconds.asDouble()));
+  }
+
+  ~MixerAudioBackend() override {
+    // Nothing may play from a chunk once it is freed.
+    Mix_HaltChannel(-1);
+    clips_.clear();
+  }
+
+  void OnPlay(const engine::AudioVoiceInfo& v) override {
+    NullAudioBackend::OnPlay(v);
+    if (v.replaces) Halt(v.replaces);
+    Prune();
+    Start(v, 0);
+  }
+
+  void OnStop(const engine::AudioVoiceInfo& v) override {
+    NullAudioBackend::OnStop(v);
+    Halt(v.id);
+    voices_.erase(v.id);
+  }
+
+  void OnPause(const engine::AudioVoiceInfo& v, bool paused) override {
+    NullAudioBackend::OnPause(v, paused);
+    auto it = voices_.find(v.id);
+    if (it == voices_.end()) return;
+    it->second.paused = paused;
+    Apply(v.id, it->second);
+  }
+
+  void OnVoiceChanged(const engine::AudioVoiceInfo& v) override {
+    NullAudioBackend::OnVoiceChanged(v);
+    auto it = voices_.find(v.id);
+    if (it == voices_.end() || !Live(v.id, it->second)) return;
+    Voice& voice = it->second;
+    voice.ignoresListener = v.ignoreListenerPause;
+    if (PitchStep(v.pitch) != voice.step || v.loop != voice.loop) {
+      // A new pitch is a new buffer; what was left of a timed clip carries over.
+      Uint32 now = SDL_GetTicks();
+      double played = static_cast<double>(now - voice.started) / 1000.0 * voice.step / kPitchSteps;
+      // A loop that stops looping finishes the round it is in.
+      if (voice.loop) played = std::fmod(played, static_cast<double>(ClipFor(v.clip).seconds));
+      Halt(v.id);
+      Start(v, played);
+      return;
+    }
+    Mix_Volume(voice.channel, Volume(v));
+  }
+
+  void OnListener(float volume, bool paused) override {
+    NullAudioBackend::OnListener(volume, paused);
+    listenerPaused_ = paused;
+    for (auto& [id, voice] : voices_)
+      Apply(id, voice);
+  }
+
+ private:
+  struct Voice {
+    int channel = -1;
+    int step = kPitchSteps;
+    bool loop = false;
+    bool paused = false;
+    bool ignoresListener = false;
+    Uint32 started = 0;
+  };
+
+  Clip& Make(const std::string& name, float seconds) {
+    Clip& c = clips_[name];
+    c.sound = SynthesizeClip(name, seconds, kRate);
+    c.seconds = seconds;
+    return c;
+  }
+
+  Clip& ClipFor(const std::string& name) {
+    auto it = clips_.find(name);
+    if (it != clips_.end()) return it->second;
+    return Make(name, engine::AudioClips::Length(name));
+  }
+
+  static int Volume(const engine::AudioVoiceInfo& v) {
+    return std::clamp(static_cast<int>(std::lround(v.effectiveVolume * MIX_MAX_VOLUME)), 0, MIX_MAX_VOLUME);
+  }
+
+  // `played`: seconds of the clip already heard (a voice restarted at a new pitch).
+  void Start(const engine::AudioVoiceInfo& v, double played) {
+    Clip& clip = ClipFor(v.clip);
+    Voice voice;
+    voice.step = PitchStep(v.pitch);
+    voice.loop = v.loop;
+    voice.ignoresListener = v.ignoreListenerPause;
+    double rate = static_cast<double>(voice.step) / kPitchSteps;
+    int loops = 0, ticks = -1;
+    if (v.loop) {
+      loops = -1;
+    } else if (clip.sound.seamless) {
+      // A long clip is its loop repeated until the clip's length is over, as the game counts it.
+      double left = clip.seconds - played;
+      if (left <= 0) return;
+      loops = -1;
+      ticks = static_cast<int>(std::lround(left / rate * 1000));
+    } else if (played > 0) {
+      return;  // a one-shot buffer cannot resume midway; a pitch change during it ends it early
+    }
+    Mix_Chunk* chunk = clip.At(voice.step);
+    if (!chunk) return;
+    int ch = Mix_PlayChannelTimed(-1, chunk, loops, ticks);
+    if (ch < 0 || ch >= kChannels) return;  // every channel busy: this sound is dropped
+    if (uint64_t before = owner_[static_cast<size_t>(ch)]; before && before != v.id) voices_.erase(before);
+    owner_[static_cast<size_t>(ch)] = v.id;
+    voice.channel = ch;
+    voice.started = SDL_GetTicks() - static_cast<Uint32>(played / rate * 1000);
+    Mix_Volume(ch, Volume(v));
+    auto& stored = voices_[v.id];
+    bool paused = stored.paused;
+    stored = voice;
+    stored.paused = paused;
+    Apply(v.id, stored);
+  }
+
+  bool Live(uint64_t id, const Voice& v) const {
+    return v.channel >= 0 && owner_[static_cast<size_t>(v.channel)] == id && Mix_Playing(v.channel);
+  }
+
+  void Apply(uint64_t id, const Voice& v) {
+    if (!Live(id, v)) return;
+    bool hold = v.paused || (listenerPaused_ && !v.ignoresListener);
+    if (hold)
+      Mix_Pause(v.channel);
+    else
+      Mix_Resume(v.channel);
+  }
+
+  void Halt(uint64_t id) {
+    auto it = voices_.find(id);
+    if (it == voices_.end()) return;
+    if (!Live(id, it->second)) return;
+    Mix_HaltChannel(it->second.channel);
+    owner_[static_cast<size_t>(it->second.channel)] = 0;
+  }
+
+  // Voices that ended by themselves get no call; forget them when new ones start.
+  void Prune() {
+    for (auto it = voices_.begin(); it != voices_.end();) {
+      if (!Live(it->first, it->second))
+        it = voices_.erase(it);
+      else
+        ++it;
+    }
+  }
+
+  std::unique_ptr<MixerDevice> device_;
+  std::unordered_map<std::string, Clip> clips_;
+  std::unordered_map<uint64_t, Voice> voices_;
+  std::vector<uint64_t> owner_;
+  bool listenerPaused_ = false;
+};
+
+}  // namespace
+
+void InstallDesktopAudio() {
+  auto device = std::make_unique<MixerDevice>();
+  std::string why;
+  if (!device->Open(why)) {
+    engine::Log::Info("no audio device (" + why + "): the game plays without sound");
+    return;
+  }
+  engine::Audio::SetBackend(std::make_unique<MixerAudioBackend>(std::move(device)));
+}
+
+}  // namespace app

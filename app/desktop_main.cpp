@@ -1,0 +1,385 @@
+// `fuelrun desktop`: the game in a window. The same runner as the headless one plays it
+// (scripts, traces, limits and autoplay work alike), but each frame follows the wall
+// clock, takes the window's input and is drawn; the engine calls the drawing in its
+// render slot.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "app/desktop_audio.h"
+#include "app/desktop_renderer.h"
+#include "app/render_png.h"
+#include "app/runner.h"
+#include "app/subcommands.h"
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kWindowWidth = 1280, kWindowHeight = 720;
+// A stall (a dragged window, a slow load) reaches the game as one frame of at most this.
+constexpr double kLongestFrame = 0.1;
+constexpr double kFirstFrame = 1.0 / 60;
+
+double Now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct KeyName {
+  SDL_Keycode sdl;
+  engine::KeyCode key;
+};
+constexpr KeyName kKeys[] = {
+    {SDLK_ESCAPE, engine::KeyCode::kEscape},
+    {SDLK_AC_BACK, engine::KeyCode::kEscape},
+    {SDLK_RETURN, engine::KeyCode::kReturn},
+    {SDLK_KP_ENTER, engine::KeyCode::kReturn},
+    {SDLK_SPACE, engine::KeyCode::kSpace},
+    {SDLK_BACKSPACE, engine::KeyCode::kBackspace},
+    {SDLK_TAB, engine::KeyCode::kTab},
+    {SDLK_LSHIFT, engine::KeyCode::kLeftShift},
+    {SDLK_RSHIFT, engine::KeyCode::kRightShift},
+    {SDLK_LCTRL, engine::KeyCode::kLeftControl},
+    {SDLK_RCTRL, engine::KeyCode::kRightControl},
+    {SDLK_UP, engine::KeyCode::kUpArrow},
+    {SDLK_DOWN, engine::KeyCode::kDownArrow},
+    {SDLK_LEFT, engine::KeyCode::kLeftArrow},
+    {SDLK_RIGHT, engine::KeyCode::kRightArrow},
+};
+
+engine::KeyCode KeyOf(SDL_Keycode k) {
+  for (const KeyName& n : kKeys)
+    if (n.sdl == k) return n.key;
+  if (k >= SDLK_a && k <= SDLK_z)
+    return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::kA) + static_cast<int>(k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9)
+    return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::kAlpha0) +
+                                        static_cast<int>(k - SDLK_0));
+  return engine::KeyCode::kNone;
+}
+
+int MouseButtonOf(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+class DesktopHost;
+
+// Draws in the engine's render slot.
+struct RenderSlot : engine::EngineSystem {
+  DesktopHost* host = nullptr;
+  void OnRender() override;
+};
+
+class DesktopHost final : public FrameHost {
+ public:
+  explicit DesktopHost(const CommandLine& cl) : shots_(cl.screenshotsAt), frameStats_(cl.frameStats) {}
+
+  ~DesktopHost() override {
+    renderer_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_Quit();
+  }
+
+  bool Open(std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
+    // Software drawing shows its frames through the window system directly: faster than
+    // through a GL texture, and no GL driver is loaded for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open a window: ") + SDL_GetError() +
+              " (without a display, SDL_VIDEODRIVER=dummy draws off-screen)";
+      return false;
+    }
+    sdlStarted_ = true;
+    window_ = SDL_CreateWindow("fuelrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                               kWindowHeight, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      error = std::string("cannot open a window: ") + SDL_GetError();
+      return false;
+    }
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_) {
+      error = std::string("cannot draw in the window: ") + SDL_GetError();
+      return false;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(sdlRenderer_, &info) == 0) rendererName_ = info.name;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
+      period_ = 1.0 / mode.refresh_rate;
+    renderer_ = std::make_unique<DesktopRenderer>(sdlRenderer_);
+    return true;
+  }
+
+  void Attach(engine::Engine& e) override {
+    const char* video = SDL_GetCurrentVideoDriver();
+    engine::Log::Info(std::string("window: ") + (video ? video : "?") + " video, " + rendererName_ +
+                      " renderer");
+    UpdateSize();
+    InstallDesktopAudio();
+    e.System<RenderSlot>().host = this;
+  }
+
+  double Step(engine::Engine& e) override {
+    double start = Now();
+    double dt = last_ > 0 ? std::clamp(start - last_, 0.0, kLongestFrame) : kFirstFrame;
+    last_ = start;
+    PumpEvents();
+    e.Frame(dt);
+    if (bool visible = engine::Cursor::visible(); visible != cursorShown_) {
+      cursorShown_ = visible;
+      SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    }
+    TakeDueScreenshots(e.clock().unscaledTime);
+    double work = Now() - start;
+    if (frameStats_) frameMs_.push_back(work * 1000);
+    // Vsync paces most windows already; this keeps the others (software drawing, virtual
+    // displays) from spinning through frames.
+    if (work < period_) std::this_thread::sleep_for(std::chrono::duration<double>(period_ - work));
+    return dt;
+  }
+
+  std::string Screenshot(const std::string& path) override {
+    // Drawing changes nothing, so drawing the frame again gives the picture that is shown.
+    renderer_->Draw();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+      return std::string("cannot read the window: ") + SDL_GetError();
+    std::string failure = WritePng(path, w, h, pixels.data(), static_cast<size_t>(w) * 4);
+    if (failure.empty())
+      engine::Log::Info("screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return failure;
+  }
+
+  void DrawAndPresent() {
+    double start = Now();
+    renderer_->Draw();
+    if (frameStats_) drawMs_.push_back((Now() - start) * 1000);
+    SDL_RenderPresent(sdlRenderer_);
+  }
+
+  // Screenshots asked for with --screenshot-at that did not happen or failed; "" when none.
+  std::string Missed(double endedAt) const {
+    std::string out = failures_;
+    for (const auto& s : shots_)
+      out += "the run ended at " + std::to_string(endedAt) + " s, before the screenshot at " +
+             std::to_string(s.seconds) + " s (" + s.path + ")\n";
+    return out;
+  }
+
+  void PrintStats(std::ostream& out) const {
+    if (!frameStats_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    // Work per frame: input, the game's frame, drawing and presenting, not the wait for the next.
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "frame-stats: frames=%zu size=%dx%d renderer=%s frame_median_ms=%.2f frame_p95_ms=%.2f "
+                  "draw_median_ms=%.2f world_triangles=%d ui_graphics=%d\n",
+                  frameMs_.size(), w, h, rendererName_.c_str(), Median(frameMs_), Percentile(frameMs_, 0.95),
+                  Median(drawMs_), renderer_->stats().worldTriangles, renderer_->stats().uiItems);
+    out << line;
+  }
+
+ private:
+  engine::Vector2 ToScreen(int x, int y) const {
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    float sx = static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
+    float sy = static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
+    // The engine counts from the bottom-left, the window from the top-left.
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(oh) - (static_cast<float>(y) + 0.5f) * sy};
+  }
+
+  void UpdateSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    if (w > 0 && h > 0) engine::Screen::SetSize(w, h);
+  }
+
+  void Focus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    if (!focused) {
+      // Keys let go while another window had the keyboard never come back up to us.
+      for (engine::KeyCode k : held_)
+        engine::Input::FeedKey(k, false);
+      held_.clear();
+      engine::Application::NotifyFocus(false);
+      engine::Application::NotifyPause(true);
+    } else {
+      engine::Application::NotifyPause(false);
+      engine::Application::NotifyFocus(true);
+    }
+  }
+
+  void PumpEvents() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+      switch (ev.type) {
+        case SDL_QUIT:
+          engine::Application::Quit();
+          break;
+        case SDL_WINDOWEVENT:
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateSize();
+          else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            Focus(false);
+          else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            Focus(true);
+          break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+          if (ev.key.repeat) break;
+          engine::KeyCode k = KeyOf(ev.key.keysym.sym);
+          if (k == engine::KeyCode::kNone) break;
+          bool down = ev.type == SDL_KEYDOWN;
+          if (down)
+            held_.insert(k);
+          else
+            held_.erase(k);
+          engine::Input::FeedKey(k, down);
+          break;
+        }
+        case SDL_MOUSEMOTION:
+          engine::Input::FeedMouseMove(ToScreen(ev.motion.x, ev.motion.y));
+          break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+          int b = MouseButtonOf(ev.button.button);
+          if (b >= 0)
+            engine::Input::FeedMouseButton(b, ev.type == SDL_MOUSEBUTTONDOWN,
+                                           ToScreen(ev.button.x, ev.button.y));
+          break;
+        }
+        default:
+          break;
+      }
+    }
+  }
+
+  void TakeDueScreenshots(double unscaledTime) {
+    for (auto it = shots_.begin(); it != shots_.end();) {
+      if (it->seconds > unscaledTime + 1e-9) {
+        ++it;
+        continue;
+      }
+      std::string failure = Screenshot(it->path);
+      if (!failure.empty()) {
+        engine::Log::Error("screenshot " + it->path + ": " + failure);
+        failures_ += "screenshot " + it->path + ": " + failure + "\n";
+      }
+      it = shots_.erase(it);
+    }
+  }
+
+  struct KeyHash {
+    size_t operator()(engine::KeyCode k) const { return static_cast<size_t>(k); }
+  };
+
+  std::vector<CommandLine::TimedScreenshot> shots_;
+  std::string failures_;
+  bool frameStats_ = false;
+  std::vector<double> frameMs_, drawMs_;
+  bool sdlStarted_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::string rendererName_ = "?";
+  std::unique_ptr<DesktopRenderer> renderer_;
+  double period_ = 1.0 / 60;
+  double last_ = 0;
+  bool focused_ = true;
+  bool cursorShown_ = true;
+  std::unordered_set<engine::KeyCode, KeyHash> held_;
+};
+
+void RenderSlot::OnRender() {
+  if (host) host->DrawAndPresent();
+}
+
+int RunDesktop(const std::vector<std::string>& all) {
+  std::vector<std::string> args(all.begin() + (!all.empty() && all[0] == "desktop" ? 1 : 0), all.end());
+  CommandLine cl;
+  std::string error;
+  if (!ParseCommandLine(args, cl, error)) {
+    std::cerr << "fuelrun: " << error << "\n";
+    PrintUsage(std::cerr);
+    return 2;
+  }
+  if (cl.help) {
+    PrintUsage(std::cout);
+    return 0;
+  }
+  if (cl.headless) {
+    std::cerr << "fuelrun: desktop and --headless do not go together\n";
+    return 2;
+  }
+  if (cl.runner.autoplay) cl.runner.progress = &std::cout;
+
+  DesktopHost host(cl);
+  if (!host.Open(error)) {
+    std::cerr << "fuelrun: " << error << "\n";
+    return 1;
+  }
+  int code = 0;
+  std::string missed;
+  {
+    Runner runner(cl.runner, &host);
+    code = runner.Run();
+    if (!runner.error().empty()) std::cerr << "fuelrun: " << runner.error() << "\n";
+    missed = host.Missed(runner.engine().clock().unscaledTime);
+  }
+  host.PrintStats(std::cout);
+  if (!missed.empty()) {
+    std::cerr << "fuelrun: " << missed;
+    if (code == 0) code = 1;
+  }
+  return code;
+}
+
+const SubcommandRegistration kDesktop("desktop", RunDesktop);
+
+}  // namespace
+
+}  // namespace app

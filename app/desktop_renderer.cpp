@@ -1,0 +1,195 @@
+#include "app/desktop_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/render/camera.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kSmallestFont = 4, kLargestFont = 400;
+constexpr uint64_t kTextKeepFrames = 120;  // texts unseen this long are dropped
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+SDL_Color ToSdl(const engine::Color& c) {
+  return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+}
+
+SDL_Vertex Vertex(const ScreenVertex& v) {
+  return {{v.x, v.y}, ToSdl(v.color), {0, 0}};
+}
+
+}  // namespace
+
+DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  ttfReady_ = TTF_Init() == 0;
+  if (!ttfReady_)
+    engine::Log::Warning(std::string("SDL_ttf does not start, texts are not drawn: ") + TTF_GetError());
+}
+
+DesktopRenderer::~DesktopRenderer() {
+  for (auto& [key, t] : texts_)
+    SDL_DestroyTexture(t.texture);
+  for (auto& [size, font] : fonts_)
+    TTF_CloseFont(font);
+  if (ttfReady_) TTF_Quit();
+}
+
+void DesktopRenderer::Draw() {
+  ++frame_;
+  int width = 0, height = 0;
+  SDL_GetRendererOutputSize(renderer_, &width, &height);
+  stats_ = {};
+  DrawWorld(width, height);
+  DrawUi(height);
+  if (frame_ % 60 == 0) EvictTexts();
+}
+
+void DesktopRenderer::DrawWorld(int width, int height) {
+  const engine::Camera* camera = engine::Camera::main();
+  engine::Color sky = camera ? camera->backgroundColor : kNoCameraColor;
+  SDL_SetRenderDrawColor(renderer_, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
+  SDL_RenderClear(renderer_);
+  if (!camera) return;
+  BuildWorld(*camera, width, height, world_);
+  batch_.clear();
+  batch_.reserve(world_.triangles.size());
+  batchOpaque_ = true;
+  for (const ScreenVertex& v : world_.triangles) {
+    batch_.push_back(Vertex(v));
+    batchOpaque_ = batchOpaque_ && batch_.back().color.a == 255;
+  }
+  stats_.worldTriangles = static_cast<int>(world_.triangles.size() / 3);
+  Flush();
+}
+
+void DesktopRenderer::DrawUi(int height) {
+  std::vector<engine::UiDrawItem> items = engine::EventSystem::BuildDrawList();
+  stats_.uiItems = static_cast<int>(items.size());
+  batch_.clear();
+  for (const engine::UiDrawItem& item : items) {
+    if (dynamic_cast<const engine::Text*>(item.graphic)) {
+      DrawText(item, height);
+      continue;
+    }
+    shapes_.clear();
+    BuildImage(item, height, shapes_);
+    if (shapes_.empty()) continue;
+    // Software drawing fills opaque shapes much faster without blending; a change of mode
+    // ends the batch so the drawing order stays.
+    bool opaque = Channel(item.color.a) == 255;
+    if (opaque != batchOpaque_) Flush();
+    batchOpaque_ = opaque;
+    for (const ScreenVertex& v : shapes_)
+      batch_.push_back(Vertex(v));
+  }
+  Flush();
+}
+
+void DesktopRenderer::Flush() {
+  if (batch_.empty()) return;
+  SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  batch_.clear();
+}
+
+void DesktopRenderer::DrawText(const engine::UiDrawItem& item, int height) {
+  const auto* text = static_cast<const engine::Text*>(item.graphic);
+  if (text->text().empty() || item.color.a <= 0) return;
+  int pixels = static_cast<int>(std::lround(static_cast<float>(text->fontSize()) * PixelsPerUnit(item)));
+  pixels = std::clamp(pixels, kSmallestFont, kLargestFont);
+  int wrap = static_cast<int>(std::floor(TextBoxWidth(item)));
+  if (wrap <= 0) return;
+  int column = static_cast<int>(text->alignment()) % 3;
+  const TextTexture* t = TextFor(text->text(), pixels, wrap, column);
+  if (!t) return;
+  TexturedVertex corners[4];
+  if (!PlaceText(item, text->alignment(), static_cast<float>(t->width), static_cast<float>(t->height), height,
+                 corners))
+    return;
+  // Texts sit between the shapes drawn before and after them.
+  Flush();
+  SDL_Color c = ToSdl(item.color);
+  bool upright = corners[0].y == corners[1].y && corners[0].x == corners[3].x &&
+                 corners[1].x > corners[0].x && corners[3].y > corners[0].y;
+  if (upright) {
+    // The common case, and a plain copy is much cheaper than textured triangles in software.
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    SDL_FRect dst{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
+    SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    return;
+  }
+  SDL_SetTextureColorMod(t->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(t->texture, 255);
+  SDL_Vertex quad[4];
+  for (int i = 0; i < 4; ++i)
+    quad[i] = {{corners[i].x, corners[i].y}, c, {corners[i].u, corners[i].v}};
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, t->texture, quad, 4, indices, 6);
+}
+
+TTF_Font* DesktopRenderer::Font(int pixels) {
+  if (!ttfReady_ || fontMissing_) return nullptr;
+  auto it = fonts_.find(pixels);
+  if (it != fonts_.end()) return it->second;
+  TTF_Font* font = TTF_OpenFont(kFontPath, pixels);
+  if (!font) {
+    fontMissing_ = true;
+    engine::Log::Warning(std::string("cannot open the font ") + kFontPath +
+                         " (texts are not drawn): " + TTF_GetError());
+    return nullptr;
+  }
+  fonts_.emplace(pixels, font);
+  return font;
+}
+
+const DesktopRenderer::TextTexture* DesktopRenderer::TextFor(const std::string& text, int pixels,
+                                                             int wrapWidth, int column) {
+  std::string key =
+      std::to_string(pixels) + ':' + std::to_string(wrapWidth) + ':' + std::to_string(column) + ':' + text;
+  auto it = texts_.find(key);
+  if (it != texts_.end()) {
+    it->second.lastUsed = frame_;
+    return &it->second;
+  }
+  TTF_Font* font = Font(pixels);
+  if (!font) return nullptr;
+  TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                              : TTF_WRAPPED_ALIGN_RIGHT);
+  // White glyphs; the vertex colours tint them to the text's colour.
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), {255, 255, 255, 255},
+                                                        static_cast<Uint32>(wrapWidth));
+  if (!surface) return nullptr;
+  TextTexture t;
+  t.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  t.width = surface->w;
+  t.height = surface->h;
+  t.lastUsed = frame_;
+  SDL_FreeSurface(surface);
+  if (!t.texture) return nullptr;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  return &texts_.emplace(std::move(key), t).first->second;
+}
+
+void DesktopRenderer::EvictTexts() {
+  for (auto it = texts_.begin(); it != texts_.end();) {
+    if (it->second.lastUsed + kTextKeepFrames < frame_) {
+      SDL_DestroyTexture(it->second.texture);
+      it = texts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace app

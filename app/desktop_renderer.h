@@ -1,0 +1,67 @@
+// Draws a frame of the game into an SDL renderer: the sky, the world through the main
+// camera, then every canvas of the UI (texts with SDL_ttf). Drawing reads the scene and
+// changes nothing, so a frame can be drawn again for a screenshot.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "app/render_ui.h"
+#include "app/render_world.h"
+
+namespace app {
+
+inline constexpr char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class DesktopRenderer {
+ public:
+  explicit DesktopRenderer(SDL_Renderer* renderer);
+  ~DesktopRenderer();
+  DesktopRenderer(const DesktopRenderer&) = delete;
+  DesktopRenderer& operator=(const DesktopRenderer&) = delete;
+
+  // Draws the current engine's scene over the whole output; the caller presents it. Main thread.
+  void Draw();
+
+  struct Stats {
+    int worldTriangles = 0;
+    int uiItems = 0;
+  };
+  // Of the last Draw.
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct TextTexture {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  void DrawWorld(int width, int height);
+  void DrawUi(int height);
+  void DrawText(const engine::UiDrawItem& item, int height);
+  void Flush();
+  TTF_Font* Font(int pixels);
+  const TextTexture* TextFor(const std::string& text, int pixels, int wrapWidth, int column);
+  void EvictTexts();
+
+  SDL_Renderer* renderer_;
+  bool ttfReady_ = false;
+  bool fontMissing_ = false;
+  std::map<int, TTF_Font*> fonts_;
+  std::unordered_map<std::string, TextTexture> texts_;
+  uint64_t frame_ = 0;
+  WorldFrame world_;
+  std::vector<ScreenVertex> shapes_;
+  std::vector<SDL_Vertex> batch_;
+  bool batchOpaque_ = false;
+  Stats stats_;
+};
+
+}  // namespace app
