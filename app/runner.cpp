@@ -19,6 +19,7 @@
 #include "engine/script.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
+#include "game/state/DataManager.h"
 
 namespace app {
 
@@ -35,6 +36,15 @@ std::string ProgressLine(const engine::json::Value& r) {
   std::string line = stamp;
   if (kind == "scene") {
     line += "scene \"" + r["name"].asString() + "\" " + r["event"].asString() + " (" + r["how"].asString() + ")";
+    if (r["event"].asString() != "load" || r["how"].asString() == "direct")
+      if (game::DataManager* dm = game::DataManager::Instance.get())
+        line += ", coins " + std::to_string(dm->TotalEarningGetSet());
+  } else if (kind == "ad") {
+    const std::string& call = r["call"].asString();
+    if (call.rfind("Show", 0) != 0 && call.rfind("Request", 0) != 0) return {};
+    line += "ad " + r["network"].asString() + " " + call + " \"" + r["placement"].asString() + "\"";
+  } else if (kind == "toast") {
+    line += "toast \"" + r["text"].asString() + "\"";
   } else if (kind == "progress") {
     line += r["text"].asString();
   } else if (kind == "quit") {
