@@ -16,6 +16,7 @@
 #include "game/ads/RemoteValues.h"
 #include "scenes/long_lived_objects.h"
 #include "scenes/prefabs/prefabs.h"
+#include "support/game_launch.h"
 #include "support/temp_dir.h"
 
 using engine::json::Value;
@@ -35,15 +36,8 @@ class AdBreakRun {
  public:
   AdBreakRun(const char* scene, const std::string& remote) {
     std::ofstream(dir_.path() / "remote.json") << R"({"RemoteJsonValues":)" << remote << "}";
-    app::RunnerOptions o;
-    o.dataDir = dir_.str();
-    o.firstScene = scene;
-    o.keepTrace = true;
-    o.echoLogs = false;
-    o.settingsOverride = engine::json::Object{{"RemoteConfigSource", (dir_.path() / "remote.json").string()},
-                                              {"Reachability", "lan"},
-                                              {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                              {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+    app::RunnerOptions o = testsupport::TestRun(dir_.str(), scene, false);
+    o.settingsOverride = testsupport::ServedConfig((dir_.path() / "remote.json").string());
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Seconds(1);  // the configuration has arrived

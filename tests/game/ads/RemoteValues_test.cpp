@@ -19,6 +19,7 @@
 #include "game/ads/NetCheckerUser.h"
 #include "game/analytics/FirebaseHandler.h"
 #include "scenes/long_lived_objects.h"
+#include "support/game_launch.h"
 #include "support/temp_dir.h"
 
 using engine::json::Value;
@@ -35,16 +36,8 @@ class HubLaunch {
   explicit HubLaunch(const Value& remoteJson, bool offline = false, Value extraSettings = engine::json::Object{}) {
     std::string doc = engine::json::Write(Value(engine::json::Object{{"RemoteJsonValues", remoteJson}}));
     std::ofstream(dir_.path() / "remote.json") << doc;
-    app::RunnerOptions o;
-    o.dataDir = dir_.str();
-    o.firstScene = "Test.Hub";
-    o.keepTrace = true;
-    o.echoLogs = false;
-    o.offline = offline;
-    o.settingsOverride = engine::json::Object{{"RemoteConfigSource", (dir_.path() / "remote.json").string()},
-                                              {"Reachability", "lan"},
-                                              {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                              {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+    app::RunnerOptions o = testsupport::TestRun(dir_.str(), "Test.Hub", offline);
+    o.settingsOverride = testsupport::ServedConfig((dir_.path() / "remote.json").string());
     for (auto& [k, v] : extraSettings.asObject()) o.settingsOverride.Set(k, v);
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();

@@ -16,6 +16,7 @@
 #include "scenes/loading_panels.h"
 #include "scenes/long_lived_objects.h"
 #include "scenes/ui_kit.h"
+#include "support/game_launch.h"
 #include "support/temp_dir.h"
 
 using engine::json::Value;
@@ -26,12 +27,7 @@ namespace {
 class Launch {
  public:
   explicit Launch(const std::string& dir, bool offline = true) {
-    app::RunnerOptions o;
-    o.dataDir = dir;
-    o.keepTrace = true;
-    o.echoLogs = false;
-    o.offline = offline;
-    runner_ = std::make_unique<app::Runner>(o);
+    runner_ = std::make_unique<app::Runner>(testsupport::TestRun(dir, "Splash", offline));
     runner_->Start();
   }
   app::Runner& runner() { return *runner_; }
@@ -90,13 +86,7 @@ const engine::SceneRegistration kTarget("Test.LoaderTarget", [] { engine::GameOb
 class Loader : public ::testing::Test {
  protected:
   void Open(const char* scene) {
-    app::RunnerOptions o;
-    o.dataDir = dir_.str();
-    o.firstScene = scene;
-    o.keepTrace = true;
-    o.echoLogs = false;
-    o.offline = true;
-    runner_ = std::make_unique<app::Runner>(o);
+    runner_ = std::make_unique<app::Runner>(testsupport::TestRun(dir_.str(), scene));
     runner_->Start();
     runner_->Seconds(0.1);
   }

@@ -18,6 +18,7 @@
 #include "kit/vehicle/VehicleController.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
+#include "support/game_launch.h"
 #include "support/temp_dir.h"
 
 using game::settingScript;
@@ -47,12 +48,7 @@ const engine::SceneRegistration kNext("Test.NextScene", [] {
 class Settings : public ::testing::Test {
  protected:
   void Open(const char* scene, const std::string& script = "") {
-    app::RunnerOptions o;
-    o.dataDir = dir_.str();
-    o.firstScene = scene;
-    o.keepTrace = true;
-    o.echoLogs = false;
-    o.offline = true;
+    app::RunnerOptions o = testsupport::TestRun(dir_.str(), scene);
     o.scriptText = script;
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
