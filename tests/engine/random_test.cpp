@@ -1,0 +1,46 @@
+#include "engine/random.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "support/engine_fixture.h"
+
+using engine::Random;
+
+namespace {
+
+class RandomTest : public testsupport::EngineTest {};
+
+TEST_F(RandomTest, IntRangesExcludeTheUpperBoundFloatRangesIncludeBoth) {
+  std::set<int> ints;
+  float lo = 2, hi = 0;
+  for (int i = 0; i < 20000; ++i) {
+    ints.insert(Random::Range(0, 4));
+    float f = Random::Range(0.0f, 1.0f);
+    lo = std::min(lo, f);
+    hi = std::max(hi, f);
+  }
+  EXPECT_EQ(ints, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_GE(lo, 0.0f);
+  EXPECT_LE(hi, 1.0f);
+  EXPECT_EQ(Random::Range(5, 5), 5);
+  EXPECT_EQ(Random::Range(7, 3), 7);
+}
+
+TEST_F(RandomTest, TheSameSeedGivesTheSameSequence) {
+  auto draw = [] {
+    std::vector<int> v;
+    for (int i = 0; i < 50; ++i) v.push_back(Random::Range(0, 1000));
+    return v;
+  };
+  Random::InitState(42);
+  auto a = draw();
+  Random::InitState(42);
+  EXPECT_EQ(draw(), a);
+  Random::InitState(43);
+  EXPECT_NE(draw(), a);
+}
+
+}  // namespace
