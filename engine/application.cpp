@@ -28,6 +28,9 @@ struct AppState : EngineSystem {
   int sleepTimeout = Screen::kSystemSetting;
   int width = 1280, height = 720;
   bool cursorVisible = true, cursorLocked = false;
+  // The routing table is read at most once a second of unscaled time: gates ask every frame.
+  bool routeKnown = false, hasRoute = false;
+  double routeCheckedAt = 0;
 };
 
 AppState& State() { return Engine::Current()->System<AppState>(); }
@@ -111,8 +114,14 @@ NetworkReachability Application::internetReachability() {
   if (mode == "none") return NetworkReachability::kNotReachable;
   if (mode == "lan") return NetworkReachability::kReachableViaLocalAreaNetwork;
   if (mode == "carrier") return NetworkReachability::kReachableViaCarrierDataNetwork;
-  return HasDefaultRoute() ? NetworkReachability::kReachableViaLocalAreaNetwork
-                           : NetworkReachability::kNotReachable;
+  AppState& s = State();
+  double now = Engine::Current()->clock().unscaledTime;
+  if (!s.routeKnown || now - s.routeCheckedAt >= 1.0) {
+    s.hasRoute = HasDefaultRoute();
+    s.routeKnown = true;
+    s.routeCheckedAt = now;
+  }
+  return s.hasRoute ? NetworkReachability::kReachableViaLocalAreaNetwork : NetworkReachability::kNotReachable;
 }
 
 bool Application::offline() { return State().offline; }

@@ -117,11 +117,6 @@ void Engine::Reconcile(Component* c) {
   }
 }
 
-void Engine::ReconcileTree(GameObject* root) {
-  for (size_t i = 0; i < root->components_.size(); ++i) Reconcile(root->components_[i].get());
-  for (Transform* child : root->transform_.children_) ReconcileTree(child->owner_);
-}
-
 void Engine::BeginBuild() { ++buildDepth_; }
 
 void Engine::EndBuild() {
@@ -429,7 +424,6 @@ void Engine::RequestLoad(std::string_view name) {
 std::shared_ptr<AsyncOperation> Engine::RequestLoadAsync(std::string_view name) {
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = std::string(name);
-  op->requestFrame_ = clock_.frame;
   if (!SceneManager::Exists(name)) {
     Log::Error("Scene \"" + std::string(name) + "\" cannot be loaded: no scene of that name is registered");
     op->failed_ = true;

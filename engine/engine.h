@@ -126,7 +126,6 @@ class Engine {
   void RegisterObject(std::unique_ptr<GameObject> object);
   void OnComponentAttached(Component* c);
   void Reconcile(Component* c);
-  void ReconcileTree(GameObject* root);
   void MarkDestroy(GameObject* object, double delay);
   void MarkDestroy(Component* component, double delay);
   void MoveToDontDestroy(GameObject* object);
@@ -152,7 +151,6 @@ class Engine {
   struct PendingLoad {
     std::string name;
     std::shared_ptr<AsyncOperation> op;  // null for a direct load
-    bool readyAnnounced = false;
   };
 
   void RunStarts();

@@ -64,7 +64,6 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
   bool allow_ = true;
   bool failed_ = false;
   bool cancelled_ = false;
-  uint64_t requestFrame_ = 0;
 };
 
 using SceneBuilder = std::function<void()>;

@@ -1,7 +1,6 @@
 #include "game/run/PlayerScript.h"
 
-#include "engine/prefs/prefs.h"
-#include "game/state/DataManager.h"
+#include "game/state/SoundManager.h"
 #include "kit/vehicle/VehicleController.h"
 
 namespace game {
@@ -19,8 +18,7 @@ void PlayerScript::Start() {
 }
 
 void PlayerScript::SetTruckAudioONorOFF() {
-  float sound = DataManager::Instance ? DataManager::Instance->SoundGetSet() : engine::PlayerPrefs::GetFloat("Sound");
-  bool on = sound > -70;
+  bool on = SoundManager::StoredSound() > -70;
   if (auto* controller = GetComponent<kit::VehicleController>()) controller->SetEngineSounds(on);
   if (engine::Transform* sources = transform()->Find("All Audio Sources")) sources->gameObject()->SetActive(on);
 }

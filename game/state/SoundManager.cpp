@@ -15,6 +15,9 @@ float Stored(const char* key, float DataManager::*field) {
 }
 }  // namespace
 
+float SoundManager::StoredSound() { return Stored("Sound", &DataManager::Sound); }
+float SoundManager::StoredMusic() { return Stored("Music", &DataManager::Music); }
+
 void PlayClickSound() {
   if (SoundManager::instance) SoundManager::instance->PlayClickSound();
 }
@@ -35,8 +38,8 @@ void SoundManager::OnDestroy() {
 }
 
 void SoundManager::Start() {
-  engine::AudioMixer::SetFloat("SoundVol", Stored("Sound", &DataManager::Sound));
-  engine::AudioMixer::SetFloat("MusicVol", Stored("Music", &DataManager::Music));
+  engine::AudioMixer::SetFloat("SoundVol", StoredSound());
+  engine::AudioMixer::SetFloat("MusicVol", StoredMusic());
   StartRoutine(CreatePlayers());
 }
 

@@ -38,6 +38,9 @@ class SoundManager : public engine::Component {
   engine::Handle<engine::AudioSource> MusicAudiosource, SoundsAudiosource, RadioAudiosource;
 
   static constexpr float kOn = -20, kOff = -80;
+  // The stored levels in dB, through the persistent state (the store itself without one).
+  static float StoredSound();
+  static float StoredMusic();
 
   void PlayClickSound() { Effect(ClickSound); }
   void PlayNextClickSound() { Effect(NextClickSound); }

@@ -28,8 +28,6 @@ constexpr SchemeRow kSchemes[] = {
 
 constexpr engine::Color kTabOn{0, 1, 0.2f, 1};
 
-float StoredSound() { return DataManager::Instance ? DataManager::Instance->SoundGetSet() : 0; }
-float StoredMusic() { return DataManager::Instance ? DataManager::Instance->MusicGetSet() : 0; }
 }  // namespace
 
 void settingScript::Awake() {
@@ -52,11 +50,11 @@ void settingScript::ApplyScheme(int scheme) {
 }
 
 void settingScript::defaultSettings() {
-  engine::AudioMixer::SetFloat("SoundVol", StoredSound());
-  engine::AudioMixer::SetFloat("MusicVol", StoredMusic());
-  if (SoundOffHover) SoundOffHover->SetActive(StoredSound() <= -40);
-  SoundDummy = StoredSound();
-  MusicDummy = StoredMusic();
+  SoundDummy = SoundManager::StoredSound();
+  MusicDummy = SoundManager::StoredMusic();
+  engine::AudioMixer::SetFloat("SoundVol", SoundDummy);
+  engine::AudioMixer::SetFloat("MusicVol", MusicDummy);
+  if (SoundOffHover) SoundOffHover->SetActive(SoundDummy <= -40);
   controlsCount = DataManager::Instance ? DataManager::Instance->CarControlsGetSet() : 0;
   ApplyScheme(controlsCount);
 }

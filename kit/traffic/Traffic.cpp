@@ -21,7 +21,8 @@ float EdgeLength(const RoadGraph& g, int a, int b) { return PlanarDistance(g.pos
 
 std::vector<TrafficCar*> TrafficManager::Cars() const {
   std::vector<TrafficCar*> out;
-  engine::GameObject* container = engine::GameObject::Find(kContainerName);
+  if (!container_ || !container_->activeInHierarchy()) container_ = engine::GameObject::Find(kContainerName);
+  engine::GameObject* container = container_.get();
   if (!container) return out;
   for (engine::Transform* child : container->transform()->children())
     if (auto* car = child->gameObject()->GetComponent<TrafficCar>(); car && child->gameObject()->activeInHierarchy())

@@ -47,6 +47,7 @@ class TrafficManager : public engine::Component {
 
  private:
   void Drive(TrafficCar* car, const RoadNetwork& roads, const std::vector<TrafficCar*>& all, float dt);
+  mutable engine::Handle<engine::GameObject> container_;
   void NextEdge(TrafficCar* car, const RoadNetwork& roads);
 };
 
