@@ -84,3 +84,21 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConfigCheckOverHttp, LintsAServedDocumentAndSaysWhenNothingAnswers) {
+  testsupport::LocalHttpServer server;
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"RemoteJsonValues":{"Main_Control_Switch":{"All_Banner_Satus":false}}})", "application/json");
+  });
+  std::string base = server.Start();
+  auto run = [](const std::string& url) {
+    std::string cmd = std::string(FUELRUN_BINARY) + " config check " + url + " >/dev/null 2>&1";
+    return WEXITSTATUS(std::system(cmd.c_str()));
+  };
+  EXPECT_EQ(run(base + "/config"), 1) << "the misspelt switch is a problem";
+  EXPECT_EQ(run(base + "/missing"), 2) << "a 404 is unreadable";
+}
+
+}  // namespace
