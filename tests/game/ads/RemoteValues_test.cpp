@@ -295,4 +295,20 @@ TEST(RemoteValues, AdvertisingIdIsCreatedOnceAndKept) {
   engine::Engine noData;
   EXPECT_FALSE(RemoteValues::GetAdvertisingID().has_value());
 }
+
+// A fresh device's id comes from the run's seed: the same seed gives the same id.
+TEST(RemoteValues, AFreshAdvertisingIdFollowsTheSeed) {
+  auto idFor = [](uint64_t seed) {
+    testsupport::TempDir dir("adid");
+    engine::EngineConfig cfg;
+    cfg.dataDir = dir.str();
+    cfg.seed = seed;
+    engine::Engine e(cfg);
+    return RemoteValues::GetAdvertisingID().value_or("");
+  };
+  std::string first = idFor(5);
+  EXPECT_EQ(first.size(), 36u);
+  EXPECT_EQ(idFor(5), first);
+  EXPECT_NE(idFor(6), first);
+}
 }  // namespace
