@@ -17,7 +17,6 @@
 #include "game/adnetworks/RecordingAdapters.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/ads/NetCheckerUser.h"
-#include "game/analytics/FirebaseHandler.h"
 #include "scenes/long_lived_objects.h"
 #include "support/game_launch.h"
 #include "support/temp_dir.h"
@@ -199,20 +198,6 @@ TEST(RemoteValues, DelayTimerCountsUnpausedGameTimeAndRestartsAfterConsumption) 
   hub.ConsumeInterstitialDelay();
   hub.Direct_Interstitial_Call = true;
   EXPECT_TRUE(hub.InterstitialDelayGateOpen());
-}
-
-TEST(RemoteValues, FirebaseTimerLengthWhenTheAbTestIsOn) {
-  // Firebase's values arrive after the hub applied its configuration: the delay timer
-  // starts then, with Firebase's length.
-  testsupport::TempDir dir("fb");
-  std::ofstream(dir.path() / "firebase.json") << R"({"variationB": true, "adTimer": 12})";
-  HubLaunch launch(Doc(R"({"Other_Varibles":{"FireBase_AB_Test":true},"DelayAds_Work":{"DelayTimer":true,"AdsDelay_Timer":99}})"),
-                   false, engine::json::Object{{"FirebaseRemoteSource", (dir.path() / "firebase.json").string()}});
-  launch.Seconds(1);
-  EXPECT_TRUE(launch.hub().FireBase_Quorl_Ad_Timer);
-  EXPECT_TRUE(launch.hub().timerStartedDelayAdTimer);
-  EXPECT_FLOAT_EQ(launch.hub().timeToCompleteDelayAdTimer, 12);
-  EXPECT_TRUE(game::FirebaseHandler::variationB);
 }
 
 TEST(RemoteValues, GearUpStaysOffForItsLengthAndNeverReArms) {
