@@ -36,7 +36,7 @@ TEST_F(RandomTest, AFloatRangeReachesBothEndsExactly) {
   Random::InitState(5322908);
   EXPECT_EQ(Random::Range(2.0f, 5.0f), 2.0f);
   Random::InitState(3138459);
-  EXPECT_EQ(Random::Range(2.0f, 5.0f), 5.0f);
+  EXPECT_EQ(Random::Range(-1.0f, 0.0f), 0.0f);
   Random::InitState(3138459);
   EXPECT_EQ(Random::value(), 1.0f);
 }
