@@ -1,6 +1,7 @@
 // The whole binary against a configuration served over HTTP from 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -50,7 +51,7 @@ PlayedRun Play(const std::string& url, bool offline) {
 
 TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
   testsupport::LocalHttpServer server;
-  int served = 0;
+  std::atomic<int> served = 0;  // counted on the server's thread
   server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
     ++served;
     res.set_content(R"({"RemoteJsonValues":{"Main_Control_Switch":{"All_Banner_Status":false},
@@ -61,7 +62,7 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
 
   PlayedRun online = Play(base, false);
   EXPECT_EQ(online.exitCode, 0);
-  EXPECT_EQ(served, 1);
+  EXPECT_EQ(served.load(), 1);
   for (const char* line : {"Initializing services...", "Sign-in complete.", "Subscribing to FetchCompleted event.",
                            "Initialize remote call: Start", "Initialize remote call: Ended", "Initialize ads: End",
                            "Config fetch completed."})
@@ -77,7 +78,7 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
 
   PlayedRun offline = Play(base, true);
   EXPECT_EQ(offline.exitCode, 0);
-  EXPECT_EQ(served, 1);
+  EXPECT_EQ(served.load(), 1);
   EXPECT_TRUE(offline.Kind("adconfig").empty());
   EXPECT_TRUE(offline.Kind("ad").empty());
   EXPECT_FALSE(offline.Logged("Initializing services..."));

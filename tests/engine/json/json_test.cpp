@@ -138,6 +138,8 @@ TEST_F(JsonRecords, AMemberOfTheWrongTypeKeepsItsFieldAndIsLoggedByPath) {
       {R"({"MainMenuPlay_Interstitial":{"AdType":7}})", "MainMenuPlay_Interstitial.AdType"},
       {R"({"Other_Varibles":{"Min_Total_RAM":1e39}})", "Other_Varibles.Min_Total_RAM"},
       {R"({"Other_Varibles":{"Min_Total_RAM":"512"}})", "Other_Varibles.Min_Total_RAM"},
+      {R"({"Other_Varibles":{"Ratio":"0.25"}})", "Other_Varibles.Ratio"},
+      {R"({"Other_Varibles":{"Ratio":false}})", "Other_Varibles.Ratio"},
       {R"({"Other_Varibles":{"Big":9223372036854775808}})", "Other_Varibles.Big"},
       {R"({"Levels":[1,"2",3]})", "Levels[1]"},
       {R"({"Levels":{"0":1}})", "Levels"},
