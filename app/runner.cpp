@@ -108,10 +108,12 @@ void Runner::Start() {
   if (options_.offline) engine::Application::SetOffline(true);
   if (host_) host_->Attach(e);
   wallStart_ = WallSeconds();
-  e.LoadFirstScene(options_.firstScene);
   // Any other first scene still gets the objects the splash would have left it (the stored
-  // progress, the ad hub, the analytics), so it shows what a player would see there.
-  if (options_.longLivedObjects && options_.firstScene != "Splash") scenes::BuildLongLivedObjects();
+  // progress, the ad hub, the analytics), built first, so it shows what a player would see there.
+  if (options_.longLivedObjects && options_.firstScene != "Splash")
+    e.LoadFirstScene(options_.firstScene, [] { scenes::BuildLongLivedObjects(); });
+  else
+    e.LoadFirstScene(options_.firstScene);
 }
 
 bool Runner::LimitReached() const {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct AppState : EngineSystem {
   bool quit = false;
   bool offline = false;
   bool focused = true;
-  RuntimePlatform platform = RuntimePlatform::kDesktop;
+  std::optional<RuntimePlatform> platform;  // unset: the setting "Platform"
   std::string dataPath;
   int sleepTimeout = Screen::kSystemSetting;
   int width = 1280, height = 720;
@@ -99,7 +100,15 @@ bool Application::OpenURL(std::string_view url) {
   return opened;
 }
 
-RuntimePlatform Application::platform() { return State().platform; }
+RuntimePlatform Application::platform() {
+  AppState& s = State();
+  if (s.platform) return *s.platform;
+  // The game was designed for the phone store; which platform it behaves as is a setting.
+  std::string name = Engine::Current()->settings().GetString("Platform", "Android");
+  if (name == "Desktop") return RuntimePlatform::kDesktop;
+  if (name == "iPhone") return RuntimePlatform::kIPhone;
+  return RuntimePlatform::kAndroid;
+}
 void Application::SetPlatform(RuntimePlatform p) { State().platform = p; }
 bool Application::isMobilePlatform() { return platform() != RuntimePlatform::kDesktop; }
 

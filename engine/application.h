@@ -19,6 +19,8 @@ struct Application {
   static bool OpenURL(std::string_view url);
   static bool IsOpenableUrl(std::string_view url);
 
+  // The platform the game behaves as: the setting "Platform" ("Android", the default;
+  // "iPhone"; "Desktop") unless SetPlatform chose one.
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);
   static bool isMobilePlatform();

@@ -464,7 +464,7 @@ void Engine::RunSceneChanges() {
   pendingLoads_ = std::move(keep);
 }
 
-void Engine::ApplySceneChange(const std::string& name, const char* how) {
+void Engine::ApplySceneChange(const std::string& name, const char* how, const SceneBuilder& prelude) {
   auto it = SceneRegistry().find(name);
   if (it == SceneRegistry().end()) return;
   SceneBuilder builder = it->second;
@@ -478,17 +478,18 @@ void Engine::ApplySceneChange(const std::string& name, const char* how) {
   RecordScene(name, how, std::string_view(how) == "direct" ? "load" : "activate");
   building_ = active_;
   BeginBuild();
+  if (prelude) prelude();
   builder();
   building_ = nullptr;
   EndBuild();
 }
 
-void Engine::LoadFirstScene(std::string_view name) {
+void Engine::LoadFirstScene(std::string_view name, SceneBuilder prelude) {
   if (!SceneManager::Exists(name)) {
     Log::Error("Scene \"" + std::string(name) + "\" cannot be loaded: no scene of that name is registered");
     return;
   }
-  ApplySceneChange(std::string(name), "direct");
+  ApplySceneChange(std::string(name), "direct", prelude);
 }
 
 // ---- the frame ----------------------------------------------------------------------

@@ -70,8 +70,10 @@ class Engine {
 
   // Runs one frame that advanced the unscaled clock by `unscaledDt` seconds.
   void Frame(double unscaledDt);
-  // Loads the first scene directly (at once, outside a frame).
-  void LoadFirstScene(std::string_view name);
+  // Loads the first scene directly (at once, outside a frame). A prelude builds objects into
+  // the same scene before its own builder runs, so they wake first (the long-lived objects
+  // when a run starts somewhere other than the splash).
+  void LoadFirstScene(std::string_view name, SceneBuilder prelude = {});
 
   template <class S>
   S& System() {
@@ -164,7 +166,7 @@ class Engine {
   void RunInvokes();
   void RunDestruction();
   void RunSceneChanges();
-  void ApplySceneChange(const std::string& name, const char* how);
+  void ApplySceneChange(const std::string& name, const char* how, const SceneBuilder& prelude = {});
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* c);
   void FreeChains(bool all);

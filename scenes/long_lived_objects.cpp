@@ -18,6 +18,7 @@
 #include "game/analytics/LevelTimeCalculation.h"
 #include "game/state/DataManager.h"
 #include "game/ui/OverlayCanvas.h"
+#include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -79,6 +80,7 @@ void BuildLongLivedObjects() {
   GameObject* overlay = ui::MakeCanvas("OverlayCanvas", game::OverlayCanvas::kSortingOrder);
   overlay->AddComponent<game::OverlayCanvas>();
   engine::DontDestroyOnLoad(overlay);
+  MakeRatingPrompt(overlay->transform());
 
   // The no-internet panel covers the whole screen and swallows every touch while it shows.
   GameObject* panel = ui::MakePanel(overlay->transform(), "NoInternet", {0.02f, 0.02f, 0.05f, 0.92f});

@@ -16,4 +16,10 @@ engine::GameObject* MakeAdBreakPanel();
 // The settings panel (hidden), named "SettingsPanel"; the gameplay variant has two tabs.
 engine::GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay);
 
+// The rating prompt the hub opens after some levels, with its long-lived controller
+// ("RateUsController", the prompt "RateUsPrompt" its first child, hidden).
+engine::GameObject* MakeRatingPrompt(engine::Transform* overlay);
+// The menu's five-star rating panel: "RateUs" holding the hidden "rateUsBG".
+engine::GameObject* MakeRateUsPanel(engine::Transform* canvas);
+
 }  // namespace scenes
