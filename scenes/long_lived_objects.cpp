@@ -6,8 +6,10 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/settings.h"
 #include "game/adnetworks/RecordingAdapters.h"
+#include "game/adnetworks/ToastMessage.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/ads/InterstitialAdHandler.h"
 #include "game/ads/NetCheckerUser.h"
@@ -79,6 +81,10 @@ void BuildLongLivedObjects() {
   GameObject* overlay = ui::MakeCanvas("OverlayCanvas", game::OverlayCanvas::kSortingOrder);
   overlay->AddComponent<game::OverlayCanvas>();
   engine::DontDestroyOnLoad(overlay);
+  // A store that cannot keep the progress tells the player with a toast on this canvas.
+  engine::PlayerPrefs::SetNoticeHandler([](const std::string& notice) {
+    game::ToastMessage::ShowMessage(notice, game::ToastMessage::Position::top, game::ToastMessage::Time::threeSecond);
+  });
 
   // The no-internet panel covers the whole screen and swallows every touch while it shows.
   GameObject* panel = ui::MakePanel(overlay->transform(), "NoInternet", {0.02f, 0.02f, 0.05f, 0.92f});

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/json.h"
@@ -20,17 +21,40 @@ struct PrefsSystem : EngineSystem {
   PrefStore store;
   bool opened = false;
   bool lastSaveFailed = false;
+  PlayerPrefs::NoticeHandler notify;
+  std::vector<std::string> untold;  // notices raised before the game set its handler
+
+  void Tell(const char* notice) {
+    if (notify) notify(notice);
+    else untold.emplace_back(notice);
+  }
+
+  // A store that cannot keep anything is said once, at its opening; its saves then fail
+  // quietly (the trace still records each one).
+  void Opened(const std::string& dir) {
+    if (store.writable()) return;
+    std::string where = store.writeProtected() ? "is read-only: the saved progress is loaded, but"
+                                               : "cannot be used (" + store.error() + "):";
+    Log::Critical("The preference store in " + dir + " " + where + " nothing will be saved in this session");
+    Tell(PlayerPrefs::kNotSavedNotice);
+  }
 
   void Save(bool always) {
     size_t changes = store.pendingCount();
     if (!always && changes == 0) return;
     json::Object record{{"save", changes}};
     if (store.Commit()) {
+      if (lastSaveFailed && changes > 0) Log::Info("Saving the preferences works again; nothing pending was lost");
       lastSaveFailed = false;
     } else {
       record.emplace_back("error", store.error());
-      // One line per run of failures: a full disk would otherwise log at every setter.
-      if (!lastSaveFailed) Log::Error("Saving the preferences failed: " + store.error());
+      // One line and one notice per run of failures: a full disk would otherwise speak at
+      // every setter. The changes stay pending and go with the next save that works.
+      if (!lastSaveFailed && store.writable()) {
+        Log::Critical("Saving the preferences failed: " + store.error() +
+                      "; the changes are kept in memory and saved as soon as saving works again");
+        Tell(PlayerPrefs::kSaveFailedNotice);
+      }
       lastSaveFailed = true;
     }
     RecordPref(std::move(record));
@@ -52,8 +76,12 @@ PrefsSystem& System() {
   if (!s.opened) {
     s.opened = true;
     const std::string& dir = e->config().dataDir;
-    if (dir.empty()) s.store.OpenInMemory();
-    else s.store.Open(PrefStore::PathIn(dir));
+    if (dir.empty()) {
+      s.store.OpenInMemory();
+    } else {
+      s.store.Open(PrefStore::PathIn(dir));
+      s.Opened(dir);
+    }
   }
   return s;
 }
@@ -95,5 +123,14 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() { System().Save(true); }
+
+void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) {
+  PrefsSystem& s = System();
+  s.notify = std::move(handler);
+  if (!s.notify) return;
+  std::vector<std::string> untold;
+  untold.swap(s.untold);
+  for (const std::string& notice : untold) s.notify(notice);
+}
 
 }  // namespace engine
