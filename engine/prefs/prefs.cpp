@@ -22,11 +22,16 @@ struct PrefsSystem : EngineSystem {
   bool opened = false;
   bool lastSaveFailed = false;
   PlayerPrefs::NoticeHandler notify;
-  std::vector<std::string> untold;  // notices raised before the game set its handler
+  std::vector<std::string> untold;
 
-  void Tell(const char* notice) {
-    if (notify) notify(notice);
-    else untold.emplace_back(notice);
+  // Told at the start of the next frame: a store opened while a scene is being built would
+  // otherwise speak before the objects that show the notice are awake.
+  void Tell(const char* notice) { untold.emplace_back(notice); }
+  void OnInput() override {
+    if (!notify || untold.empty()) return;
+    std::vector<std::string> notices;
+    notices.swap(untold);
+    for (const std::string& notice : notices) notify(notice);
   }
 
   // A store that cannot keep anything is said once, at its opening; its saves then fail
@@ -124,13 +129,6 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() { System().Save(true); }
 
-void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) {
-  PrefsSystem& s = System();
-  s.notify = std::move(handler);
-  if (!s.notify) return;
-  std::vector<std::string> untold;
-  untold.swap(s.untold);
-  for (const std::string& notice : untold) s.notify(notice);
-}
+void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) { System().notify = std::move(handler); }
 
 }  // namespace engine

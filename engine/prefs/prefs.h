@@ -35,11 +35,13 @@ struct PlayerPrefs {
 
   // What the player is told, once, when the store cannot keep the progress: at the launch
   // of a store that cannot be written, and at the first save of a run of failed saves.
-  static constexpr const char* kNotSavedNotice = "Progress will not be saved: the save folder cannot be written";
-  static constexpr const char* kSaveFailedNotice = "Save failed: recent progress is kept until saving works again";
+  static constexpr const char* kNotSavedNotice = "Progress will not be saved";
+  static constexpr const char* kSaveFailedNotice = "Save failed: the game keeps trying";
   using NoticeHandler = std::function<void(const std::string& notice)>;
-  // The game's way of telling the player (a toast); notices raised before it is set are told
-  // when it is. The handler lives with the engine. Main thread; setting it again replaces it.
+  // The game's way of telling the player (a toast). A notice reaches it at the start of the
+  // frame after it was raised (so a scene being built is awake by then), and waits for a
+  // handler to be set. The handler lives with the engine. Main thread; setting it again
+  // replaces it.
   static void SetNoticeHandler(NoticeHandler handler);
 };
 

@@ -124,6 +124,7 @@ TEST(StoreDisk, SavesFailWhileTheDiskIsFullAndResumeOnceThereIsRoomWithNothingLo
     smallFailures += engine::CurrentPrefStore().pendingCount() > 0;
   }
   EXPECT_EQ(smallFailures, 0);
+  run.Frames(1);
   EXPECT_EQ(CountToasts(run.trace(), engine::PlayerPrefs::kSaveFailedNotice), 0u);
 
   // A save that needs more room than there is fails, every time, while the disk stays full.
@@ -132,6 +133,7 @@ TEST(StoreDisk, SavesFailWhileTheDiskIsFullAndResumeOnceThereIsRoomWithNothingLo
     dm->TotalEarningGetSet(coins);
     EXPECT_GT(engine::CurrentPrefStore().pendingCount(), 0u) << "saved on a full disk at " << coins;
   }
+  run.Frames(1);
   EXPECT_EQ(CountToasts(run.trace(), engine::PlayerPrefs::kSaveFailedNotice), 1u);
   EXPECT_EQ(CountShownErrors(run.trace(), "Saving the preferences failed"), 1u);
 
