@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/object.h"
@@ -30,11 +31,11 @@ using engine::GameObject;
 // The hub's scene data: the offline configuration and the switches, ids from the settings.
 void BindHub(game::RemoteValues* hub, game::IAdmobAdapter* admob, game::IMaxAdapter* max) {
   auto& settings = engine::Engine::Current()->settings();
-  std::string text;
-  if (engine::ReadFile(engine::ContentPath("ads_offline.json"), text))
+  std::string text, why;
+  if (engine::ReadLocalFile(engine::ContentPath("ads_offline.json"), engine::FileKind::kContent, text, &why))
     engine::json::OverwriteFromText(hub->LoadRemoteValues, text, "ads_offline.json");
   else
-    engine::Log::Warning("content/ads_offline.json is missing: the ad record starts empty");
+    engine::Log::Warning("the offline ad configuration " + why + ": the ad record starts empty");
   hub->TestAds = settings.GetBool("TestAds", false);
   hub->ShowDebugLogs = settings.GetBool("ShowDebugLogs", false);
   admob->Admob_Banner_Id = settings.GetString("AdmobBannerId");
