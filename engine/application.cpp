@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -100,11 +101,17 @@ const SettingRuleRegistration kStoreLinkSchemeRule("StoreLinkScheme", [](const j
 // The opener is reaped when it ends, so no finished opener lingers as a zombie; xdg-open
 // can take its time (it waits for some browsers), hence a thread rather than a poll.
 void ReapWhenDone(pid_t pid) {
-  std::thread([pid] {
+  auto reap = [pid] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-  }).detach();
+  };
+  try {
+    std::thread(reap).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: wait here instead, which holds this frame up until the opener ends.
+    reap();
+  }
 }
 }  // namespace
 
