@@ -14,6 +14,7 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/script.h"
@@ -166,22 +167,26 @@ void Runner::AdvanceFrames(long frames) {
 bool Runner::Exec(std::string_view line) {
   Start();
   ++line_;
-  auto words = engine::SplitScriptLine(line);
-  if (words.empty()) return true;
-  std::string failure;
-  std::string cmd = words.front();
-  std::vector<std::string> args(words.begin() + 1, words.end());
-  if (const engine::ScriptCommand* c = engine::ScriptCommands::Find(cmd)) {
-    failure = (*c)(*this, args);
-  } else {
-    failure = "unknown command \"" + cmd + "\"";
+  // An overlong line is refused before it is split: it is never copied word by word.
+  std::string failure = engine::CheckScriptLine(line);
+  std::string cmd;
+  if (failure.empty()) {
+    auto words = engine::SplitScriptLine(line);
+    if (words.empty()) return true;
+    cmd = words.front();
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (const engine::ScriptCommand* c = engine::ScriptCommands::Find(cmd)) {
+      failure = (*c)(*this, args);
+    } else {
+      failure = "unknown command \"" + engine::Excerpt(cmd, 40) + "\"";
+    }
   }
   if (cmd == "expect") {
     engine_->trace().Record("expect", {{"line", line_}, {"text", std::string(line)}, {"ok", failure.empty()},
                                        {"message", failure}});
   }
   if (!failure.empty()) {
-    error_ = "script line " + std::to_string(line_) + ": " + std::string(line) + ": " + failure;
+    error_ = "script line " + std::to_string(line_) + ": " + engine::Excerpt(line, 120) + ": " + failure;
     exitCode_ = 1;
     stopped_ = true;
     return false;
@@ -190,8 +195,9 @@ bool Runner::Exec(std::string_view line) {
 }
 
 int Runner::RunScriptStream(std::istream& in) {
+  engine::ScriptLineReader reader(in);
   std::string line;
-  while (!stopped_ && !LimitReached() && std::getline(in, line)) Exec(line);
+  while (!stopped_ && !LimitReached() && reader.Next(line)) Exec(line);
   return exitCode_;
 }
 
@@ -206,13 +212,14 @@ int Runner::Run() {
     if (options_.scriptPath == "-") {
       RunScriptStream(std::cin);
     } else {
-      std::ifstream in(options_.scriptPath);
-      if (!in) {
-        error_ = "cannot read the script " + options_.scriptPath;
+      std::string text, why;
+      if (!engine::ReadLocalFile(options_.scriptPath, engine::FileKind::kScript, text, &why)) {
+        error_ = "cannot read the script: " + why;
         exitCode_ = 2;
         Finish();
         return exitCode_;
       }
+      std::istringstream in(std::move(text));
       RunScriptStream(in);
     }
   } else if (!options_.scriptText.empty()) {

@@ -4,12 +4,17 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
+#include "engine/http/http.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
@@ -67,13 +72,57 @@ void Application::Quit() {
 }
 bool Application::quitRequested() { return Engine::Current() && State().quit; }
 
+namespace {
+std::string Lower(std::string_view text) {
+  std::string out;
+  for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Why `scheme` cannot be the store's link scheme, or "". The opener hands a link of that
+// scheme to whatever the desktop registered for it: a file, a script or inline data must
+// never be one of them, whatever a settings file says.
+std::string StoreSchemeProblem(std::string_view scheme) {
+  static constexpr std::string_view kNever[] = {"file", "javascript", "data", "vbscript"};
+  if (scheme.empty()) return "is empty";
+  if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return "is not a link scheme";
+  for (char c : scheme)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "is not a link scheme";
+  std::string lower = Lower(scheme);
+  for (std::string_view never : kNever)
+    if (lower == never) return "would open local files, scripts or inline data; the store scheme stays \"market\"";
+  return {};
+}
+
+const SettingRuleRegistration kStoreLinkSchemeRule("StoreLinkScheme", [](const json::Value& v) -> std::string {
+  if (!v.isString()) return "is not a string";
+  return StoreSchemeProblem(v.asString());
+});
+
+// The opener is reaped when it ends, so no finished opener lingers as a zombie; xdg-open
+// can take its time (it waits for some browsers), hence a thread rather than a poll.
+void ReapWhenDone(pid_t pid) {
+  auto reap = [pid] {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  };
+  try {
+    std::thread(reap).detach();
+  } catch (const std::system_error&) {
+    // No thread to spare: wait here instead, which holds this frame up until the opener ends.
+    reap();
+  }
+}
+}  // namespace
+
 bool Application::IsOpenableUrl(std::string_view url) {
   std::string allowedApp = "market";
-  if (Engine* e = Engine::Current()) allowedApp = e->settings().GetString("StoreLinkScheme", "market");
+  if (Engine* e = Engine::Current()) allowedApp = Lower(e->settings().GetString("StoreLinkScheme", "market"));
+  if (!StoreSchemeProblem(allowedApp).empty()) allowedApp = "market";
   auto colon = url.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
-  std::string scheme;
-  for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string scheme = Lower(url.substr(0, colon));
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
   if (scheme == "http" || scheme == "https") return url.substr(colon).rfind("://", 0) == 0 && url.size() > colon + 3;
@@ -83,20 +132,18 @@ bool Application::IsOpenableUrl(std::string_view url) {
 bool Application::OpenURL(std::string_view url) {
   bool allowed = IsOpenableUrl(url);
   bool opened = false;
+  std::string shown = Http::RedactedUrl(url);
   if (!allowed) {
-    Log::Warning("OpenURL refused a link that is not http, https or a store link: " + std::string(url));
+    Log::Warning("OpenURL refused a link that is not http, https or a store link: " + Excerpt(shown, 200));
   } else if (!Engine::Current()->config().headless) {
     // The system opener gets the link as one argument; no shell ever sees it.
     std::string u(url);
     const char* argv[] = {"xdg-open", u.c_str(), nullptr};
     pid_t pid;
     opened = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
-    if (opened) {
-      int status;
-      waitpid(pid, &status, WNOHANG);
-    }
+    if (opened) ReapWhenDone(pid);
   }
-  RecordTrace("url", {{"url", url}, {"opened", opened}, {"allowed", allowed}});
+  RecordTrace("url", {{"url", shown}, {"opened", opened}, {"allowed", allowed}});
   return opened;
 }
 

@@ -26,6 +26,19 @@ void Record(LogLevel level, std::string_view text, bool shown) {
   if (Engine* e = Engine::Current())
     e->trace().Record("log", {{"level", Log::LevelName(level)}, {"text", text}, {"shown", shown}});
 }
+
+void WriteLine(LogLevel level, std::string_view text, bool shown) {
+  if (shown && gEcho.load(std::memory_order_relaxed)) {
+    std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(text.size()), text.data());
+  }
+  // Engine::Current() is thread-local: another thread sees none and queues the line.
+  if (Engine::Current()) {
+    Record(level, text, shown);
+  } else {
+    std::lock_guard lock(gPendingMutex);
+    if (gPending.size() < 10000) gPending.push_back({level, std::string(text), shown});
+  }
+}
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -38,19 +51,8 @@ const char* Log::LevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
-  bool shown = gOutput.load(std::memory_order_relaxed);
-  if (shown && gEcho.load(std::memory_order_relaxed)) {
-    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
-  }
-  // Engine::Current() is thread-local: another thread sees none and queues the line.
-  if (Engine::Current()) {
-    Record(level, text, shown);
-  } else {
-    std::lock_guard lock(gPendingMutex);
-    if (gPending.size() < 10000) gPending.push_back({level, std::string(text), shown});
-  }
-}
+void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, gOutput.load(std::memory_order_relaxed)); }
+void Log::Critical(std::string_view text) { WriteLine(LogLevel::kError, text, true); }
 
 void Log::FlushPending() {
   std::vector<PendingLine> lines;

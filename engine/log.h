@@ -16,6 +16,10 @@ struct Log {
   static void Error(std::string_view text);
   static void Exception(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // An error the player's data depends on (a save that failed, a store that cannot be
+  // written): it reaches standard error even while the game has switched its output off, so
+  // data loss is never silent. Use it for the first of a run of such failures, not each one.
+  static void Critical(std::string_view text);
 
   // The game's switch for the whole log output.
   static void SetOutputEnabled(bool enabled);

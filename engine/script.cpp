@@ -1,6 +1,11 @@
 #include "engine/script.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <istream>
 #include <map>
+
+#include "engine/file_read.h"
 
 namespace engine {
 
@@ -72,6 +77,46 @@ std::vector<std::string> SplitScriptLine(std::string_view line) {
   }
   if (have) words.push_back(std::move(cur));
   return words;
+}
+
+bool ParseScriptNumber(std::string_view word, double min, double max, double& out) {
+  // strtod wants a terminated string, and a word longer than any number is not one.
+  if (word.empty() || word.size() > 64) return false;
+  std::string text(word);
+  char* end = nullptr;
+  double d = std::strtod(text.c_str(), &end);
+  if (!end || *end != '\0' || !std::isfinite(d) || d < min || d > max) return false;
+  out = d;
+  return true;
+}
+
+std::string CheckScriptLine(std::string_view line) {
+  if (line.size() <= kMaxScriptLineBytes) return {};
+  return "a line longer than " + std::to_string(kMaxScriptLineBytes) + " bytes";
+}
+
+bool ScriptLineReader::Next(std::string& line) {
+  line.clear();
+  std::streambuf* buf = in_.rdbuf();
+  if (!buf) return false;
+  bool any = false;
+  for (int c = buf->sbumpc(); c != std::char_traits<char>::eof(); c = buf->sbumpc()) {
+    any = true;
+    if (c == '\n') break;
+    line.push_back(static_cast<char>(c));
+    // One byte over the limit is enough to refuse the line; the run stops there.
+    if (line.size() > kMaxScriptLineBytes) break;
+  }
+  if (!any) {
+    in_.setstate(std::ios::eofbit);
+    return false;
+  }
+  if (first_) {
+    first_ = false;
+    std::string_view view(line);
+    if (StripByteOrderMark(view)) line.erase(0, line.size() - view.size());
+  }
+  return true;
 }
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 // serves (`click` with the UI, `drive` with the vehicle, ...) from its own source file.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +57,39 @@ struct ScriptExpectRegistration {
 // Splits a script line into words; double quotes group words ("Game Over"), `#` outside
 // quotes starts a comment.
 std::vector<std::string> SplitScriptLine(std::string_view line);
+
+// ---- limits on what a script may say ----------------------------------------------------
+//
+// A script comes from anywhere (a file, a pipe, a fuzzer), so its lines and numbers are
+// bounded before a command sees them: a line is at most kMaxScriptLineBytes, and a number is
+// a whole word that reads as a finite value within its command's range ("nan", "inf", "1e19
+// frames" and "5x" are refused with the line).
+
+constexpr size_t kMaxScriptLineBytes = 4096;
+// The longest a single `wait`, `drive` or `autodrive` may run: one simulated day.
+constexpr double kMaxScriptSeconds = 86400;
+// The most frames a single `frames` may run (about two days at 60 frames a second).
+constexpr double kMaxScriptFrames = 10'000'000;
+
+// Reads `word` as a number in [min, max]; false (and `out` untouched) otherwise.
+bool ParseScriptNumber(std::string_view word, double min, double max, double& out);
+// The reason a line cannot be run ("a line of 5000 bytes, longer than 4096"), or "" when fine.
+std::string CheckScriptLine(std::string_view line);
+
+// Hands out the lines of a script one at a time, holding at most one bounded line in memory
+// (a 50 MB line costs 4 KB, not 50 MB). The first line may start with a UTF-8 byte-order mark,
+// which is dropped. Not thread-safe; one reader per stream.
+class ScriptLineReader {
+ public:
+  explicit ScriptLineReader(std::istream& in) : in_(in) {}
+  // The next line without its line end; false at the end of the input. A line longer than
+  // the limit comes back cut after kMaxScriptLineBytes + 1 bytes, which CheckScriptLine
+  // refuses (a runner stops there; reading on would start inside that line).
+  bool Next(std::string& line);
+
+ private:
+  std::istream& in_;
+  bool first_ = true;
+};
 
 }  // namespace engine

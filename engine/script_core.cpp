@@ -1,7 +1,4 @@
 // The runner's core commands: time, network, quitting and the basic expectations.
-#include <cmath>
-#include <cstdlib>
-
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/object.h"
@@ -11,23 +8,18 @@
 namespace engine {
 
 namespace {
-// Finite numbers only: "wait inf" would never return in a run without a limit.
-bool ParseNumber(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out);
-}
-
 const ScriptCommandRegistration kWait("wait", [](ScriptContext& ctx, const std::vector<std::string>& a) {
   double s;
-  if (a.size() != 1 || !ParseNumber(a[0], s) || s < 0) return std::string("usage: wait SECONDS");
+  if (a.size() != 1 || !ParseScriptNumber(a[0], 0, kMaxScriptSeconds, s))
+    return "usage: wait SECONDS (0 to " + std::to_string(static_cast<long>(kMaxScriptSeconds)) + ")";
   ctx.Advance(s);
   return std::string();
 });
 
 const ScriptCommandRegistration kFrames("frames", [](ScriptContext& ctx, const std::vector<std::string>& a) {
   double n;
-  if (a.size() != 1 || !ParseNumber(a[0], n) || n < 0) return std::string("usage: frames COUNT");
+  if (a.size() != 1 || !ParseScriptNumber(a[0], 0, kMaxScriptFrames, n))
+    return "usage: frames COUNT (0 to " + std::to_string(static_cast<long>(kMaxScriptFrames)) + ")";
   ctx.AdvanceFrames(static_cast<long>(n));
   return std::string();
 });

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/settings.h"
 #include "game/adnetworks/RecordingAdapters.h"
+#include "game/adnetworks/ToastMessage.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/ads/InterstitialAdHandler.h"
 #include "game/ads/NetCheckerUser.h"
@@ -29,11 +32,11 @@ using engine::GameObject;
 // The hub's scene data: the offline configuration and the switches, ids from the settings.
 void BindHub(game::RemoteValues* hub, game::IAdmobAdapter* admob, game::IMaxAdapter* max) {
   auto& settings = engine::Engine::Current()->settings();
-  std::string text;
-  if (engine::ReadFile(engine::ContentPath("ads_offline.json"), text))
+  std::string text, why;
+  if (engine::ReadLocalFile(engine::ContentPath("ads_offline.json"), engine::FileKind::kContent, text, &why))
     engine::json::OverwriteFromText(hub->LoadRemoteValues, text, "ads_offline.json");
   else
-    engine::Log::Warning("content/ads_offline.json is missing: the ad record starts empty");
+    engine::Log::Warning("the offline ad configuration " + why + ": the ad record starts empty");
   hub->TestAds = settings.GetBool("TestAds", false);
   hub->ShowDebugLogs = settings.GetBool("ShowDebugLogs", false);
   admob->Admob_Banner_Id = settings.GetString("AdmobBannerId");
@@ -81,6 +84,10 @@ void BuildLongLivedObjects() {
   overlay->AddComponent<game::OverlayCanvas>();
   engine::DontDestroyOnLoad(overlay);
   MakeRatingPrompt(overlay->transform());
+  // A store that cannot keep the progress tells the player with a toast on this canvas.
+  engine::PlayerPrefs::SetNoticeHandler([](const std::string& notice) {
+    game::ToastMessage::ShowMessage(notice, game::ToastMessage::Position::top, game::ToastMessage::Time::threeSecond);
+  });
 
   // The no-internet panel covers the whole screen and swallows every touch while it shows.
   GameObject* panel = ui::MakePanel(overlay->transform(), "NoInternet", {0.02f, 0.02f, 0.05f, 0.92f});

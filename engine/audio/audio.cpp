@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -174,9 +175,12 @@ class AudioSystem : public EngineSystem {
  private:
   // The clip list and the mixer layout; a missing or broken file leaves Master alone.
   void LoadContent() {
-    std::string text;
+    std::string text, why;
     std::string path = ContentPath("clips.json");
-    if (!ReadFile(path, text)) return;
+    if (!ReadLocalFile(path, FileKind::kContent, text, &why)) {
+      Log::Warning("Audio: " + why + "; the game plays without its clip list");
+      return;
+    }
     json::ParseResult r = json::Parse(text);
     if (!r.ok || !r.value.isObject()) {
       Log::Warning("Audio: " + path + " is not a JSON object: " + r.error);

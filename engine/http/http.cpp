@@ -28,6 +28,8 @@ constexpr double kDefaultDeliveryTimeoutSeconds = 60;
 // Beyond curl's own time-outs: the guard only catches a worker that is truly stuck.
 constexpr double kGuardMarginSeconds = 10;
 constexpr long kMaxRedirects = 5;
+// The longest either curl time-out may be: ten minutes is already past any player's patience.
+constexpr double kMaxTimeoutSeconds = 600;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -215,7 +217,7 @@ class HttpSystem : public EngineSystem {
 };
 
 long Milliseconds(double seconds) {
-  return static_cast<long>(std::clamp(seconds, 0.001, 1e6) * 1000);
+  return static_cast<long>(std::clamp(seconds, 0.001, kMaxTimeoutSeconds) * 1000);
 }
 }  // namespace
 
@@ -269,14 +271,47 @@ bool Http::IsFetchableUrl(std::string_view url) {
 }
 
 std::string Http::RedactedUrl(std::string_view url) {
-  auto sep = url.find("://");
-  if (sep == std::string_view::npos) return std::string(url);
-  size_t start = sep + 3;
-  size_t end = url.find_first_of("/?#", start);
-  if (end == std::string_view::npos) end = url.size();
-  size_t at = url.substr(start, end - start).rfind('@');
-  if (at == std::string_view::npos) return std::string(url);
-  return std::string(url.substr(0, start)) + "***" + std::string(url.substr(start + at));
+  std::string out;
+  out.reserve(url.size());
+  // user:password@ in the authority part.
+  size_t rest = 0;
+  if (auto sep = url.find("://"); sep != std::string_view::npos) {
+    size_t start = sep + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string_view::npos) end = url.size();
+    size_t at = url.substr(start, end - start).rfind('@');
+    if (at != std::string_view::npos) {
+      out.append(url.substr(0, start)).append("***");
+      rest = start + at;
+    }
+  }
+  // Every query value: keys and tokens travel there as often as in the authority. Names stay,
+  // so the trace still tells which request it was; a part without a name is masked whole.
+  size_t query = url.find('?', rest);
+  size_t fragment = url.find('#', rest);
+  if (query == std::string_view::npos || (fragment != std::string_view::npos && fragment < query)) {
+    out.append(url.substr(rest));
+    return out;
+  }
+  size_t queryEnd = fragment == std::string_view::npos ? url.size() : fragment;
+  out.append(url.substr(rest, query + 1 - rest));
+  std::string_view params = url.substr(query + 1, queryEnd - query - 1);
+  for (size_t pos = 0; pos <= params.size();) {
+    size_t amp = params.find('&', pos);
+    if (amp == std::string_view::npos) amp = params.size();
+    std::string_view part = params.substr(pos, amp - pos);
+    size_t eq = part.find('=');
+    if (eq == std::string_view::npos) {
+      if (!part.empty()) out.append("***");
+    } else {
+      out.append(part.substr(0, eq + 1));
+      if (eq + 1 < part.size()) out.append("***");
+    }
+    if (amp < params.size()) out.push_back('&');
+    pos = amp + 1;
+  }
+  out.append(url.substr(queryEnd));
+  return out;
 }
 
 std::shared_ptr<HttpRequest> Http::Get(std::string_view url, HttpRequest::Callback onDone) {
@@ -286,12 +321,15 @@ std::shared_ptr<HttpRequest> Http::Get(std::string_view url, HttpRequest::Callba
   e->trace().Record("http", {{"url", shown}, {"event", "request"}});
 
   const Settings& s = e->settings();
-  double connect = s.GetDouble("HttpConnectTimeoutSeconds", kDefaultConnectTimeoutSeconds);
+  // Clamped, so a setting of 1e10 s is a long wait and not an overflowing conversion; 0
+  // means the default.
+  double connect = s.GetDouble("HttpConnectTimeoutSeconds", kDefaultConnectTimeoutSeconds, 0, kMaxTimeoutSeconds);
   if (connect <= 0) connect = kDefaultConnectTimeoutSeconds;
-  double total = s.GetDouble("HttpTimeoutSeconds", kDefaultTimeoutSeconds);
+  double total = s.GetDouble("HttpTimeoutSeconds", kDefaultTimeoutSeconds, 0, kMaxTimeoutSeconds);
   if (total <= 0) total = kDefaultTimeoutSeconds;
-  double latency = std::max(0.0, s.GetDouble("HttpSimulatedLatencySeconds", kDefaultLatencySeconds));
-  double guard = std::max(s.GetDouble("DeliveryTimeoutSeconds", kDefaultDeliveryTimeoutSeconds),
+  double latency = s.GetDouble("HttpSimulatedLatencySeconds", kDefaultLatencySeconds, 0, kMaxTimeoutSeconds);
+  double guard = std::max(s.GetDouble("DeliveryTimeoutSeconds", kDefaultDeliveryTimeoutSeconds, 0,
+                                      kMaxDeliveryTimeoutSeconds),
                           std::max(connect, total) + kGuardMarginSeconds);
 
   auto onArrive = [request](HttpResponse r) { request->Complete(std::move(r)); };

@@ -7,7 +7,8 @@
 // The transfer runs on a worker thread (libcurl); its completion reaches the main thread
 // through Deliveries in the frame's delivery step, no earlier than "HttpSimulatedLatencySeconds"
 // (default 0.1) of unscaled time after the request, so headless runs repeat exactly. Settings:
-// "HttpConnectTimeoutSeconds" (default 10) and "HttpTimeoutSeconds" (whole transfer, default 20).
+// "HttpConnectTimeoutSeconds" (default 10) and "HttpTimeoutSeconds" (whole transfer, default 20),
+// each at most 600 (a larger value is clamped, with a warning).
 // Under the offline switch, and for anything but an http:// or https:// URL, a request fails
 // at once, with a connection error, in the next frame, and nothing goes out on the network.
 // Redirects are followed (at most 5, to http and https only). Bodies larger than
@@ -88,7 +89,8 @@ struct Http {
   static std::shared_ptr<HttpRequest> Get(std::string_view url, HttpRequest::Callback onDone = {});
   // Any thread. True for an http:// or https:// URL with a host part and no control characters or spaces.
   static bool IsFetchableUrl(std::string_view url);
-  // Any thread. The URL as it may be written to the trace and the log: any user:password@ is masked.
+  // Any thread. The URL as it may be written to the trace, the log and the back-end files:
+  // user:password@ becomes ***@ and every query value *** (names kept: "?key=***&v=***").
   static std::string RedactedUrl(std::string_view url);
 };
 

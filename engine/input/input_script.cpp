@@ -1,7 +1,5 @@
 // Script commands that feed input: touch, key, tilt, gyro. Each feeds its events and runs
 // the frames they need to apply (one; two for a tap: the press, then the release).
-#include <cstdlib>
-
 #include "engine/application.h"
 #include "engine/input/input.h"
 #include "engine/script.h"
@@ -10,10 +8,12 @@
 namespace engine {
 
 namespace {
+// Finite and within what a float holds: "nan", "inf" and "1e39" are refused.
 bool Number(const std::string& s, float& out) {
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  double d;
+  if (!ParseScriptNumber(s, -3.0e38, 3.0e38, d)) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 bool Vector(const std::vector<std::string>& a, Vector3& out) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -38,6 +39,35 @@ constexpr const char* kCreateTable =
 bool Unreadable(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The file is there but this process may not write it or its folder (a read-only folder,
+// file or file system): it can still be read, without the -wal and -shm files of writing.
+bool CannotWrite(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+         primary == SQLITE_AUTH;
+}
+
+// A full disk, or a write the system refused: what a checkpoint can make room for.
+bool WriteFailed(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
+// An SQLite file URI for `path` (for its immutable=1 parameter): ?, # and % are escaped.
+std::string FileUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '?' || c == '#' || c == '%') {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned char>(c));
+      uri += buf;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
 }
 
 std::string UtcStamp() {
@@ -97,6 +127,19 @@ bool PrefStore::OpenConnection(bool readOnly) {
     CloseConnection();
     rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   }
+  return Connected(rc);
+}
+
+bool PrefStore::OpenProtectedConnection(bool immutable) {
+  CloseConnection();
+  int rc = immutable ? sqlite3_open_v2(FileUri(path_).c_str(), &db_,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+                     : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  return Connected(rc);
+}
+
+bool PrefStore::Connected(int rc) {
+  lastCode_ = rc;
   if (rc != SQLITE_OK) {
     error_ = db_ ? SqliteError() : "cannot open the file";
     CloseConnection();
@@ -134,6 +177,7 @@ PrefStore::Inspection PrefStore::Inspect(std::string& why) {
     return rc == SQLITE_OK;
   };
   auto failure = [&] {
+    lastCode_ = rc;
     if (!Unreadable(rc)) return Inspection::kFailed;
     why = "is not a readable database (" + why + ")";
     return Inspection::kUnreadable;
@@ -226,6 +270,7 @@ PrefStore::Inspection PrefStore::Load(std::string& why) {
   if (rc != SQLITE_DONE) why = SqliteError();
   sqlite3_finalize(s);
   if (rc != SQLITE_DONE) {
+    lastCode_ = sqlite3_extended_errcode(db_);
     values_.clear();
     if (!Unreadable(rc)) return Inspection::kFailed;
     why = "is not a readable database (" + why + ")";
@@ -242,6 +287,7 @@ bool PrefStore::CreateSchema() {
                     std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
                     "; COMMIT;";
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  lastCode_ = sqlite3_extended_errcode(db_);
   error_ = SqliteError();
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return false;
@@ -309,6 +355,8 @@ bool PrefStore::Open(const std::string& path, PrefOpenMode mode) {
   error_.clear();
   failed_ = false;
   readOnly_ = mode == PrefOpenMode::kInspect;
+  writeProtected_ = false;
+  lastCode_ = SQLITE_OK;
   std::error_code ec;
   if (readOnly_ && !fs::exists(path_, ec)) return true;
   if (!readOnly_) {
@@ -324,23 +372,64 @@ bool PrefStore::Open(const std::string& path, PrefOpenMode mode) {
     if (!readOnly_) Log::Error("The preference store " + path_ + " cannot be used (" + why + "); changes stay in memory");
     return false;
   };
+  // The saved progress is worth more than the chance to save: a file that is there but may
+  // not be written is read as it stands, and commits are refused.
+  auto protectedLoad = [&](const std::string& firstWhy) {
+    for (bool immutable : {false, true}) {
+      if (!OpenProtectedConnection(immutable)) continue;
+      std::string why;
+      Inspection found = Inspect(why);
+      if (found == Inspection::kOurs) found = Load(why);
+      if (found == Inspection::kOurs || found == Inspection::kEmpty) {
+        writeProtected_ = true;
+        error_ = "the store " + path_ + " is read-only";
+        if (immutable && fs::exists(path_ + "-wal", ec) && fs::file_size(path_ + "-wal", ec) > 0)
+          Log::Warning("The preference store " + path_ + " is read-only and its newest saves, in " + path_ +
+                       "-wal, cannot be read without writing; they were left out");
+        return true;
+      }
+      CloseConnection();
+      values_.clear();
+    }
+    return fail(firstWhy);
+  };
 
   // Two rounds at most: the file as found, then the fresh one that replaced a bad file.
   for (int round = 0; round < 2; ++round) {
-    if (!OpenConnection(readOnly_)) return fail(error_);
+    if (!OpenConnection(readOnly_)) {
+      if (CannotWrite(lastCode_) && fs::exists(path_, ec)) return protectedLoad(error_);
+      return fail(error_);
+    }
     std::string why;
     Inspection found = Inspect(why);
+    if (found == Inspection::kFailed && CannotWrite(lastCode_)) return protectedLoad(why);
+    if ((found == Inspection::kOurs || found == Inspection::kEmpty) && !readOnly_ &&
+        sqlite3_db_readonly(db_, "main") == 1) {
+      // SQLite quietly opened a write-protected file read-only.
+      if (found == Inspection::kOurs) found = Load(why);
+      if (found == Inspection::kOurs || found == Inspection::kEmpty) {
+        writeProtected_ = true;
+        error_ = "the store " + path_ + " is read-only";
+        return true;
+      }
+    }
     if (found == Inspection::kOurs || found == Inspection::kEmpty) {
       if (!readOnly_) {
         // WAL with NORMAL sync: a commit is one append without an fsync, and a killed
         // process still keeps it; a power cut can lose the newest commits, never the file.
+        // (No journal_size_limit: shrinking the -wal after each checkpoint makes every save a
+        // third slower; a failed commit truncates it instead, when the room is needed.)
         sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
-        if (found == Inspection::kEmpty && !CreateSchema()) return fail(error_);
+        if (found == Inspection::kEmpty && !CreateSchema()) {
+          if (CannotWrite(lastCode_)) return protectedLoad(error_);
+          return fail(error_);
+        }
         if (!Prepare()) return fail(error_);
       }
       if (found == Inspection::kOurs) found = Load(why);
       if (found == Inspection::kOurs || found == Inspection::kEmpty) return true;
+      if (found == Inspection::kFailed && CannotWrite(lastCode_)) return protectedLoad(why);
     }
     if (found == Inspection::kFailed) return fail(why);
     if (readOnly_ || round == 1) return fail(why);
@@ -356,6 +445,7 @@ void PrefStore::OpenInMemory() {
   error_.clear();
   failed_ = false;
   readOnly_ = false;
+  writeProtected_ = false;
 }
 
 void PrefStore::Close() {
@@ -402,6 +492,10 @@ bool PrefStore::Commit() {
     error_ = "the store was opened to inspect only";
     return false;
   }
+  if (writeProtected_) {
+    error_ = "the store " + path_ + " is read-only";
+    return false;
+  }
   if (failed_) {
     if (error_.empty()) error_ = "the store file could not be opened";
     return false;
@@ -411,9 +505,31 @@ bool PrefStore::Commit() {
     clearAll_ = false;
     return true;
   }
+  if (!WritePending()) {
+    // On a full disk the -wal file holds the room the commit needed, and only a checkpoint
+    // (which a failed commit never triggers) gives it back; then the same changes go again.
+    if (!WriteFailed(lastCode_)) return false;
+    std::string first = error_;
+    int log = 0, done = 0;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &log, &done);
+    if (!WritePending()) {
+      error_ = first;
+      return false;
+    }
+  }
+  dirty_.clear();
+  clearAll_ = false;
+  error_.clear();
+  return true;
+}
+
+bool PrefStore::WritePending() {
   auto step = [&](sqlite3_stmt* s) {
     int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) error_ = SqliteError();
+    if (rc != SQLITE_DONE) {
+      lastCode_ = sqlite3_extended_errcode(db_);
+      error_ = SqliteError();
+    }
     sqlite3_reset(s);
     return rc == SQLITE_DONE;
   };
@@ -446,9 +562,6 @@ bool PrefStore::Commit() {
     if (!step(s)) return fail();
   }
   if (!step(commit_)) return fail();
-  dirty_.clear();
-  clearAll_ = false;
-  error_.clear();
   return true;
 }
 

@@ -58,7 +58,8 @@ class PrefStore {
 
   // Opens the file and loads every key into memory; replaces what was open before. False
   // (with error()) when the file cannot be used: then the store still works in memory and
-  // Commit fails, so nothing on disk is touched.
+  // Commit fails, so nothing on disk is touched. A file that may not be written (read-only
+  // folder or file system) still loads, write-protected, and Open returns true.
   bool Open(const std::string& path, PrefOpenMode mode = PrefOpenMode::kRepair);
   // A store with no file at all (an engine without a data directory): Commit only clears
   // the pending list.
@@ -67,6 +68,11 @@ class PrefStore {
   void Close();
 
   bool hasFile() const { return db_ != nullptr; }
+  // The file was loaded but may not be written (a read-only folder, file or file system):
+  // every key is there, and Commit fails without touching the file.
+  bool writeProtected() const { return writeProtected_; }
+  // Commit can reach a file: opened for the game, neither failed nor write-protected.
+  bool writable() const { return db_ != nullptr && !readOnly_ && !writeProtected_ && !failed_; }
   const std::string& path() const { return path_; }
   // Where Open moved an unusable file; empty when it moved none.
   const std::string& movedAside() const { return movedAside_; }
@@ -114,7 +120,9 @@ class PrefStore {
   // a DeleteAll counts once.
   size_t pendingCount() const { return dirty_.size() + (clearAll_ ? 1 : 0); }
   // Writes every pending change in one transaction. On failure nothing of it reaches the
-  // file, the changes stay pending for the next Commit, and error() says why.
+  // file, the changes stay pending for the next Commit, and error() says why. A commit that
+  // fails for want of room (a full disk) checkpoints the write-ahead log, which frees what
+  // it held, and tries once more; so a later Commit succeeds as soon as there is room again.
   bool Commit();
 
  private:
@@ -125,6 +133,10 @@ class PrefStore {
   bool Prepare();
   bool MoveAside(const std::string& why);
   bool OpenConnection(bool readOnly);
+  // Read-only, for a file that may not be written: plain, or immutable (no -shm needed).
+  bool OpenProtectedConnection(bool immutable);
+  bool Connected(int rc);
+  bool WritePending();
   void CloseConnection();
   std::string SqliteError() const;
 
@@ -137,6 +149,8 @@ class PrefStore {
   sqlite3_stmt* deleteAll_ = nullptr;
   bool failed_ = false;   // Open failed: the file is left alone and Commit refuses
   bool readOnly_ = false;
+  bool writeProtected_ = false;  // loaded from a file that may not be written
+  int lastCode_ = 0;             // the SQLite code of the last failure
   std::string path_;
   std::string movedAside_;
   std::string error_;

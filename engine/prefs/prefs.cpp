@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "engine/engine.h"
 #include "engine/json.h"
@@ -20,17 +21,45 @@ struct PrefsSystem : EngineSystem {
   PrefStore store;
   bool opened = false;
   bool lastSaveFailed = false;
+  PlayerPrefs::NoticeHandler notify;
+  std::vector<std::string> untold;
+
+  // Told at the start of the next frame: a store opened while a scene is being built would
+  // otherwise speak before the objects that show the notice are awake.
+  void Tell(const char* notice) { untold.emplace_back(notice); }
+  void OnInput() override {
+    if (!notify || untold.empty()) return;
+    std::vector<std::string> notices;
+    notices.swap(untold);
+    for (const std::string& notice : notices) notify(notice);
+  }
+
+  // A store that cannot keep anything is said once, at its opening; its saves then fail
+  // quietly (the trace still records each one).
+  void Opened(const std::string& dir) {
+    if (store.writable()) return;
+    std::string where = store.writeProtected() ? "is read-only: the saved progress is loaded, but"
+                                               : "cannot be used (" + store.error() + "):";
+    Log::Critical("The preference store in " + dir + " " + where + " nothing will be saved in this session");
+    Tell(PlayerPrefs::kNotSavedNotice);
+  }
 
   void Save(bool always) {
     size_t changes = store.pendingCount();
     if (!always && changes == 0) return;
     json::Object record{{"save", changes}};
     if (store.Commit()) {
+      if (lastSaveFailed && changes > 0) Log::Info("Saving the preferences works again; nothing pending was lost");
       lastSaveFailed = false;
     } else {
       record.emplace_back("error", store.error());
-      // One line per run of failures: a full disk would otherwise log at every setter.
-      if (!lastSaveFailed) Log::Error("Saving the preferences failed: " + store.error());
+      // One line and one notice per run of failures: a full disk would otherwise speak at
+      // every setter. The changes stay pending and go with the next save that works.
+      if (!lastSaveFailed && store.writable()) {
+        Log::Critical("Saving the preferences failed: " + store.error() +
+                      "; the changes are kept in memory and saved as soon as saving works again");
+        Tell(PlayerPrefs::kSaveFailedNotice);
+      }
       lastSaveFailed = true;
     }
     RecordPref(std::move(record));
@@ -52,8 +81,12 @@ PrefsSystem& System() {
   if (!s.opened) {
     s.opened = true;
     const std::string& dir = e->config().dataDir;
-    if (dir.empty()) s.store.OpenInMemory();
-    else s.store.Open(PrefStore::PathIn(dir));
+    if (dir.empty()) {
+      s.store.OpenInMemory();
+    } else {
+      s.store.Open(PrefStore::PathIn(dir));
+      s.Opened(dir);
+    }
   }
   return s;
 }
@@ -95,5 +128,7 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() { System().Save(true); }
+
+void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) { System().notify = std::move(handler); }
 
 }  // namespace engine

@@ -44,8 +44,11 @@ class DeliverySystem : public EngineSystem {
   void Add(std::shared_ptr<DeliveryItem> item, double delaySeconds, DeliveryOptions options) {
     Engine* e = Engine::Current();
     double timeout = options.timeoutSeconds;
-    if (timeout <= 0) timeout = e->settings().GetDouble("DeliveryTimeoutSeconds", kDefaultTimeoutSeconds);
+    if (timeout <= 0)
+      timeout = e->settings().GetDouble("DeliveryTimeoutSeconds", kDefaultTimeoutSeconds, 0, kMaxDeliveryTimeoutSeconds);
     if (timeout <= 0) timeout = kDefaultTimeoutSeconds;
+    // The deadline below counts in nanoseconds: beyond the cap it would overflow.
+    timeout = std::min(timeout, kMaxDeliveryTimeoutSeconds);
     Pending p;
     p.due = e->clock().unscaledTime + std::max(0.0, delaySeconds);
     p.seq = nextSeq_++;

@@ -152,11 +152,14 @@ class Delivery {
   std::shared_ptr<detail::DeliveryProducer<T>> producer_;
 };
 
+// The longest a worker is waited for, however the time limit was set (an hour).
+constexpr double kMaxDeliveryTimeoutSeconds = 3600;
+
 struct DeliveryOptions {
   // Names the work in the warning when it is given up ("HTTP GET http://...").
   std::string what = "work on another thread";
   // Real seconds, from the announcement, to wait for the worker; <= 0 means the setting
-  // "DeliveryTimeoutSeconds" (default 60).
+  // "DeliveryTimeoutSeconds" (default 60); at most kMaxDeliveryTimeoutSeconds.
   double timeoutSeconds = 0;
 };
 

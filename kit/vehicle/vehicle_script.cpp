@@ -18,16 +18,14 @@ namespace {
 constexpr double kDefaultAutodriveLimit = 600;
 
 bool Number(const std::string& s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0' && std::isfinite(out);  // no nan, no inf
+  return engine::ParseScriptNumber(s, -engine::kMaxScriptSeconds, engine::kMaxScriptSeconds, out);
 }
 
 // drive THROTTLE STEER SECONDS: throttle -1..1 (negative brakes, then reverses), steering
 // -1 (left) .. 1 (right), for that many simulated seconds; then the pedals are let go.
 const engine::ScriptCommandRegistration kDrive("drive", [](engine::ScriptContext& ctx,
                                                            const std::vector<std::string>& a) {
-  const std::string usage = "usage: drive THROTTLE STEER SECONDS (throttle and steer -1..1)";
+  const std::string usage = "usage: drive THROTTLE STEER SECONDS (throttle and steer -1..1, seconds 0 to 86400)";
   double throttle, steer, seconds;
   if (a.size() != 3 || !Number(a[0], throttle) || !Number(a[1], steer) || !Number(a[2], seconds))
     return usage;
@@ -53,7 +51,7 @@ const engine::ScriptCommandRegistration kAutodrive("autodrive", [](engine::Scrip
                                                                    const std::vector<std::string>& a) {
   double limit = kDefaultAutodriveLimit;
   if (a.size() > 1 || (a.size() == 1 && (!Number(a[0], limit) || limit <= 0)))
-    return std::string("usage: autodrive [SECONDS]");
+    return std::string("usage: autodrive [SECONDS] (up to 86400)");
   return Autodrive(ctx, limit);
 });
 

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/http/http.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -122,7 +123,8 @@ void Continue(DependencyStatus status, const std::function<void(DependencyStatus
     done->set_value();
   });
   if (posted) {
-    double limit = engine::Engine::Current()->settings().GetDouble("DeliveryTimeoutSeconds", 60);
+    double limit = engine::Engine::Current()->settings().GetDouble("DeliveryTimeoutSeconds", 60, 0,
+                                                                   engine::kMaxDeliveryTimeoutSeconds);
     if (finished.wait_for(std::chrono::duration<double>(std::max(limit, 0.001))) != std::future_status::ready)
       engine::Log::Warning("Firebase dependency-check continuation is still running; its calls will follow later");
   }
@@ -179,8 +181,7 @@ void Fetch(double cacheExpirationSeconds, FirebaseContinuation then) {
   // File reads are the SDK's work off the main thread.
   if (!s.Worker().Post([delivery, path](std::stop_token) mutable {
         FetchResult r;
-        r.ok = engine::ReadFile(path, r.text);
-        if (!r.ok) r.error = "cannot read " + path;
+        r.ok = engine::ReadLocalFile(path, engine::FileKind::kRemoteValues, r.text, &r.error);
         delivery.Deliver(std::move(r));
       }))
     engine::Log::Warning("Firebase: the remote values cannot be read while the SDK shuts down");

@@ -1,12 +1,16 @@
 #include "sdk/analytics/backend_log.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/http/http.h"
+#include "engine/log.h"
 #include "engine/trace.h"
 #include "engine/wallclock.h"
 
@@ -15,10 +19,22 @@ namespace sdk {
 namespace {
 struct BackendFiles : engine::EngineSystem {
   std::map<std::string, std::FILE*, std::less<>> files;
+  std::map<std::string, std::string, std::less<>> whyNoFile;  // by backend, when its file did not open
+  size_t writeErrors = 0;
+
   ~BackendFiles() override {
     for (auto& [k, f] : files)
-      if (f) std::fclose(f);
+      if (f && std::fclose(f) != 0) Failed(k, std::strerror(errno));
+    if (writeErrors > 1)
+      engine::Log::Critical(std::to_string(writeErrors) + " analytics records could not be written in this run");
   }
+
+  // The first loss says why on standard error (the log may be off); the rest are counted.
+  void Failed(std::string_view backend, const std::string& why) {
+    if (writeErrors++ == 0)
+      engine::Log::Critical("Analytics records of " + std::string(backend) + " are being lost: " + why);
+  }
+
   std::FILE* For(std::string_view backend) {
     auto it = files.find(backend);
     if (it != files.end()) return it->second;
@@ -29,23 +45,47 @@ struct BackendFiles : engine::EngineSystem {
     if (!dir.empty()) {
       std::error_code ec;
       std::filesystem::create_directories(dir + "/analytics", ec);
-      f = std::fopen((dir + "/analytics/" + name + ".jsonl").c_str(), "a");
+      std::string path = dir + "/analytics/" + name + ".jsonl";
+      f = std::fopen(path.c_str(), "a");
+      // Whole lines reach the file one at a time, so a failed write is seen at that record.
+      if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
+      else whyNoFile.emplace(std::string(backend), "cannot open " + path + ": " + std::strerror(errno));
     }
     files.emplace(std::string(backend), f);
     return f;
   }
-  void OnRender() override {
-    for (auto& [k, f] : files)
-      if (f) std::fflush(f);
-  }
 };
+
+// Any URL among the values loses its credentials and query values, as in the trace.
+void MaskUrls(engine::json::Value& v) {
+  if (v.isString()) {
+    if (v.asString().find("://") != std::string::npos) v = engine::Http::RedactedUrl(v.asString());
+  } else if (v.isObject()) {
+    engine::json::Value masked = engine::json::Object{};
+    for (const auto& [k, item] : v.asObject()) {
+      engine::json::Value copy = item;
+      MaskUrls(copy);
+      masked.Set(k, std::move(copy));
+    }
+    v = std::move(masked);
+  } else if (v.isArray()) {
+    engine::json::Array masked;
+    for (const auto& item : v.asArray()) {
+      masked.push_back(item);
+      MaskUrls(masked.back());
+    }
+    v = std::move(masked);
+  }
+}
 }  // namespace
 
 void RecordAnalytics(std::string_view backend, std::string_view type, std::string_view name,
                      engine::json::Value params) {
   engine::Engine* e = engine::Engine::Current();
   if (!e) return;
-  if (std::FILE* f = e->System<BackendFiles>().For(backend)) {
+  MaskUrls(params);
+  BackendFiles& files = e->System<BackendFiles>();
+  if (std::FILE* f = files.For(backend)) {
     engine::json::Value line = engine::json::Object{{"time", engine::WallClock::Now().ToIso()},
                                                     {"backend", backend},
                                                     {"type", type},
@@ -53,9 +93,22 @@ void RecordAnalytics(std::string_view backend, std::string_view type, std::strin
                                                     {"params", params}};
     std::string text = engine::json::Write(line);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), f);
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::ferror(f)) {
+      files.Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"));
+      std::clearerr(f);
+    }
+  } else if (auto why = files.whyNoFile.find(backend); why != files.whyNoFile.end()) {
+    files.Failed(backend, why->second);
   }
   e->trace().Record("analytics", {{"backend", backend}, {"type", type}, {"name", name}, {"params", std::move(params)}});
+}
+
+size_t AnalyticsWriteErrors() {
+  engine::Engine* e = engine::Engine::Current();
+  if (!e) return 0;
+  auto* files = e->FindSystem<BackendFiles>();
+  return files ? files->writeErrors : 0;
 }
 
 }  // namespace sdk

@@ -1,9 +1,11 @@
 #include "sdk/remoteconfig/RemoteConfigService.h"
 
+#include <cctype>
 #include <fstream>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/http/http.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -118,9 +120,12 @@ ServiceOp RemoteConfigService::SignInAnonymously() {
     const std::string& dir = engine::Engine::Current()->config().dataDir;
     std::string path = dir + "/remote_config_player";
     std::string id;
-    if (std::ifstream in(path); in >> id && id.size() == 28) {
-      s.player = id;
-      return Finish(op, true);
+    if (engine::ReadLocalFile(path, engine::FileKind::kSettings, id)) {
+      while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+      if (id.size() == 28) {
+        s.player = id;
+        return Finish(op, true);
+      }
     }
     id = NewPlayerId();
     if (!dir.empty()) std::ofstream(path, std::ios::trunc) << id << '\n';
@@ -161,8 +166,9 @@ ServiceOp RemoteConfigService::FetchConfigs(const engine::json::Value&, const en
   }
   std::string path = source.empty() ? engine::ContentPath("remote_config.json") : source;
   Later([op, path] {
-    std::string text;
-    if (!engine::ReadFile(path, text)) return CompleteFetch(op, false, path, "", "cannot read " + path);
+    std::string text, why;
+    if (!engine::ReadLocalFile(path, engine::FileKind::kRemoteValues, text, &why))
+      return CompleteFetch(op, false, path, "", why);
     CompleteFetch(op, true, path, text, "");
   });
   return op;

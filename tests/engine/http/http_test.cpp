@@ -38,7 +38,7 @@ TEST_F(HttpOffline, EveryRequestFailsInTheNextFrameWithAConnectionError) {
   auto http = engine_.trace().Select("http");
   ASSERT_EQ(http.size(), 2u);
   EXPECT_EQ(http[0]["event"].asString(), "request");
-  EXPECT_EQ(http[0]["url"].asString(), "https://geo.example/json/?fields=status,message,countryCode");
+  EXPECT_EQ(http[0]["url"].asString(), "https://geo.example/json/?fields=***");
   EXPECT_EQ(http[1]["event"].asString(), "done");
   EXPECT_EQ(http[1]["result"].asString(), "connection-error");
   EXPECT_EQ(http[1]["status"].asInt(), 0);
@@ -71,25 +71,31 @@ TEST_F(HttpOffline, OnlyHttpAndHttpsUrlsAreFetched) {
     EXPECT_TRUE(Http::IsFetchableUrl(url)) << url;
 }
 
-TEST_F(HttpOffline, CredentialsInAUrlAreMaskedInTheTrace) {
+TEST_F(HttpOffline, CredentialsAndQueryValuesInAUrlAreMaskedInTheTrace) {
   struct Case {
     const char* url;
     const char* shown;
   };
   const Case cases[] = {
-      {"https://user:secret@host.example/path?q=1", "https://***@host.example/path?q=1"},
+      {"https://user:secret@host.example/path?q=1", "https://***@host.example/path?q=***"},
       {"http://host.example/a@b", "http://host.example/a@b"},
-      {"http://host.example?mail=a@b", "http://host.example?mail=a@b"},
+      {"http://host.example?mail=a@b", "http://host.example?mail=***"},
       {"http://a@b@host.example", "http://***@host.example"},
+      {"https://h.example/v1?key=AIzaSecret&token=t0k&empty=&flag", "https://h.example/v1?key=***&token=***&empty=&***"},
+      {"https://h.example/p?&key=s#part?x=1", "https://h.example/p?&key=***#part?x=1"},
+      {"https://h.example/p#frag?key=s", "https://h.example/p#frag?key=s"},
+      {"market://details?id=com.fuelrun.game", "market://details?id=***"},
       {"not a url", "not a url"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Http::RedactedUrl(c.url), c.shown);
+    EXPECT_EQ(Http::RedactedUrl(c.url), c.shown) << c.url;
   Application::SetOffline(true);
-  Http::Get("https://user:secret@host.example/");
+  Http::Get("https://user:secret@host.example/?key=hunter2");
   Frames(1);
-  for (auto& r : engine_.trace().Select("http"))
+  for (auto& r : engine_.trace().Select("http")) {
     EXPECT_EQ(r["url"].asString().find("secret"), std::string::npos);
+    EXPECT_EQ(r["url"].asString().find("hunter2"), std::string::npos);
+  }
 }
 
 TEST_F(HttpOffline, ARoutineAwaitsTheRequest) {

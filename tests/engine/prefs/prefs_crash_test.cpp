@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
@@ -105,9 +107,17 @@ TEST_F(PrefsCrashTest, ChangesAfterTheLastSaveAreAllLostAndTheSavedOnesAllKept) 
   }
 }
 
+// 20 rounds by default; scripts/soak-prefs runs hundreds (FUELRUN_PREFS_KILL_ROUNDS).
+int KillRounds() {
+  const char* env = std::getenv("FUELRUN_PREFS_KILL_ROUNDS");
+  int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 20;
+}
+
 TEST_F(PrefsCrashTest, KilledInTheMiddleOfSavingKeepsItsLastCompletedSave) {
-  constexpr int kRounds = 20;
+  const int kRounds = KillRounds();
   constexpr int kKeys = 100;
+  int inFlightLanded = 0;
   std::mt19937 rng(20240611);
   std::uniform_int_distribution<int> delayMs(1, 40);
   int counter = 0;
@@ -153,8 +163,11 @@ TEST_F(PrefsCrashTest, KilledInTheMiddleOfSavingKeepsItsLastCompletedSave) {
     EXPECT_EQ(store.HasKey("odd"), n % 3 != 0);
     EXPECT_EQ(store.GetInt("odd", n), n);  // when present
     totalSaves += n - counter;
+    inFlightLanded += n == reported + 1;
     counter = n;
   }
+  std::printf("%d kills, %d saves kept, %d saves in flight at the kill that landed whole; %s\n", kRounds, totalSaves,
+              inFlightLanded, HasFailure() ? "SOMETHING WAS LOST OR TORN" : "nothing lost, nothing torn");
   // The rounds have to have written something for the check to mean anything.
   EXPECT_GE(totalSaves, kRounds);
 }

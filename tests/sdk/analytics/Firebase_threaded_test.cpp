@@ -146,7 +146,7 @@ TEST(FirebaseThreads, FetchActivateAndTheCache) {
   FirebaseRemoteConfig::FetchAsync(0, record);
   w.Frames(20);
   ASSERT_EQ(tasks.size(), 5u);
-  EXPECT_EQ(tasks[4].error, "cannot read " + path);
+  EXPECT_EQ(tasks[4].error, "cannot read " + path + ": No such file or directory");
 }
 
 }  // namespace
