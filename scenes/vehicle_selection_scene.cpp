@@ -443,7 +443,7 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   // The unlock dialog, beside the truck so the arrows stay in reach.
   GameObject* dialog = At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 760}, "rounded"), {1, 0.5f}, {-500, 40},
                           {580, 760});
-  dialog->AddComponent<game::PanelSlideIn>()->offset = {600, 0};
+  dialog->AddComponent<game::PanelSlideIn>();
   Transform* d = dialog->transform();
   Label(d, "Title", "UNLOCK", 52, {0.5f, 1}, {0, -55}, {540, 70}, kGold);
   GameObject* icon = Decor(At(ui::MakePanel(d, "TruckIcon", Color::white(), {260, 110}, "rounded"), {0.5f, 1},
