@@ -151,9 +151,7 @@ void BuildGarageHall() {
     Shape(h, "FloorLineX", S::kQuad, {0.12f, 0, 90}, {x, 0.01f, 0}, {0.22f, 0.23f, 0.27f, 1}, true);
     Shape(h, "FloorLineZ", S::kQuad, {90, 0, 0.12f}, {0, 0.01f, x}, {0.22f, 0.23f, 0.27f, 1}, true);
   }
-  Shape(h, "TurntableRing", S::kCylinder, {16.4f, 0.18f, 0}, {0, 0.09f, 0}, kGold, true);
   Shape(h, "Turntable", S::kCylinder, {15.6f, 0.3f, 0}, {0, 0.15f, 0}, {0.3f, 0.32f, 0.36f, 1});
-  Shape(h, "TurntableHub", S::kCylinder, {5, 0.32f, 0}, {0, 0.16f, 0}, {0.36f, 0.38f, 0.42f, 1});
   // Walls all round, since the camera orbits: panels, a hazard stripe and strip lights.
   struct Wall {
     Vector3 size, centre;
@@ -400,14 +398,14 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   vs->leftButton_P = left->GetComponent<engine::Button>();
   vs->rightButton_P = right->GetComponent<engine::Button>();
 
-  GameObject* specs = Decor(At(ui::MakePanel(t, "Specs", kInk, {520, 400}, "rounded"), {0, 0}, {310, 370},
-                               {520, 400}));
+  GameObject* specs = Decor(At(ui::MakePanel(t, "Specs", kInk, {520, 350}, "rounded"), {0, 0}, {310, 345},
+                               {520, 350}));
   specs->AddComponent<game::PanelSlideIn>()->offset = {-560, 0};
   SpecRows rows = SpecBars(specs->transform(), shelf.specNames, 460, -40);
   vs->specBars = rows.bars;
   vs->spectext = rows.texts;
 
-  vs->lockImage = Padlock(t, "Lock", 120, {0.5f, 0.5f}, {0, 260});
+  vs->lockImage = Padlock(t, "Lock", 100, {0.5f, 0.5f}, {0, 200});
   GameObject* price = Decor(At(ui::MakePanel(t, "Price", kInk, {300, 80}, "pill"), {0.5f, 0}, {0, 215}, {300, 80}));
   Coin(price->transform(), "Icon", 60, {0, 0.5f}, {45, 0});
   GameObject* priceText = Label(price->transform(), "Text", "0", 44, {0.5f, 0.5f}, {30, 0}, {210, 70}, kGold);
@@ -476,7 +474,7 @@ void BuildTankerUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& 
   Label(t, "Heading", "CHOOSE YOUR TANKER", 38, {0.5f, 1}, {0, -228}, {800, 50}, kSoft);
   vs->tankerNameText = TextOf(Label(t, "Name", "", 70, {0.5f, 1}, {0, -165}, {900, 90}, kGold));
 
-  GameObject* row = Decor(At(ui::MakePanel(t, "Tankers", kInk, {1180, 190}, "rounded"), {0, 0}, {700, 330},
+  GameObject* row = Decor(At(ui::MakePanel(t, "Tankers", kInk, {1180, 190}, "rounded"), {0.5f, 0}, {0, 330},
                              {1180, 190}));
   row->AddComponent<game::PanelSlideIn>();
   for (int i = 0; i < VehicleSelection::kTankers; ++i) {
@@ -561,6 +559,9 @@ GameObject* BuildGarage(Transform* canvas, VehicleSelection* vs, const VehicleSh
 
 // ---- the scene ---------------------------------------------------------------------------
 
+constexpr Vector3 kMenuCameraPosition{16, 5.5f, 10};
+constexpr Vector3 kMenuCameraTarget{0, 1.6f, -4};
+
 void BuildVehicleSelection() {
   // Started on its own (a test, or the window's --first-scene), the scene brings the
   // long-lived objects the splash would have made.
@@ -589,6 +590,15 @@ void BuildVehicleSelection() {
   vs->MainMenuPanel = menu.panel;
   vs->VehicleSelectionPanel = garage;
   vs->MainMenuVehicle = shelf.showcase;
+  // The menu frames its showcase with a camera of its own, which renders while the showcase
+  // is shown (it outranks the garage camera).
+  GameObject* menuCamera = GameObject::Create("MenuCamera", shelf.showcase->transform());
+  menuCamera->transform()->position(kMenuCameraPosition);
+  menuCamera->transform()->LookAt(kMenuCameraTarget);
+  auto* menuCam = menuCamera->AddComponent<engine::Camera>();
+  menuCam->fieldOfView = 50;
+  menuCam->depth = 1;
+  menuCam->backgroundColor = cam->backgroundColor;
   vs->totalEarningTextMenu = menu.coins;
   vs->exitdlg = menu.exitDialog;
   vs->coinsEffect = menu.coinsEffect;
