@@ -350,10 +350,10 @@ struct SpecRows {
   std::array<Handle<engine::Text>, VehicleSelection::kSpecs> texts;
 };
 
-SpecRows SpecBars(Transform* parent, const std::vector<std::string>& names, float width, float top) {
+SpecRows SpecBars(Transform* parent, const std::vector<std::string>& names, float width, float top, float step = 78) {
   SpecRows rows;
   for (int i = 0; i < VehicleSelection::kSpecs; ++i) {
-    float y = top - 78.0f * static_cast<float>(i);
+    float y = top - step * static_cast<float>(i);
     std::string label = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : "";
     GameObject* name = Label(parent, ("Spec" + std::to_string(i + 1)).c_str(), label, 28, {0.5f, 1}, {0, y},
                              {width, 36}, kSoft);
@@ -439,24 +439,33 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   }
 
   // The unlock dialog, beside the truck so the arrows stay in reach.
-  GameObject* dialog = At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 760}, "rounded"), {1, 0.5f}, {-500, 40},
-                          {580, 760});
+  GameObject* dialog = At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 740}, "rounded"), {1, 0.5f}, {-500, 20},
+                          {580, 740});
   dialog->AddComponent<game::PanelSlideIn>();
   Transform* d = dialog->transform();
-  Label(d, "Title", "UNLOCK", 52, {0.5f, 1}, {0, -55}, {540, 70}, kGold);
-  GameObject* icon = Decor(At(ui::MakePanel(d, "TruckIcon", Color::white(), {260, 110}, "rounded"), {0.5f, 1},
-                              {0, -160}, {260, 110}));
-  vs->truckIconsImage = ImageOf(icon);
-  vs->truckIconName = TextOf(Label(d, "TruckName", "", 40, {0.5f, 1}, {0, -245}, {540, 56}));
-  SpecRows panelRows = SpecBars(d, shelf.specNames, 500, -290);
+  Label(d, "Title", "UNLOCK", 52, {0.5f, 1}, {0, -50}, {540, 70}, kGold);
+  // The truck's picture: its cab in its own paint pulling a tank.
+  GameObject* icon = At(GameObject::Create("Icon", d), {0.5f, 1}, {0, -135}, {300, 100});
+  Decor(At(ui::MakePanel(icon->transform(), "Tank", {0.78f, 0.8f, 0.84f, 1}, {190, 64}, "pill"), {0.5f, 0.5f},
+           {-45, 10}, {190, 64}));
+  Decor(At(ui::MakePanel(icon->transform(), "Chassis", {0.12f, 0.12f, 0.14f, 1}, {290, 14}), {0.5f, 0.5f}, {0, -28},
+           {290, 14}));
+  GameObject* cab = Decor(At(ui::MakePanel(icon->transform(), "TruckIcon", Color::white(), {86, 80}, "rounded"),
+                             {0.5f, 0.5f}, {100, 12}, {86, 80}));
+  for (float x : {-110.0f, -60.0f, 100.0f})
+    Decor(At(ui::MakePanel(icon->transform(), "Wheel", {0.08f, 0.08f, 0.09f, 1}, {38, 38}, "circle"), {0.5f, 0.5f},
+             {x, -38}, {38, 38}));
+  vs->truckIconsImage = ImageOf(cab);
+  vs->truckIconName = TextOf(Label(d, "TruckName", "", 40, {0.5f, 1}, {0, -210}, {540, 56}));
+  SpecRows panelRows = SpecBars(d, shelf.specNames, 500, -252, 66);
   vs->specBarsforPanel = panelRows.bars;
   vs->spectextforPanel = panelRows.texts;
-  GameObject* buy = Button(d, "BuyCoins", "", kGreen, {0.5f, 0}, {0, 200}, {460, 110});
+  GameObject* buy = Button(d, "BuyCoins", "", kGreen, {0.5f, 0}, {0, 180}, {460, 110});
   Coin(buy->transform(), "Icon", 64, {0, 0.5f}, {60, 0});
   vs->dialogPriceText = TextOf(buy);
   vs->dialogPriceText->text("0");
   Bind(buy, vs, &VehicleSelection::Buy_Player);
-  GameObject* dialogVideo = Button(d, "WatchVideo", "1 VIDEO", kPurple, {0.5f, 0}, {0, 75}, {460, 110});
+  GameObject* dialogVideo = Button(d, "WatchVideo", "1 VIDEO", kPurple, {0.5f, 0}, {0, 64}, {460, 106});
   VideoMark(dialogVideo);
   Bind(dialogVideo, vs, &VehicleSelection::BuyWatchVideo);
   vs->watchVideoBtnTextforPanel = TextOf(dialogVideo);

@@ -26,7 +26,7 @@ class DailyRewardCalendar : public engine::Component {
   engine::Handle<engine::Button> claimButton;
   engine::Handle<engine::Text> claimLabel;
 
-  engine::Color takenColor{0.18f, 0.36f, 0.24f, 1}, todayColor{0.95f, 0.62f, 0.1f, 1},
+  engine::Color takenColor{0.18f, 0.36f, 0.24f, 1}, todayColor{0.8f, 0.36f, 0.06f, 1},
       laterColor{0.2f, 0.23f, 0.3f, 1};
 
   // Claims today's prize (the calendar tells its listeners); the index, or -1 when there
