@@ -29,7 +29,8 @@ TEST(GarageScript, FromAFreshInstallThroughAPurchaseIntoModeSelection) {
   std::vector<std::string> ops;
   for (auto& r : runner.trace().Select("placement")) ops.push_back(r["op"].asString());
   EXPECT_EQ(ops, (std::vector<std::string>{"Show_MainMenuScreen_Banner_Ad", "MainMenuPlay_Interstitial_Ad",
-                                           "Show_VehicleSelection_Banner_Ad", "GarageSelection_Interstitial_Ad"}));
+                                           "Show_VehicleSelection_Banner_Ad", "GarageSelection_Interstitial_Ad",
+                                           "Show_ModeSelection_Banner_Ad"}));
   int plays = 0;
   for (auto& r : runner.trace().Select("analytics"))
     plays += r["backend"].asString() == "GameAnalytics" && r["name"].asString() == "Play_Button";
