@@ -343,7 +343,9 @@ TEST_F(Menus, BackLeadsFromLevelsToModesToTheGarage) {
     if (c.starts_with("placement")) placements.push_back(c.substr(0, c.find(' ', 10)));
   EXPECT_EQ(placements, (std::vector<std::string>{"placement Back_LevelToMode_Interstitial_Ad",
                                                   "placement Show_ModeSelection_Banner_Ad",
-                                                  "placement Back_ModeToGarage_Interstitial_Ad"}));
+                                                  "placement Back_ModeToGarage_Interstitial_Ad",
+                                                  "placement Show_VehicleSelection_Banner_Ad"}));
+  EXPECT_TRUE(engine::GameObject::Find("GaragePanel")) << "the garage panel shows";
 }
 
 TEST_F(Menus, AScreenStartedDirectlyReadsTheStoredProgress) {

@@ -48,6 +48,11 @@ class Launch {
 
 TEST(Boot, FirstLaunchAgainstTheSecond) {
   testsupport::TempDir dir("boot");
+  auto appOpen = [](Launch& l) {
+    int n = 0;
+    for (auto& r : l.Records("placement")) n += r["op"].asString() == "ShowAppOpenAd";
+    return n;
+  };
   {
     Launch first(dir.str());
     first.Seconds(2.9);
@@ -57,6 +62,7 @@ TEST(Boot, FirstLaunchAgainstTheSecond) {
     first.Seconds(0.2);
     EXPECT_EQ(first.Scene(), "Vehicle Selection");
     EXPECT_EQ(game::DataManager::Instance->AppOpenAddGetSet(), 0);
+    EXPECT_EQ(appOpen(first), 0);
     EXPECT_EQ(first.DesignEvents("GameAnalytics"), (std::vector<std::string>{"Open_First_FTUX", "Game_Start"}));
     auto scenes = first.Records("scene");
     ASSERT_EQ(scenes.size(), 3u);
@@ -65,7 +71,9 @@ TEST(Boot, FirstLaunchAgainstTheSecond) {
   Launch second(dir.str());
   second.Seconds(3.2);
   EXPECT_EQ(second.Scene(), "Vehicle Selection");
-  EXPECT_EQ(game::DataManager::Instance->AppOpenAddGetSet(), 1);
+  // The main menu used the launch's one app-open ad.
+  EXPECT_EQ(game::DataManager::Instance->AppOpenAddGetSet(), 0);
+  EXPECT_EQ(appOpen(second), 1);
   EXPECT_EQ(second.DesignEvents("GameAnalytics"), (std::vector<std::string>{"Game_Start"}));
 }
 
