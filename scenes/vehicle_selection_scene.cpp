@@ -327,7 +327,7 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
     smalls[i] = Button(p, row[i].name, row[i].label, row[i].color, {1, 0}, {-1480.0f + 280.0f * i + 140, 80},
                        {260, 90}, 32);
   Bind(smalls[0], vs, &VehicleSelection::settingBtn);
-  Bind(smalls[1], vs, &VehicleSelection::RateUs);
+  Bind(smalls[1], companion, &game::mainmenunew::RateUs);
   Bind(smalls[2], vs, &VehicleSelection::MoreGames);
   Bind(smalls[3], companion, &game::mainmenunew::PrivacyActiveBtn);
   Bind(smalls[4], vs, &VehicleSelection::ExitFun);
@@ -340,6 +340,9 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
   companion->exitdlg = m.exitDialog;
   companion->privacyPanel = m.privacyPanel;
   companion->coinsParticle = m.coinsEffect;
+  // The five-star rating panel the menu's Rate Us button opens until the player has rated.
+  GameObject* rating = MakeRateUsPanel(canvas);
+  companion->rateUsBG = rating->transform()->Find("rateUsBG")->gameObject();
   return m;
 }
 

@@ -671,18 +671,9 @@ void VehicleSelection::DailyRewardCollect() {
 
 void VehicleSelection::RateUs() {
   PlayClickSound();
-  std::string id = engine::Application::identifier();
-  auto& settings = engine::Engine::Current()->settings();
-  // Once rated, the store's own app opens; before that the rating panel asks first when one
-  // is registered, and the store's web page opens otherwise.
-  if (PlayerPrefs::GetInt("RateUs", 0) != 0) {
-    engine::Application::OpenURL(settings.GetString("StoreAppLink", "market://details?id=") + id);
-  } else if (RemoteValues::RateUsController) {
-    RemoteValues::RateUsController();
-  } else {
-    engine::Application::OpenURL(settings.GetString("StoreWebPage", "https://play.google.com/store/apps/details?id=") +
-                                 id);
-  }
+  engine::Application::OpenURL(
+      engine::Engine::Current()->settings().GetString("StoreWebPage", "https://play.google.com/store/apps/details?id=") +
+      engine::Application::identifier());
 }
 
 void VehicleSelection::MoreGames() {

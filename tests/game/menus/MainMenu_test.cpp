@@ -143,24 +143,26 @@ TEST_F(MainMenu, AClaimedCoinPrizeIsCreditedOnce) {
   EXPECT_EQ(PlayerPrefs::GetInt("MY_REWARD_KEY"), 300);
 }
 
-TEST_F(MainMenu, RatingAndMoreGamesOpenTheStore) {
+TEST_F(MainMenu, RatingOpensTheFiveStarPanelUntilRatedAndMoreGamesOpensTheStore) {
   Launch();
   Click(M("RateUs"));
+  EXPECT_TRUE(Active("Canvas/RateUs/rateUsBG")) << "before a rating the panel asks";
+  Click("Canvas/RateUs/rateUsBG/Box/Star3");
+  EXPECT_TRUE(Active("Canvas/RateUs/rateUsBG/Box/ThanksButton"));
+  EXPECT_FALSE(Active("Canvas/RateUs/rateUsBG/Box/SubmitButton"));
+  Click("Canvas/RateUs/rateUsBG/Box/Star4");
+  EXPECT_FALSE(Active("Canvas/RateUs/rateUsBG/Box/ThanksButton"));
+  Click("Canvas/RateUs/rateUsBG/Box/SubmitButton");
+  EXPECT_FALSE(Active("Canvas/RateUs/rateUsBG"));
+  EXPECT_EQ(Data()->RateUsGetSet(), 1);
   Click(M("MoreGames"));
+  Click(M("RateUs"));
+  EXPECT_FALSE(Active("Canvas/RateUs/rateUsBG")) << "once rated, the store's app opens instead";
   auto urls = Records("url");
-  ASSERT_EQ(urls.size(), 2u);
-  EXPECT_EQ(urls[0]["url"].asString(), "https://play.google.com/store/apps/details?id=com.fuelrun.game");
-  EXPECT_EQ(urls[1]["url"].asString(), "https://play.google.com/store/apps/dev?id=fuelrun");
-  // A registered rating panel asks first; once rated, the store's app opens.
-  int asked = 0;
-  game::RemoteValues::RateUsController = [&asked] { ++asked; };
-  Click(M("RateUs"));
-  EXPECT_EQ(asked, 1);
-  PlayerPrefs::SetInt("RateUs", 1);
-  Click(M("RateUs"));
-  game::RemoteValues::RateUsController = nullptr;
-  EXPECT_EQ(asked, 1);
-  EXPECT_EQ(Records("url").back()["url"].asString(), "market://details?id=com.fuelrun.game");
+  ASSERT_EQ(urls.size(), 3u);
+  EXPECT_EQ(urls[0]["url"].asString(), "https://play.google.com/store/apps/details?id=***");
+  EXPECT_EQ(urls[1]["url"].asString(), "https://play.google.com/store/apps/dev?id=***");
+  EXPECT_EQ(urls[2]["url"].asString(), "market://details?id=***");
 }
 
 TEST_F(MainMenu, ThePrivacyQuestionComesOnceAndTheSettingsOpen) {
