@@ -165,6 +165,10 @@ bool Runner::Exec(std::string_view line) {
   std::string failure;
   std::string cmd = words.front();
   std::vector<std::string> args(words.begin() + 1, words.end());
+  // Loading the first scene wakes its objects but starts none of them: an expectation
+  // ahead of every frame would judge a screen no player ever sees, so it sees the first
+  // frame's state instead.
+  if (cmd == "expect" && framesRun_ == 0 && !stopped_ && !LimitReached()) Step();
   if (const engine::ScriptCommand* c = engine::ScriptCommands::Find(cmd)) {
     failure = (*c)(*this, args);
   } else {

@@ -36,6 +36,17 @@ const SceneRegistration kTitle("Test.Title", [] {
 });
 const SceneRegistration kMenu("Test.Menu", [] { GameObject::Create("Menu"); });
 
+// A screen that shows its banner from Start, as most screens set themselves up.
+struct ShowOnStart : Component {
+  Handle<GameObject> banner;
+  void Start() override { banner->SetActive(true); }
+};
+const SceneRegistration kStarting("Test.Starting", [] {
+  GameObject* banner = GameObject::Create("Banner");
+  banner->SetActive(false);
+  GameObject::Create("Screen")->AddComponent<ShowOnStart>()->banner = banner;
+});
+
 std::filesystem::path TempDir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("fuelrun-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
@@ -93,6 +104,16 @@ TEST(Runner, ExitCodesNameTheFailingLine) {
     EXPECT_EQ(r.Run(), c.code) << c.script;
     EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
   }
+}
+
+TEST(Runner, AnExpectationOnTheFirstLineSeesTheFirstFrame) {
+  auto o = Options("expect active Banner\nexpect active Banner\n");
+  o.firstScene = "Test.Starting";
+  app::Runner r(o);
+  EXPECT_EQ(r.Run(), 0) << r.error();
+  auto expects = r.trace().Select("expect");
+  ASSERT_EQ(expects.size(), 2u);
+  EXPECT_EQ(expects[0]["frame"].asInt(), expects[1]["frame"].asInt()) << "only the first expectation runs a frame";
 }
 
 TEST(Runner, LimitsEndTheRunAndTimeScaleZeroDoesNotStopWait) {
