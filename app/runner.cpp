@@ -81,6 +81,7 @@ void Runner::Start() {
   if (started_) return;
   started_ = true;
   engine::Log::SetEcho(options_.echoLogs);
+  engine::Log::SetVerbose(options_.verbose);
   engine::Log::SetOutputEnabled(true);
   engine::EngineConfig cfg;
   cfg.seed = options_.seed;
@@ -252,6 +253,7 @@ void PrintUsage(std::ostream& out) {
          "  --settings FILE     settings merged over content/settings.json\n"
          "  --set KEY=JSON      one setting (after --settings)\n"
          "  --first-scene NAME  the scene the run starts in (default Splash)\n"
+         "  --verbose, -v       info lines of the log on standard error too\n"
          "window only:\n"
          "  --screenshot-at S FILE  write a PNG of the window once S seconds have passed\n"
          "  --frame-stats       print frame times when the run ends\n";
@@ -309,6 +311,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     else if (a == "--realtime") opt.realtime = true;
     else if (a == "--offline") opt.offline = true;
     else if (a == "--frame-stats") out.frameStats = true;
+    else if (a == "--verbose" || a == "-v") opt.verbose = true;
     else if (a == "--help" || a == "-h") out.help = true;
     else if (a == "--data-dir") { if (!value(v)) return false; opt.dataDir = *v; }
     else if (a == "--script") { if (!value(v)) return false; opt.scriptPath = *v; }

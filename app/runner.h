@@ -49,6 +49,7 @@ struct RunnerOptions {
   double frameSeconds = 1.0 / 60.0;
   std::string firstScene = "Splash";
   bool echoLogs = true;
+  bool verbose = false;  // info lines on standard error too (warnings and errors always)
   std::ostream* progress = nullptr;  // readable progress lines
 };
 

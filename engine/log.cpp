@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 std::atomic<bool> gOutput{true};
 std::atomic<bool> gEcho{true};
+std::atomic<bool> gVerbose{false};
 std::mutex gPendingMutex;
 struct PendingLine {
   LogLevel level;
@@ -40,7 +41,8 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
   bool shown = gOutput.load(std::memory_order_relaxed);
-  if (shown && gEcho.load(std::memory_order_relaxed)) {
+  bool loudEnough = level != LogLevel::kInfo || gVerbose.load(std::memory_order_relaxed);
+  if (shown && loudEnough && gEcho.load(std::memory_order_relaxed)) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
   }
   // Engine::Current() is thread-local: another thread sees none and queues the line.
@@ -68,5 +70,6 @@ void Log::Exception(std::string_view text) { Write(LogLevel::kException, text); 
 void Log::SetOutputEnabled(bool enabled) { gOutput.store(enabled); }
 bool Log::outputEnabled() { return gOutput.load(); }
 void Log::SetEcho(bool echo) { gEcho.store(echo); }
+void Log::SetVerbose(bool verbose) { gVerbose.store(verbose); }
 
 }  // namespace engine
