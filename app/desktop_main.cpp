@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -351,16 +352,29 @@ int RunDesktop(const std::vector<std::string>& all) {
     PrintUsage(std::cout);
     return 0;
   }
+  if (cl.version) {
+    PrintVersion(std::cout);
+    return 0;
+  }
   if (cl.headless) {
     std::cerr << "fuelrun: desktop and --headless do not go together\n";
     return 2;
   }
+  // SDL would try every video back-end in turn and end on a puzzling message; without a
+  // display the answer is plain. Asking for a driver (dummy draws off-screen) is the way round.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!HasDisplay() && !(driver && *driver)) {
+    std::cerr << "fuelrun: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "fuelrun --headless plays without one, SDL_VIDEODRIVER=dummy draws off-screen\n";
+    return 2;
+  }
+  if (!CheckContent(std::cerr)) return 2;
   if (cl.runner.autoplay) cl.runner.progress = &std::cout;
 
   DesktopHost host(cl);
   if (!host.Open(error)) {
     std::cerr << "fuelrun: " << error << "\n";
-    return 1;
+    return 2;
   }
   int code = 0;
   std::string missed;
@@ -368,6 +382,7 @@ int RunDesktop(const std::vector<std::string>& all) {
     Runner runner(cl.runner, &host);
     code = runner.Run();
     if (!runner.error().empty()) std::cerr << "fuelrun: " << runner.error() << "\n";
+    std::cout << runner.EndingLine() << std::endl;
     missed = host.Missed(runner.engine().clock().unscaledTime);
   }
   host.PrintStats(std::cout);

@@ -29,7 +29,7 @@ class Settings {
   json::Value root_ = json::Object{};
 };
 
-// Where the bundled data lives: $FUELRUN_CONTENT_DIR, else the source tree's content/.
+// Where the bundled data lives (engine/content_dir.cpp: FindContent's folder).
 std::string ContentDir();
 std::string ContentPath(std::string_view relative);
 // Reads a whole file; false if it cannot be read.
