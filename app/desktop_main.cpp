@@ -3,6 +3,7 @@
 // clock, takes the window's input and is drawn; the engine calls the drawing in its
 // render slot.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +20,6 @@
 
 #include "app/desktop_audio.h"
 #include "app/desktop_renderer.h"
-#include "app/render_png.h"
 #include "app/runner.h"
 #include "app/subcommands.h"
 #include "engine/application.h"
@@ -182,13 +182,25 @@ class DesktopHost final : public FrameHost {
     renderer_->Draw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    // RGB: the window's alpha means nothing, and a PNG with it would show as see-through.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+    if (!shot) return std::string("cannot make the picture: ") + SDL_GetError();
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0)
       return std::string("cannot read the window: ") + SDL_GetError();
-    std::string failure = WritePng(path, w, h, pixels.data(), static_cast<size_t>(w) * 4);
-    if (failure.empty())
-      engine::Log::Info("screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
-    return failure;
+    // Written beside the file and renamed, so a watcher never sees half a picture.
+    std::string part = path + ".part";
+    if (IMG_SavePNG(shot.get(), part.c_str()) != 0) {
+      std::string why = IMG_GetError();
+      std::remove(part.c_str());
+      return "cannot write " + path + ": " + why;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+      std::remove(part.c_str());
+      return "cannot write " + path;
+    }
+    engine::Log::Info("screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return std::string();
   }
 
   void DrawAndPresent() {
