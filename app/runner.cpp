@@ -110,6 +110,7 @@ void Runner::Start() {
   if (host_) host_->Attach(e);
   wallStart_ = WallSeconds();
   e.LoadFirstScene(options_.firstScene);
+  engine::Log::Info("content folder " + engine::ContentDir());
 }
 
 bool Runner::LimitReached() const {
