@@ -56,6 +56,10 @@ TEST(CommandLine, AnswersAsAToolShould) {
        ""},
       {"the end of the script", "", "--headless --script /dev/null", 0, "fuelrun: stopped (end of script)", ""},
       {"verbose shows the info lines", "", "--headless --seconds 1 --verbose", 0, "", "[info] "},
+      // Off-screen and, on a machine without a sound card, silent: still nothing from the
+      // video or sound back-ends.
+      {"the window is quiet too", noDisplay + " SDL_VIDEODRIVER=dummy", "desktop --seconds 0.3 --offline", 0,
+       "fuelrun: stopped (seconds limit)", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
