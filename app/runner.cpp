@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/subcommands.h"
 #include "engine/application.h"
 #include "engine/content_dir.h"
 #include "engine/engine.h"
@@ -272,8 +273,12 @@ bool CheckContent(std::ostream& err) {
 }
 
 void PrintUsage(std::ostream& out) {
+  std::string subcommands;
+  for (const std::string& name : Subcommands::Names()) subcommands += (subcommands.empty() ? "" : ", ") + name;
   out << "usage: fuelrun [--headless] [options]\n"
-         "       fuelrun SUBCOMMAND ... (prefs, desktop)\n"
+         "       fuelrun SUBCOMMAND ... ("
+      << subcommands
+      << ")\n"
          "options:\n"
          "  --headless          run without a window\n"
          "  --autoplay          the built-in player plays the game\n"
