@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -71,10 +72,29 @@ struct Clip {
   }
 };
 
+// ALSA writes its own complaints to standard error when it finds no sound card (eight lines
+// on a machine without one), although SDL reports the failure itself. SDL loads libasound
+// at run time, so we load the same library first and hand it a handler that drops them;
+// where there is no libasound there is nothing to silence.
+void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsa() {
+  static const bool done = [] {
+    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return false;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(DropAlsaMessage);
+    return true;  // the library stays loaded, so the handler stays in place
+  }();
+  (void)done;
+}
+
 // Owns the open device; closed after the backend (and every chunk) is gone.
 class MixerDevice {
  public:
   bool Open(std::string& why) {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       why = SDL_GetError();
       return false;

@@ -3,11 +3,13 @@
 // clock, takes the window's input and is drawn; the engine calls the drawing in its
 // render slot.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -18,7 +20,6 @@
 
 #include "app/desktop_audio.h"
 #include "app/desktop_renderer.h"
-#include "app/render_png.h"
 #include "app/runner.h"
 #include "app/subcommands.h"
 #include "engine/application.h"
@@ -181,13 +182,25 @@ class DesktopHost final : public FrameHost {
     renderer_->Draw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4) != 0)
+    // RGB: the window's alpha means nothing, and a PNG with it would show as see-through.
+    std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> shot(
+        SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24), SDL_FreeSurface);
+    if (!shot) return std::string("cannot make the picture: ") + SDL_GetError();
+    if (SDL_RenderReadPixels(sdlRenderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch) != 0)
       return std::string("cannot read the window: ") + SDL_GetError();
-    std::string failure = WritePng(path, w, h, pixels.data(), static_cast<size_t>(w) * 4);
-    if (failure.empty())
-      engine::Log::Info("screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
-    return failure;
+    // Written beside the file and renamed, so a watcher never sees half a picture.
+    std::string part = path + ".part";
+    if (IMG_SavePNG(shot.get(), part.c_str()) != 0) {
+      std::string why = IMG_GetError();
+      std::remove(part.c_str());
+      return "cannot write " + path + ": " + why;
+    }
+    if (std::rename(part.c_str(), path.c_str()) != 0) {
+      std::remove(part.c_str());
+      return "cannot write " + path;
+    }
+    engine::Log::Info("screenshot " + path + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
+    return std::string();
   }
 
   void DrawAndPresent() {
@@ -351,16 +364,29 @@ int RunDesktop(const std::vector<std::string>& all) {
     PrintUsage(std::cout);
     return 0;
   }
+  if (cl.version) {
+    PrintVersion(std::cout);
+    return 0;
+  }
   if (cl.headless) {
     std::cerr << "fuelrun: desktop and --headless do not go together\n";
     return 2;
   }
+  // SDL would try every video back-end in turn and end on a puzzling message; without a
+  // display the answer is plain. Asking for a driver (dummy draws off-screen) is the way round.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (!HasDisplay() && !(driver && *driver)) {
+    std::cerr << "fuelrun: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "fuelrun --headless plays without one, SDL_VIDEODRIVER=dummy draws off-screen\n";
+    return 2;
+  }
+  if (!CheckContent(std::cerr)) return 2;
   if (cl.runner.autoplay) cl.runner.progress = &std::cout;
 
   DesktopHost host(cl);
   if (!host.Open(error)) {
     std::cerr << "fuelrun: " << error << "\n";
-    return 1;
+    return 2;
   }
   int code = 0;
   std::string missed;
@@ -368,6 +394,7 @@ int RunDesktop(const std::vector<std::string>& all) {
     Runner runner(cl.runner, &host);
     code = runner.Run();
     if (!runner.error().empty()) std::cerr << "fuelrun: " << runner.error() << "\n";
+    std::cout << runner.EndingLine() << std::endl;
     missed = host.Missed(runner.engine().clock().unscaledTime);
   }
   host.PrintStats(std::cout);

@@ -7,16 +7,6 @@
 #include "app/runner.h"
 #include "app/subcommands.h"
 
-namespace {
-
-bool HasDisplay() {
-  const char* d = std::getenv("DISPLAY");
-  const char* w = std::getenv("WAYLAND_DISPLAY");
-  return (d && *d) || (w && *w);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (!args.empty() && app::Subcommands::Find(args[0])) return app::Subcommands::Find(args[0])(args);
@@ -32,6 +22,10 @@ int main(int argc, char** argv) {
     app::PrintUsage(std::cout);
     return 0;
   }
+  if (cl.version) {
+    app::PrintVersion(std::cout);
+    return 0;
+  }
   app::RunnerOptions& opt = cl.runner;
   bool headless = cl.headless;
   bool windowOnly = !cl.screenshotsAt.empty() || cl.frameStats;
@@ -41,12 +35,12 @@ int main(int argc, char** argv) {
   }
 
   if (!headless) {
-    if (HasDisplay() && app::Subcommands::Find("desktop")) {
+    if (app::HasDisplay() && app::Subcommands::Find("desktop")) {
       args.insert(args.begin(), "desktop");
       return app::Subcommands::Find("desktop")(args);
     }
     // No window to open: play the demo headless and tell what happens.
-    if (!HasDisplay()) std::cout << "fuelrun: no display, playing the headless autoplay\n";
+    if (!app::HasDisplay()) std::cout << "fuelrun: no display, playing the headless autoplay\n";
     else std::cout << "fuelrun: this build has no desktop front end, playing the headless autoplay\n";
     if (windowOnly) std::cout << "fuelrun: no window, so --screenshot-at and --frame-stats do nothing\n";
     opt.autoplay = true;
@@ -56,9 +50,11 @@ int main(int argc, char** argv) {
     opt.progress = &std::cout;
     if (opt.seconds < 0 && opt.frames < 0 && opt.scriptPath.empty()) opt.seconds = 120;
   }
+  if (!app::CheckContent(std::cerr)) return 2;
 
   app::Runner runner(opt);
   int code = runner.Run();
   if (!runner.error().empty()) std::cerr << "fuelrun: " << runner.error() << "\n";
+  std::cout << runner.EndingLine() << std::endl;
   return code;
 }

@@ -12,15 +12,17 @@
 #include <sstream>
 #include <thread>
 
+#include "app/subcommands.h"
 #include "engine/application.h"
+#include "engine/content_dir.h"
 #include "engine/engine.h"
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
-#include "game/state/DataManager.h"
 #include "scenes/long_lived_objects.h"
 
 namespace app {
@@ -38,9 +40,9 @@ std::string ProgressLine(const engine::json::Value& r) {
   std::string line = stamp;
   if (kind == "scene") {
     line += "scene \"" + r["name"].asString() + "\" " + r["event"].asString() + " (" + r["how"].asString() + ")";
+    // The balance as the game stores it: the front end knows the key, not the game's classes.
     if (r["event"].asString() != "load" || r["how"].asString() == "direct")
-      if (game::DataManager* dm = game::DataManager::Instance.get())
-        line += ", coins " + std::to_string(dm->TotalEarningGetSet());
+      line += ", coins " + std::to_string(engine::PlayerPrefs::GetInt("TotalEarning", 0));
   } else if (kind == "ad") {
     const std::string& call = r["call"].asString();
     if (call.rfind("Show", 0) != 0 && call.rfind("Request", 0) != 0) return {};
@@ -83,6 +85,7 @@ void Runner::Start() {
   if (started_) return;
   started_ = true;
   engine::Log::SetEcho(options_.echoLogs);
+  engine::Log::SetVerbose(options_.verbose);
   engine::Log::SetOutputEnabled(true);
   engine::EngineConfig cfg;
   cfg.seed = options_.seed;
@@ -115,6 +118,7 @@ void Runner::Start() {
     e.LoadFirstScene(options_.firstScene, [] { scenes::BuildLongLivedObjects(); });
   else
     e.LoadFirstScene(options_.firstScene);
+  engine::Log::Info("content folder " + engine::ContentDir());
 }
 
 bool Runner::LimitReached() const {
@@ -175,6 +179,10 @@ bool Runner::Exec(std::string_view line) {
     if (words.empty()) return true;
     cmd = words.front();
     std::vector<std::string> args(words.begin() + 1, words.end());
+    // Loading the first scene wakes its objects but starts none of them: an expectation
+    // ahead of every frame would judge a screen no player ever sees, so it sees the first
+    // frame's state instead.
+    if (cmd == "expect" && framesRun_ == 0 && !stopped_ && !LimitReached()) Step();
     if (const engine::ScriptCommand* c = engine::ScriptCommands::Find(cmd)) {
       failure = (*c)(*this, args);
     } else {
@@ -198,6 +206,7 @@ int Runner::RunScriptStream(std::istream& in) {
   engine::ScriptLineReader reader(in);
   std::string line;
   while (!stopped_ && !LimitReached() && reader.Next(line)) Exec(line);
+  if (!stopped_ && !LimitReached()) stopReason_ = "end of script";
   return exitCode_;
 }
 
@@ -227,6 +236,7 @@ int Runner::Run() {
     RunScriptStream(in);
   } else if (options_.autoplay && engine::ScriptCommands::Autoplay()) {
     engine::ScriptCommands::Autoplay()(*this);
+    if (!stopped_ && !LimitReached()) stopReason_ = "autoplay done";
   } else {
     RunUntilLimit();
   }
@@ -237,16 +247,47 @@ int Runner::Run() {
 void Runner::Finish() {
   if (!started_ || finished_ || !engine_) return;
   finished_ = true;
+  wallSeconds_ = WallSeconds() - wallStart_;
+  if (exitCode_ != 0) stopReason_ = "a script line failed";
+  else if (engine::Application::quitRequested()) stopReason_ = "quit";
+  else if (options_.frames >= 0 && framesRun_ >= options_.frames) stopReason_ = "frame limit";
+  else if (options_.seconds >= 0 && secondsRun_ + 1e-9 >= options_.seconds) stopReason_ = "seconds limit";
   engine_->SendQuit();
   if (progressListener_) engine_->trace().RemoveListener(progressListener_);
   engine_->trace().Flush();
 }
 
+std::string Runner::EndingLine() const {
+  char text[160];
+  std::snprintf(text, sizeof text, "%.2f s of game time (%ld frame%s) in %.2f s", secondsRun_, framesRun_,
+                framesRun_ == 1 ? "" : "s", wallSeconds_);
+  return std::string("fuelrun: stopped (") + stopReason_ + ") after " + text;
+}
+
 // ---- the command line ----------------------------------------------------------------
 
+void PrintVersion(std::ostream& out) { out << "fuelrun " << FUELRUN_VERSION << "\n"; }
+
+bool HasDisplay() {
+  const char* d = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (d && *d) || (w && *w);
+}
+
+bool CheckContent(std::ostream& err) {
+  engine::ContentSearch found = engine::FindContent();
+  if (!found.dir.empty()) return true;
+  err << "fuelrun: " << found.Problem() << "\n";
+  return false;
+}
+
 void PrintUsage(std::ostream& out) {
+  std::string subcommands;
+  for (const std::string& name : Subcommands::Names()) subcommands += (subcommands.empty() ? "" : ", ") + name;
   out << "usage: fuelrun [--headless] [options]\n"
-         "       fuelrun SUBCOMMAND ... (prefs, desktop)\n"
+         "       fuelrun SUBCOMMAND ... ("
+      << subcommands
+      << ")\n"
          "options:\n"
          "  --headless          run without a window\n"
          "  --autoplay          the built-in player plays the game\n"
@@ -261,6 +302,9 @@ void PrintUsage(std::ostream& out) {
          "  --settings FILE     settings merged over content/settings.json\n"
          "  --set KEY=JSON      one setting (after --settings)\n"
          "  --first-scene NAME  the scene the run starts in (default Splash)\n"
+         "  --verbose, -v       info lines of the log on standard error too\n"
+         "  --version           print the version and exit\n"
+         "  --help, -h          print this and exit\n"
          "window only:\n"
          "  --screenshot-at S FILE  write a PNG of the window once S seconds have passed\n"
          "  --frame-stats       print frame times when the run ends\n";
@@ -318,7 +362,9 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     else if (a == "--realtime") opt.realtime = true;
     else if (a == "--offline") opt.offline = true;
     else if (a == "--frame-stats") out.frameStats = true;
+    else if (a == "--verbose" || a == "-v") opt.verbose = true;
     else if (a == "--help" || a == "-h") out.help = true;
+    else if (a == "--version") out.version = true;
     else if (a == "--data-dir") { if (!value(v)) return false; opt.dataDir = *v; }
     else if (a == "--script") { if (!value(v)) return false; opt.scriptPath = *v; }
     else if (a == "--trace") { if (!value(v)) return false; opt.tracePath = *v; }
@@ -329,7 +375,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     else if (a == "--first-scene") {
       if (!value(v)) return false;
       if (!engine::SceneManager::Exists(*v)) {
-        error = "no scene named \"" + *v + "\"";
+        error = "no scene named \"" + *v + "\"; the scenes are";
+        for (const std::string& name : engine::SceneManager::RegisteredNames()) error += " \"" + name + "\"";
         return false;
       }
       opt.firstScene = *v;

@@ -52,6 +52,7 @@ struct RunnerOptions {
   // ad hub, analytics) when starting elsewhere; off for test scenes that bring their own.
   bool longLivedObjects = false;
   bool echoLogs = true;
+  bool verbose = false;  // info lines on standard error too (warnings and errors always)
   std::ostream* progress = nullptr;  // readable progress lines
 };
 
@@ -88,6 +89,10 @@ class Runner final : public engine::ScriptContext {
   int lineNumber() const override { return line_; }
 
   static std::string DefaultDataDir();
+  // Why the run stopped ("end of script", "quit", "frame limit", "seconds limit", "autoplay
+  // done", "a script line failed", "the run's own end") and the simulated and wall-clock
+  // time it took, as one line for the front ends to print last. Call after Run.
+  std::string EndingLine() const;
 
  private:
   void Step();
@@ -107,6 +112,8 @@ class Runner final : public engine::ScriptContext {
   long framesRun_ = 0;
   double secondsRun_ = 0;
   double wallStart_ = 0;
+  double wallSeconds_ = 0;  // set when the run finishes
+  const char* stopReason_ = "the run's own end";
   int progressListener_ = 0;
 };
 
@@ -115,6 +122,7 @@ struct CommandLine {
   RunnerOptions runner;
   bool headless = false;
   bool help = false;
+  bool version = false;
   struct TimedScreenshot {
     double seconds = 0;  // unscaled time of the run
     std::string path;
@@ -127,5 +135,12 @@ struct CommandLine {
 // usage. Pure apart from its outputs; call it as often as you like.
 bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::string& error);
 void PrintUsage(std::ostream& out);
+// "fuelrun 1.2.3", from the project's version.
+void PrintVersion(std::ostream& out);
+// True when the environment names a display a window can open on (X11 or Wayland).
+bool HasDisplay();
+// True when the content folder is there; otherwise prints the places searched to `err`
+// (the caller then exits with 2).
+bool CheckContent(std::ostream& err);
 
 }  // namespace app

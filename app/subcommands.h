@@ -15,6 +15,8 @@ using Subcommand = std::function<int(const std::vector<std::string>& args)>;
 struct Subcommands {
   static void Register(std::string name, Subcommand fn);
   static Subcommand Find(std::string_view name);
+  // Every registered name, sorted (for the usage text).
+  static std::vector<std::string> Names();
 };
 
 struct SubcommandRegistration {

@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 std::atomic<bool> gOutput{true};
 std::atomic<bool> gEcho{true};
+std::atomic<bool> gVerbose{false};
 std::mutex gPendingMutex;
 struct PendingLine {
   LogLevel level;
@@ -27,8 +28,10 @@ void Record(LogLevel level, std::string_view text, bool shown) {
     e->trace().Record("log", {{"level", Log::LevelName(level)}, {"text", text}, {"shown", shown}});
 }
 
-void WriteLine(LogLevel level, std::string_view text, bool shown) {
-  if (shown && gEcho.load(std::memory_order_relaxed)) {
+// `shown` is the game's log switch (the trace keeps it); `echo` whether this line is loud
+// enough for standard error (info lines only with --verbose).
+void WriteLine(LogLevel level, std::string_view text, bool shown, bool echo) {
+  if (shown && echo && gEcho.load(std::memory_order_relaxed)) {
     std::fprintf(stderr, "[%s] %.*s\n", Log::LevelName(level), static_cast<int>(text.size()), text.data());
   }
   // Engine::Current() is thread-local: another thread sees none and queues the line.
@@ -51,8 +54,12 @@ const char* Log::LevelName(LogLevel level) {
   return "info";
 }
 
-void Log::Write(LogLevel level, std::string_view text) { WriteLine(level, text, gOutput.load(std::memory_order_relaxed)); }
-void Log::Critical(std::string_view text) { WriteLine(LogLevel::kError, text, true); }
+void Log::Write(LogLevel level, std::string_view text) {
+  bool shown = gOutput.load(std::memory_order_relaxed);
+  bool loudEnough = level != LogLevel::kInfo || gVerbose.load(std::memory_order_relaxed);
+  WriteLine(level, text, shown, loudEnough);
+}
+void Log::Critical(std::string_view text) { WriteLine(LogLevel::kError, text, true, true); }
 
 void Log::FlushPending() {
   std::vector<PendingLine> lines;
@@ -70,5 +77,6 @@ void Log::Exception(std::string_view text) { Write(LogLevel::kException, text); 
 void Log::SetOutputEnabled(bool enabled) { gOutput.store(enabled); }
 bool Log::outputEnabled() { return gOutput.load(); }
 void Log::SetEcho(bool echo) { gEcho.store(echo); }
+void Log::SetVerbose(bool verbose) { gVerbose.store(verbose); }
 
 }  // namespace engine

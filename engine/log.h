@@ -1,6 +1,7 @@
-// The log. Every line is recorded in the trace; standard error shows it only while the
-// output is enabled (the game switches it off when its debug logs are off). Safe to call
-// from any thread: lines from other threads reach the trace at the start of the next frame.
+// The log. Every line is recorded in the trace; standard error shows warnings and errors
+// while the output is enabled (the game switches it off when its debug logs are off), and
+// info lines too when the run is verbose. Safe to call from any thread: lines from other
+// threads reach the trace at the start of the next frame.
 #pragma once
 
 #include <string>
@@ -26,6 +27,9 @@ struct Log {
   static bool outputEnabled();
   // The runner's switch for echoing to standard error at all (tests turn it off).
   static void SetEcho(bool echo);
+  // Whether info lines reach standard error too (--verbose); off by default, so a healthy
+  // run prints nothing there. Safe to call at any time.
+  static void SetVerbose(bool verbose);
 
   static const char* LevelName(LogLevel level);
   // Moves lines logged by other threads into the trace; the engine calls it each frame.

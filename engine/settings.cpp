@@ -10,13 +10,6 @@
 
 namespace engine {
 
-std::string ContentDir() {
-  if (const char* env = std::getenv("FUELRUN_CONTENT_DIR"); env && *env) return env;
-  return std::string(FUELRUN_SOURCE_DIR) + "/content";
-}
-
-std::string ContentPath(std::string_view relative) { return ContentDir() + "/" + std::string(relative); }
-
 bool ReadFile(const std::string& path, std::string& out) { return ReadLocalFile(path, FileKind::kContent, out); }
 
 namespace {

@@ -63,7 +63,7 @@ struct SettingRuleRegistration {
   SettingRuleRegistration(std::string key, Settings::Rule rule) { Settings::AddRule(std::move(key), std::move(rule)); }
 };
 
-// Where the bundled data lives: $FUELRUN_CONTENT_DIR, else the source tree's content/.
+// Where the bundled data lives (engine/content_dir.cpp: FindContent's folder).
 std::string ContentDir();
 std::string ContentPath(std::string_view relative);
 // Reads a whole bundled data file, within the size limit of content (engine/file_read.h);

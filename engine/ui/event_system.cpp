@@ -6,7 +6,6 @@
 
 #include "engine/engine.h"
 #include "engine/input/input.h"
-#include "engine/log.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "engine/ui/graphic.h"
@@ -55,8 +54,11 @@ class UiSystem : public EngineSystem {
     for (const std::string& path : queued) DeliverQueued(path);
   }
 
-  void Queue(std::string path) { queued_.push_back(std::move(path)); }
-  ClickResult lastResult = ClickResult::kMissing;
+  void Queue(std::string path) {
+    queued_.push_back(std::move(path));
+    lastResult.reset();
+  }
+  std::optional<ClickResult> lastResult;
 
  private:
   void HandleTouch(const Touch& t) {
@@ -171,7 +173,7 @@ ClickResult EventSystem::CheckClick(const GameObject* go) {
 
 void EventSystem::QueueClick(std::string path) { Engine::Current()->System<UiSystem>().Queue(std::move(path)); }
 
-ClickResult EventSystem::lastQueuedClickResult() { return Engine::Current()->System<UiSystem>().lastResult; }
+std::optional<ClickResult> EventSystem::lastQueuedClickResult() { return Engine::Current()->System<UiSystem>().lastResult; }
 
 std::vector<UiDrawItem> EventSystem::BuildDrawList() {
   std::vector<UiDrawItem> out;
@@ -204,13 +206,36 @@ std::string ObjectPath(const GameObject* object) {
 // ---- script commands ----------------------------------------------------------------
 
 namespace {
-const ScriptCommandRegistration kClick("click", [](ScriptContext& ctx, const std::vector<std::string>& a) {
-  if (a.size() != 1) return std::string("usage: click PATH");
+// Why a scripted click did not land, in a tester's words.
+const char* MissReason(ClickResult r) {
+  switch (r) {
+    case ClickResult::kClicked: return "";
+    case ClickResult::kHidden: return "hidden: the object is inactive, disabled or not on an enabled canvas";
+    case ClickResult::kNotInteractable: return "not-interactable: the button or a canvas group above it refuses clicks";
+    case ClickResult::kBlocked: return "blocked: something drawn above covers its centre";
+    case ClickResult::kMissing: return "missing: no button or toggle at that path";
+  }
+  return "";
+}
+
+// `click PATH` is a test step: a click a player could not have made fails the run.
+// `click? PATH` is for the rare step that may legitimately miss (a panel that may or may
+// not be up); the trace records its result either way.
+std::string ScriptClick(ScriptContext& ctx, const std::vector<std::string>& a, bool mayMiss) {
+  if (a.size() != 1) return mayMiss ? "usage: click? PATH" : "usage: click PATH";
   EventSystem::QueueClick(a[0]);
   ctx.Advance(0);
-  ClickResult r = EventSystem::lastQueuedClickResult();
-  if (r != ClickResult::kClicked) Log::Warning("click " + a[0] + ": " + ClickResultName(r));
-  return std::string();
+  std::optional<ClickResult> r = EventSystem::lastQueuedClickResult();
+  // No result: the run reached its end before the click's frame, which is no miss.
+  if (mayMiss || !r || *r == ClickResult::kClicked) return std::string();
+  return std::string("the click did not land: ") + MissReason(*r);
+}
+
+const ScriptCommandRegistration kClick("click", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+  return ScriptClick(ctx, a, false);
+});
+const ScriptCommandRegistration kClickMayMiss("click?", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+  return ScriptClick(ctx, a, true);
 });
 
 const ScriptExpectRegistration kExpectText("text", [](ScriptContext&, const std::vector<std::string>& a) {

@@ -12,6 +12,7 @@
 // clicks it when the touch ends over the same widget. Scripted clicks are delivered there too.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,8 +57,9 @@ struct EventSystem {
   // Clicks the object at `path` (see GameObject::FindIncludingInactive) in the input slot of
   // the next frame if CheckClick allows it then; records a "click" trace record either way.
   static void QueueClick(std::string path);
-  // Result of the last queued click that was delivered (or refused).
-  static ClickResult lastQueuedClickResult();
+  // Result of the last queued click once its frame has judged it; empty while it waits
+  // for that frame (or when the run ended before it came).
+  static std::optional<ClickResult> lastQueuedClickResult();
 
   // Every drawn graphic, back to front, for a front end. Main thread; changes nothing.
   static std::vector<UiDrawItem> BuildDrawList();

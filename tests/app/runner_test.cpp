@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/runner.h"
 #include "engine/engine.h"
 #include "engine/object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/routine.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
@@ -35,6 +37,17 @@ const SceneRegistration kTitle("Test.Title", [] {
   GameObject::Create("Title")->AddComponent<Title>()->panel = panel;
 });
 const SceneRegistration kMenu("Test.Menu", [] { GameObject::Create("Menu"); });
+
+// A screen that shows its banner from Start, as most screens set themselves up.
+struct ShowOnStart : Component {
+  Handle<GameObject> banner;
+  void Start() override { banner->SetActive(true); }
+};
+const SceneRegistration kStarting("Test.Starting", [] {
+  GameObject* banner = GameObject::Create("Banner");
+  banner->SetActive(false);
+  GameObject::Create("Screen")->AddComponent<ShowOnStart>()->banner = banner;
+});
 
 std::filesystem::path TempDir(const std::string& name) {
   auto dir = std::filesystem::temp_directory_path() / ("fuelrun-test-" + name + "-" + std::to_string(::getpid()));
@@ -96,6 +109,40 @@ TEST(Runner, ExitCodesNameTheFailingLine) {
     else
       EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
   }
+}
+
+TEST(Runner, AnExpectationOnTheFirstLineSeesTheFirstFrame) {
+  auto o = Options("expect active Banner\nexpect active Banner\n");
+  o.firstScene = "Test.Starting";
+  app::Runner r(o);
+  EXPECT_EQ(r.Run(), 0) << r.error();
+  auto expects = r.trace().Select("expect");
+  ASSERT_EQ(expects.size(), 2u);
+  EXPECT_EQ(expects[0]["frame"].asInt(), expects[1]["frame"].asInt()) << "only the first expectation runs a frame";
+}
+
+// Earns coins the way the game stores them, then moves on.
+struct Earner : Component {
+  void Start() override {
+    PlayerPrefs::SetInt("TotalEarning", 750);
+    SceneManager::LoadScene("Test.Menu");
+  }
+};
+const SceneRegistration kEarning("Test.Earning", [] { GameObject::Create("Earner")->AddComponent<Earner>(); });
+
+TEST(Runner, ProgressLinesShowTheStoredCoinBalance) {
+  auto o = Options("frames 2\n");
+  o.firstScene = "Test.Earning";
+  std::ostringstream progress;
+  o.progress = &progress;
+  app::Runner r(o);
+  EXPECT_EQ(r.Run(), 0) << r.error();
+  EXPECT_NE(progress.str().find("scene \"Test.Earning\" load (direct), coins 0\n"), std::string::npos)
+      << progress.str();
+  EXPECT_NE(progress.str().find("scene \"Test.Menu\" load (direct), coins 750\n"), std::string::npos)
+      << progress.str();
+  EXPECT_NE(r.EndingLine().find("stopped (end of script) after 0.03 s of game time (2 frames)"), std::string::npos)
+      << r.EndingLine();
 }
 
 TEST(Runner, LimitsEndTheRunAndTimeScaleZeroDoesNotStopWait) {

@@ -325,6 +325,17 @@ TEST(DesktopWindow, DrawsOffScreenWithTheDummyVideoDriver) {
   EXPECT_EQ(desktoptest::Wait(pid, 60), 1);
   EXPECT_NE(desktoptest::ReadText(late.str() + "/err.txt").find("before the screenshot at 5"),
             std::string::npos);
+
+  // So does a screenshot that cannot be written, and it leaves nothing behind.
+  testsupport::TempDir bad("desktop-unwritable");
+  std::string nowhere = bad.str() + "/no/such/dir/p.png";
+  pid = desktoptest::Spawn(PlayerArgs(bad, "frames 1\nscreenshot " + nowhere + "\n"),
+                           {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                           bad.str() + "/out.txt", bad.str() + "/err.txt");
+  EXPECT_EQ(desktoptest::Wait(pid, 60), 1);
+  EXPECT_NE(desktoptest::ReadText(bad.str() + "/err.txt").find("script line 2: screenshot " + nowhere + ": cannot write"),
+            std::string::npos)
+      << desktoptest::ReadText(bad.str() + "/err.txt");
 }
 
 TEST(DesktopWindow, HeadlessRunsSayTheyHaveNoPicture) {

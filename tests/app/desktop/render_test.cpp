@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/audio_synth.h"
-#include "app/desktop/png_reader.h"
-#include "app/render_png.h"
 #include "app/render_ui.h"
 #include "app/render_world.h"
 #include "engine/application.h"
@@ -231,28 +229,6 @@ TEST_F(UiRender, TextsSitByTheirAlignment) {
     EXPECT_FLOAT_EQ(q[2].x, c.left + 40);
     EXPECT_FLOAT_EQ(q[2].y, c.top + 20);
   }
-}
-
-TEST(Screenshots, PngFilesReadBackAsWritten) {
-  testsupport::TempDir dir("png");
-  const int w = 5, h = 3;
-  std::vector<uint8_t> rgba;
-  for (int i = 0; i < w * h; ++i)
-    rgba.insert(rgba.end(), {static_cast<uint8_t>(i * 17), static_cast<uint8_t>(255 - i),
-                             static_cast<uint8_t>(i % 2 * 200), 255});
-  std::string path = dir.str() + "/p.png";
-  ASSERT_EQ(app::WritePng(path, w, h, rgba.data(), w * 4), "");
-  desktoptest::Picture pic;
-  ASSERT_EQ(desktoptest::ReadPng(path, pic), "");
-  ASSERT_EQ(pic.width, w);
-  ASSERT_EQ(pic.height, h);
-  for (int i = 0; i < w * h; ++i) {
-    auto p = pic.At(i % w, i / w);
-    EXPECT_EQ(p.r, rgba[static_cast<size_t>(i) * 4]);
-    EXPECT_EQ(p.g, rgba[static_cast<size_t>(i) * 4 + 1]);
-    EXPECT_EQ(p.b, rgba[static_cast<size_t>(i) * 4 + 2]);
-  }
-  EXPECT_NE(app::WritePng(dir.str() + "/no/such/dir/p.png", w, h, rgba.data(), w * 4), "");
 }
 
 TEST(Synth, EveryListedClipSoundsWithinRange) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <utility>
 
 #include "physics_fixture.h"
@@ -38,6 +39,9 @@ struct HitchCase {
   float maxGap;    // metres between the two anchor points
   float maxSwing;  // degrees of the trailer's yaw against the truck's
 };
+
+// Failure messages (and test listings) name the case, not its bytes.
+void PrintTo(const HitchCase& c, std::ostream* os) { *os << c.name; }
 
 class Hitch : public PhysicsTest, public ::testing::WithParamInterface<HitchCase> {};
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct Driver : Component {
 };
 
 enum class Mover { kDynamic, kKinematicVelocity, kKinematicMovePosition };
+constexpr const char* kMoverNames[] = {"Dynamic", "KinematicVelocity", "KinematicMovePosition"};
+void PrintTo(Mover m, std::ostream* os) { *os << kMoverNames[static_cast<int>(m)]; }
 
 class TriggerCrossing : public Triggers, public ::testing::WithParamInterface<Mover> {};
 
@@ -47,9 +50,14 @@ TEST_P(TriggerCrossing, EnterStayAndExitOnceEach) {
 
 INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
                          ::testing::Values(Mover::kDynamic, Mover::kKinematicVelocity,
-                                           Mover::kKinematicMovePosition));
+                                           Mover::kKinematicMovePosition),
+                         [](const ::testing::TestParamInfo<Mover>& info) {
+                           return std::string(kMoverNames[static_cast<int>(info.param)]);
+                         });
 
 enum class SwitchOff { kDisableCollider, kDeactivateZone, kDestroyZone, kDeactivateMover };
+constexpr const char* kSwitchOffNames[] = {"DisableCollider", "DeactivateZone", "DestroyZone", "DeactivateMover"};
+void PrintTo(SwitchOff w, std::ostream* os) { *os << kSwitchOffNames[static_cast<int>(w)]; }
 
 class TriggerSwitchedOff : public Triggers, public ::testing::WithParamInterface<SwitchOff> {};
 
@@ -98,7 +106,10 @@ TEST_P(TriggerSwitchedOff, ExitsOnceAndStaysQuiet) {
 
 INSTANTIATE_TEST_SUITE_P(Ways, TriggerSwitchedOff,
                          ::testing::Values(SwitchOff::kDisableCollider, SwitchOff::kDeactivateZone,
-                                           SwitchOff::kDestroyZone, SwitchOff::kDeactivateMover));
+                                           SwitchOff::kDestroyZone, SwitchOff::kDeactivateMover),
+                         [](const ::testing::TestParamInfo<SwitchOff>& info) {
+                           return std::string(kSwitchOffNames[static_cast<int>(info.param)]);
+                         });
 
 TEST_F(Triggers, DestroyedZoneExitArrivesWhileItCanStillBeRead) {
   GameObject* zone = Box("Zone", {0, 0, 0}, {4, 1, 4}, true);

@@ -55,9 +55,9 @@ TEST(UiScript, ClicksByPathAndChecksTexts) {
       "click Canvas/Panel/Play\n"
       "click Canvas/Panel/Play\n"
       "expect text Canvas/Coins 200\n"
-      "click Canvas/Shop/Buy\n"
-      "click Canvas/Under\n"
-      "click Canvas/Nowhere\n"
+      "click? Canvas/Shop/Buy\n"
+      "click? Canvas/Under\n"
+      "click? Canvas/Nowhere\n"
       "expect text Canvas/Coins 200\n";
   app::Runner runner(o);
   EXPECT_EQ(runner.Run(), 0) << runner.error();
@@ -67,6 +67,49 @@ TEST(UiScript, ClicksByPathAndChecksTexts) {
   EXPECT_EQ(results, (std::vector<std::string>{"Canvas/Panel/Play clicked", "Canvas/Panel/Play clicked",
                                                 "Canvas/Shop/Buy hidden", "Canvas/Under blocked",
                                                 "Canvas/Nowhere missing"}));
+}
+
+TEST(UiScript, AClickThatDoesNotLandFailsTheRunAtItsLine) {
+  SceneManager::Register("UiScriptMenu", BuildMenu);
+  struct Case {
+    const char* click;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"click Canvas/Shop/Buy", "hidden"},
+      {"click Canvas/Under", "blocked"},
+      {"click Canvas/Nowhere", "missing"},
+      {"click Canvas/Coins", "missing"},
+      {"click", "usage: click PATH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click);
+    app::RunnerOptions o;
+    o.firstScene = "UiScriptMenu";
+    o.dataDir = ::testing::TempDir() + "ui_script";
+    o.keepTrace = true;
+    o.echoLogs = false;
+    o.scriptText = std::string("click Canvas/Panel/Play\n") + c.click + "\nexpect text Canvas/Coins 999\n";
+    app::Runner runner(o);
+    EXPECT_EQ(runner.Run(), 1);
+    EXPECT_EQ(runner.error().rfind(std::string("script line 2: ") + c.click + ": ", 0), 0u) << runner.error();
+    EXPECT_NE(runner.error().find(c.reason), std::string::npos) << runner.error();
+    EXPECT_TRUE(runner.trace().Select("expect").empty()) << "the run went on after the miss";
+  }
+}
+
+TEST(UiScript, AClickThatMayMissPassesEitherWay) {
+  SceneManager::Register("UiScriptMenu", BuildMenu);
+  app::RunnerOptions o;
+  o.firstScene = "UiScriptMenu";
+  o.dataDir = ::testing::TempDir() + "ui_script";
+  o.keepTrace = true;
+  o.echoLogs = false;
+  o.scriptText = "click? Canvas/Nowhere\nclick? Canvas/Panel/Play\nexpect text Canvas/Coins 100\n";
+  app::Runner runner(o);
+  EXPECT_EQ(runner.Run(), 0) << runner.error();
+  ASSERT_EQ(runner.trace().Select("click").size(), 2u);
+  EXPECT_EQ(runner.trace().Select("click")[0]["result"].asString(), "missing");
 }
 
 TEST(UiScript, AFailedTextExpectationStopsTheRun) {

@@ -65,7 +65,7 @@ TEST_F(Garage, ArrowsStopAtTheFirstAndLastTruck) {
   EXPECT_FALSE(interactable("Left"));
   EXPECT_TRUE(interactable("Right"));
   // A disabled arrow is not clickable, and the handler itself keeps the index in range.
-  runner_->Exec(std::string("click ") + T("Left"));
+  runner_->Exec(std::string("click? ") + T("Left"));
   EXPECT_EQ(LastClick(), "not-interactable");
   Vs()->LeftFun();
   EXPECT_EQ(Vs()->activeObjectIdx, 0);

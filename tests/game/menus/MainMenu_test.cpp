@@ -130,7 +130,7 @@ TEST_F(MainMenu, AClaimedCoinPrizeIsCreditedOnce) {
   EXPECT_TRUE(Active("Canvas/DailyRewardPanel/Box/Day1/Tick"));
   EXPECT_EQ(Text("Canvas/DailyRewardPanel/Box/Claim"), "Come back tomorrow");
   // The same day gives nothing more, whichever way it is asked.
-  runner_->Exec("click Canvas/DailyRewardPanel/Box/Claim");
+  runner_->Exec("click? Canvas/DailyRewardPanel/Box/Claim");
   EXPECT_EQ(LastClick(), "not-interactable");
   EXPECT_EQ(Data()->TotalEarningGetSet(), 150);
   EXPECT_EQ(Records("dailyreward").size(), 1u);

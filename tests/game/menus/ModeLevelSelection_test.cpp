@@ -285,7 +285,7 @@ TEST_F(Menus, ALevelCardLoadsItsLevelAndTheParkingListLoadsTheLot) {
   std::vector<std::string> calls = Calls(mark);
   EXPECT_NE(std::find(calls.begin(), calls.end(), "event Mode_ParkingMode_Selected_Level_2"), calls.end());
   Open("LevelSelectionParking");
-  runner_->Exec("click Canvas/Content/Levels/Level5");  // a miss: the level is locked
+  ASSERT_TRUE(runner_->Exec("click? Canvas/Content/Levels/Level5"));  // a miss: the level is locked
   runner_->Seconds(4);
   EXPECT_EQ(Scene(), "LevelSelectionParking") << "a locked level cannot be started";
   EXPECT_EQ(Data().CurrentLevelGetSet(), 4);
