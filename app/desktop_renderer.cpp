@@ -6,6 +6,8 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/sky.h"
+#include "engine/settings.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
@@ -55,20 +57,27 @@ void DesktopRenderer::Draw() {
 
 void DesktopRenderer::DrawWorld(int width, int height) {
   const engine::Camera* camera = engine::Camera::main();
-  engine::Color sky = camera ? camera->backgroundColor : kNoCameraColor;
+  std::shared_ptr<engine::Skybox> skybox = camera ? camera->activeSkybox() : nullptr;
+  engine::Color sky = !camera ? kNoCameraColor : skybox ? skybox->horizon : camera->backgroundColor;
   SDL_SetRenderDrawColor(renderer_, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
   SDL_RenderClear(renderer_);
   if (!camera) return;
-  BuildWorld(*camera, width, height, world_);
+  WorldOptions options;
+  options.cull = engine::Engine::Current()->settings().GetBool("RenderCulling", true);
+  BuildWorld(*camera, width, height, world_, options);
   batch_.clear();
-  batch_.reserve(world_.triangles.size());
   batchOpaque_ = true;
-  for (const ScreenVertex& v : world_.triangles) {
+  for (const ScreenVertex& v : world_.skyTriangles)
     batch_.push_back(Vertex(v));
-    batchOpaque_ = batchOpaque_ && batch_.back().color.a == 255;
-  }
-  stats_.worldTriangles = static_cast<int>(world_.triangles.size() / 3);
   Flush();
+  for (const DrawRun& run : world_.runs) {
+    batchOpaque_ = !run.blend;
+    for (uint32_t i = run.first; i < run.first + run.count; ++i)
+      batch_.push_back(Vertex(world_.triangles[i]));
+    Flush();
+  }
+  stats_.worldTriangles = static_cast<int>((world_.triangles.size() + world_.skyTriangles.size()) / 3);
+  stats_.culled = world_.culled;
 }
 
 void DesktopRenderer::DrawUi(int height) {
