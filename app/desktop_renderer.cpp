@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
-#include "engine/render/sky.h"
 #include "engine/settings.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
@@ -57,14 +56,21 @@ void DesktopRenderer::Draw() {
 
 void DesktopRenderer::DrawWorld(int width, int height) {
   const engine::Camera* camera = engine::Camera::main();
-  std::shared_ptr<engine::Skybox> skybox = camera ? camera->activeSkybox() : nullptr;
-  engine::Color sky = !camera ? kNoCameraColor : skybox ? skybox->horizon : camera->backgroundColor;
-  SDL_SetRenderDrawColor(renderer_, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
+  if (camera) {
+    WorldOptions options;
+    options.cull = engine::Engine::Current()->settings().GetBool("RenderCulling", true);
+    BuildWorld(*camera, width, height, world_, options);
+  }
+  engine::Color clear = camera ? world_.sky : kNoCameraColor;
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(renderer_);
   if (!camera) return;
-  WorldOptions options;
-  options.cull = engine::Engine::Current()->settings().GetBool("RenderCulling", true);
-  BuildWorld(*camera, width, height, world_, options);
+  for (const SkyBand& band : world_.skyBands) {
+    SDL_SetRenderDrawColor(renderer_, Channel(band.color.r), Channel(band.color.g), Channel(band.color.b), 255);
+    int top = static_cast<int>(band.top);
+    SDL_Rect rect{0, top, width, static_cast<int>(band.bottom) - top};
+    SDL_RenderFillRect(renderer_, &rect);
+  }
   batch_.clear();
   batchOpaque_ = true;
   for (const ScreenVertex& v : world_.skyTriangles)

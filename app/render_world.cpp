@@ -154,15 +154,17 @@ struct Plane {
 
 // A corner of a convex polygon in camera space, with what is interpolated along its edges:
 // the pattern's coordinates and, for the sky, a colour.
+// Left uninitialised on purpose: polygons are made for every triangle of the frame, and
+// whoever fills a corner sets what it uses.
 struct Corner {
   Vector3 p;
-  float u = 0, v = 0;
+  float u, v;
   Color color;
 };
 
 // Clipping a triangle by six planes leaves at most nine corners; pattern bands add four.
 struct Polygon {
-  std::array<Corner, 16> c;
+  Corner c[16];
   int n = 0;
 };
 
@@ -175,11 +177,11 @@ template <class D>
 void ClipBy(const Polygon& in, D distance, Polygon& out) {
   out.n = 0;
   for (int i = 0; i < in.n; ++i) {
-    const Corner& a = in.c[static_cast<size_t>(i)];
-    const Corner& b = in.c[static_cast<size_t>((i + 1) % in.n)];
+    const Corner& a = in.c[i];
+    const Corner& b = in.c[(i + 1) % in.n];
     float da = distance(a), db = distance(b);
-    if (da >= 0 && out.n < 16) out.c[static_cast<size_t>(out.n++)] = a;
-    if ((da >= 0) != (db >= 0) && out.n < 16) out.c[static_cast<size_t>(out.n++)] = Mix(a, b, da / (da - db));
+    if (da >= 0 && out.n < 16) out.c[out.n++] = a;
+    if ((da >= 0) != (db >= 0) && out.n < 16) out.c[out.n++] = Mix(a, b, da / (da - db));
   }
 }
 
@@ -221,21 +223,35 @@ struct Scratch {
   std::vector<Piece> ground, shapes;
 };
 
-// Clips a camera-space polygon to the view and keeps it as one piece of `color`.
-bool AddPiece(const Projector& pr, Polygon a, Color color, Scratch& s, std::vector<Piece>& pieces) {
-  Polygon b;
+// Clips a camera-space polygon to the view; null when nothing is left. Planes that every
+// corner is inside are passed over, which is most of them for most triangles.
+const Polygon* ClipToView(const Projector& pr, const Polygon& in, Polygon& x, Polygon& y) {
+  const Polygon* a = &in;
   for (const Plane& plane : pr.planes) {
-    ClipBy(a, [&](const Corner& c) { return plane.Distance(c.p); }, b);
-    std::swap(a, b);
-    if (a.n < 3) return false;
+    bool inside = true;
+    for (int i = 0; i < a->n && inside; ++i)
+      inside = plane.Distance(a->c[i].p) >= 0;
+    if (inside) continue;
+    Polygon* out = a == &x ? &y : &x;
+    ClipBy(*a, [&](const Corner& c) { return plane.Distance(c.p); }, *out);
+    if (out->n < 3) return nullptr;
+    a = out;
   }
+  return a;
+}
+
+// Clips a camera-space polygon to the view and keeps it as one piece of `color`.
+bool AddPiece(const Projector& pr, const Polygon& poly, Color color, Scratch& s, std::vector<Piece>& pieces) {
+  Polygon x, y;
+  const Polygon* a = ClipToView(pr, poly, x, y);
+  if (!a) return false;
   float depth = 0;
-  for (int i = 0; i < a.n; ++i)
-    depth += a.c[static_cast<size_t>(i)].p.z;
-  depth /= static_cast<float>(a.n);
-  pieces.push_back({depth, static_cast<uint32_t>(s.corners.size()), static_cast<uint32_t>(a.n), color});
-  for (int i = 0; i < a.n; ++i)
-    s.corners.push_back(a.c[static_cast<size_t>(i)].p);
+  for (int i = 0; i < a->n; ++i)
+    depth += a->c[i].p.z;
+  depth /= static_cast<float>(a->n);
+  pieces.push_back({depth, static_cast<uint32_t>(s.corners.size()), static_cast<uint32_t>(a->n), color});
+  for (int i = 0; i < a->n; ++i)
+    s.corners.push_back(a->c[i].p);
   return true;
 }
 
@@ -311,6 +327,7 @@ bool AddTriangle(const Projector& pr, const Triangle& cam, const Triangle& unit,
   for (size_t i = 0; i < 3; ++i) {
     const float p[3] = {unit[i].x, unit[i].y, unit[i].z};
     a.c[i].p = cam[i];
+    a.c[i].color = {};
     a.c[i].u = (quad ? p[0] : p[(axis + 1) % 3]) + 0.5f;
     a.c[i].v = (quad ? p[2] : p[(axis + 2) % 3]) + 0.5f;
   }
@@ -365,16 +382,16 @@ void AddParticles(const Projector& pr, const engine::ParticleSystem& ps, bool cu
     switch (look) {
       case Look::kSquare:
         poly.n = 4;
-        poly.c[0].p = c + Vector3{-h, -h, 0};
-        poly.c[1].p = c + Vector3{h, -h, 0};
-        poly.c[2].p = c + Vector3{h, h, 0};
-        poly.c[3].p = c + Vector3{-h, h, 0};
+        poly.c[0] = {c + Vector3{-h, -h, 0}, 0, 0, {}};
+        poly.c[1] = {c + Vector3{h, -h, 0}, 0, 0, {}};
+        poly.c[2] = {c + Vector3{h, h, 0}, 0, 0, {}};
+        poly.c[3] = {c + Vector3{-h, h, 0}, 0, 0, {}};
         break;
       case Look::kDisc:
         poly.n = kDiscCorners;
         for (int k = 0; k < kDiscCorners; ++k) {
           float a = 2 * kPi * static_cast<float>(k) / kDiscCorners;
-          poly.c[static_cast<size_t>(k)].p = c + Vector3{h * std::cos(a), h * std::sin(a), 0};
+          poly.c[static_cast<size_t>(k)] = {c + Vector3{h * std::cos(a), h * std::sin(a), 0}, 0, 0, {}};
         }
         break;
       case Look::kStreak: {
@@ -383,10 +400,10 @@ void AddParticles(const Projector& pr, const engine::ParticleSystem& ps, bool cu
         float m = across.magnitude();
         across = m > 1e-9f ? across * (h / m) : Vector3{h, 0, 0};
         poly.n = 4;
-        poly.c[0].p = c + across;
-        poly.c[1].p = tail + across;
-        poly.c[2].p = tail - across;
-        poly.c[3].p = c - across;
+        poly.c[0] = {c + across, 0, 0, {}};
+        poly.c[1] = {tail + across, 0, 0, {}};
+        poly.c[2] = {tail - across, 0, 0, {}};
+        poly.c[3] = {c - across, 0, 0, {}};
         break;
       }
     }
@@ -466,10 +483,10 @@ void AddLine(const Projector& pr, const engine::LineRenderer& line, bool cull, S
       if (&target == &s.ground) a.y = b.y = kQuadLift * 2;  // above road markings
       Polygon poly;
       poly.n = 4;
-      poly.c[0].p = pr.ToCamera(a - sa);
-      poly.c[1].p = pr.ToCamera(b - sb);
-      poly.c[2].p = pr.ToCamera(b + sb);
-      poly.c[3].p = pr.ToCamera(a + sa);
+      poly.c[0] = {pr.ToCamera(a - sa), 0, 0, {}};
+      poly.c[1] = {pr.ToCamera(b - sb), 0, 0, {}};
+      poly.c[2] = {pr.ToCamera(b + sb), 0, 0, {}};
+      poly.c[3] = {pr.ToCamera(a + sa), 0, 0, {}};
       float f = (along[i] + length * (t0 + t1) * 0.5f) / total;
       any |= AddPiece(pr, poly, Color::LerpUnclamped(line.startColor, line.endColor, f), s, target);
     }
@@ -492,24 +509,20 @@ Color SkyAt(const engine::Skybox& sky, float elevation) {
   return Color::LerpUnclamped(sky.horizon, sky.top, t);
 }
 
-void EmitSky(const Projector& pr, Polygon a, std::vector<ScreenVertex>& out) {
-  Polygon b;
-  for (const Plane& plane : pr.planes) {
-    ClipBy(a, [&](const Corner& c) { return plane.Distance(c.p); }, b);
-    std::swap(a, b);
-    if (a.n < 3) return;
-  }
-  for (int i = 1; i + 1 < a.n; ++i) {
-    out.push_back(pr.Project(a.c[0].p, a.c[0].color));
-    out.push_back(pr.Project(a.c[static_cast<size_t>(i)].p, a.c[static_cast<size_t>(i)].color));
-    out.push_back(pr.Project(a.c[static_cast<size_t>(i + 1)].p, a.c[static_cast<size_t>(i + 1)].color));
+void EmitSky(const Projector& pr, const Polygon& poly, std::vector<ScreenVertex>& out) {
+  Polygon x, y;
+  const Polygon* a = ClipToView(pr, poly, x, y);
+  if (!a) return;
+  for (int i = 1; i + 1 < a->n; ++i) {
+    out.push_back(pr.Project(a->c[0].p, a->c[0].color));
+    out.push_back(pr.Project(a->c[i].p, a->c[i].color));
+    out.push_back(pr.Project(a->c[i + 1].p, a->c[i + 1].color));
   }
 }
 
-// A round patch of sky `radius` degrees across about `centre`, `squash` times as high as wide,
-// coloured `mid` in the middle and `rim` at the edge of its lower half.
+// A round patch of sky `radius` degrees across about `centre`, `squash` times as high as wide.
 void SkyDisc(const Projector& pr, float distance, Vector3 centre, float radius, float squash, Color color,
-             Color lower, std::vector<ScreenVertex>& out) {
+             std::vector<ScreenVertex>& out) {
   Vector3 right = Vector3::Cross(Vector3::up(), centre);
   if (right.magnitude() < 1e-4f) right = {1, 0, 0};
   right = right.normalized();
@@ -519,20 +532,54 @@ void SkyDisc(const Projector& pr, float distance, Vector3 centre, float radius, 
   poly.n = 12;
   for (int k = 0; k < 12; ++k) {
     float a = 2 * kPi * static_cast<float>(k) / 12;
-    float sy = std::sin(a);
-    Vector3 d = centre + right * (r * std::cos(a)) + up * (r * squash * sy);
-    poly.c[static_cast<size_t>(k)].p = pr.toCamera * (d.normalized() * distance);
-    poly.c[static_cast<size_t>(k)].color = sy < 0 ? Color::LerpUnclamped(color, lower, -sy) : color;
+    Vector3 d = centre + right * (r * std::cos(a)) + up * (r * squash * std::sin(a));
+    poly.c[k].p = pr.toCamera * (d.normalized() * distance);
+    poly.c[k].u = poly.c[k].v = 0;
+    poly.c[k].color = color;
   }
   EmitSky(pr, poly, out);
 }
 
-void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<ScreenVertex>& out) {
+// The gradient of a level camera as bands across the window: its horizon is a level line,
+// and filling rectangles costs the software renderer far less than triangles. False for a
+// tilted camera.
+constexpr int kSkyBands = 28;
+bool SkyAsBands(const Projector& pr, const engine::Skybox& sky, std::vector<SkyBand>& bands) {
+  Quaternion toWorld = pr.toCamera.Inverse();
+  Vector3 right = toWorld * Vector3::right(), up = toWorld * Vector3::up(), forward = toWorld * Vector3::forward();
+  if (std::fabs(right.y) > 1e-3f || up.y <= 1e-3f) return false;
+  // The window row of a ray straight ahead at camera height `yc` up the view plane.
+  auto row = [&](float yc) { return (0.5f - yc / (2 * pr.halfH)) * pr.height; };
+  float horizon = std::min(row(-forward.y / up.y), pr.height);
+  if (horizon <= 0) return true;  // looking down: no sky shows
+  for (int i = 0; i < kSkyBands; ++i) {
+    // Thinner bands near the horizon, where the colour changes fastest.
+    float f0 = static_cast<float>(i) / kSkyBands, f1 = static_cast<float>(i + 1) / kSkyBands;
+    // Whole pixels, so neighbouring bands meet without a seam.
+    float top = std::round(horizon * (1 - (1 - f0) * (1 - f0)));
+    float bottom = std::round(horizon * (1 - (1 - f1) * (1 - f1)));
+    if (bottom <= top) continue;
+    float mid = (top + bottom) * 0.5f;
+    float yc = (0.5f - mid / pr.height) * 2 * pr.halfH;
+    Vector3 dir = up * yc + forward;
+    float elevation = std::asin(std::clamp(dir.y / dir.magnitude(), -1.0f, 1.0f)) / engine::kDegToRad;
+    bands.push_back({top, bottom, SkyAt(sky, elevation)});
+  }
+  return true;
+}
+
+void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<SkyBand>& bands,
+              std::vector<ScreenVertex>& out) {
   // Directions at a distance inside the far plane; the camera's position does not matter.
   float distance = pr.farZ * 0.9f;
   constexpr int kSegments = 16;
-  constexpr float kRings[] = {-30, 0, 6, 15, 30, 50, 70, 90};
-  for (size_t r = 0; r + 1 < std::size(kRings); ++r)
+  // From the horizon up (below it the window's clear colour is the ground), in bands of one
+  // colour each: the software renderer fills a triangle of one colour several times faster
+  // than one whose colour varies.
+  constexpr float kRings[] = {0, 2, 4, 7, 10, 14, 19, 25, 33, 43, 56, 72, 90};
+  bool level = SkyAsBands(pr, sky, bands);
+  for (size_t r = 0; !level && r + 1 < std::size(kRings); ++r) {
+    Color band = SkyAt(sky, (kRings[r] + kRings[r + 1]) * 0.5f);
     for (int k = 0; k < kSegments; ++k) {
       float a0 = 360.0f * static_cast<float>(k) / kSegments, a1 = 360.0f * static_cast<float>(k + 1) / kSegments;
       float e0 = kRings[r], e1 = kRings[r + 1];
@@ -541,16 +588,18 @@ void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<Screen
       const float az[4] = {a0, a1, a1, a0}, el[4] = {e0, e0, e1, e1};
       for (size_t i = 0; i < 4; ++i) {
         poly.c[i].p = pr.toCamera * (Direction(az[i], el[i]) * distance);
-        poly.c[i].color = SkyAt(sky, el[i]);
+        poly.c[i].u = poly.c[i].v = 0;
+        poly.c[i].color = band;
       }
       EmitSky(pr, poly, out);
     }
+  }
   if (sky.sun) {
     Vector3 d = Direction(sky.sunAzimuth + sky.rotation, sky.sunElevation);
     Color around = SkyAt(sky, sky.sunElevation);
     Color halo = Color::LerpUnclamped(around, sky.sunColor, 0.5f);
-    SkyDisc(pr, distance, d, sky.sunSize * 0.85f, 1, halo, halo, out);
-    SkyDisc(pr, distance, d, sky.sunSize * 0.5f, 1, sky.sunColor, sky.sunColor, out);
+    SkyDisc(pr, distance, d, sky.sunSize * 0.85f, 1, halo, out);
+    SkyDisc(pr, distance, d, sky.sunSize * 0.5f, 1, sky.sunColor, out);
   }
   // Clouds: a few puffs each, placed by the seed, turning with the sky.
   uint32_t state = sky.cloudSeed * 2654435761u + 1;
@@ -566,12 +615,14 @@ void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<Screen
     float el = std::max(2.0f, sky.cloudElevation + (next() - 0.5f) * 10);
     float size = 4 + 5 * next();
     int puffs = 3 + static_cast<int>(next() * 3);
-    for (int k = 0; k < puffs; ++k) {
-      float offset = (static_cast<float>(k) - static_cast<float>(puffs - 1) * 0.5f) * size * 0.9f;
-      float lift = (k == puffs / 2 ? 0.5f : 0) * size * 0.5f;
-      SkyDisc(pr, distance, Direction(az + offset, el + lift), size * (k == puffs / 2 ? 1.1f : 0.85f), 0.55f,
-              sky.cloudColor, shade, out);
-    }
+    // A shaded underside first, then the lit puffs over it.
+    for (int pass = 0; pass < 2; ++pass)
+      for (int k = 0; k < puffs; ++k) {
+        float offset = (static_cast<float>(k) - static_cast<float>(puffs - 1) * 0.5f) * size * 0.9f;
+        float lift = (k == puffs / 2 ? 0.5f : 0) * size * 0.5f - (pass == 0 ? size * 0.22f : 0);
+        SkyDisc(pr, distance, Direction(az + offset, el + lift), size * (k == puffs / 2 ? 1.1f : 0.85f), 0.55f,
+                pass == 0 ? shade : sky.cloudColor, out);
+      }
   }
 }
 
@@ -584,7 +635,10 @@ float FaceLight(Vector3 normal) {
 
 void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame& out, const WorldOptions& options) {
   std::shared_ptr<engine::Skybox> sky = camera.activeSkybox();
-  out.sky = sky ? sky->horizon : camera.backgroundColor;
+  // Under a sky the window clears to the ground, which saves filling the ground plane's
+  // triangles: the sky covers everything above the horizon.
+  out.sky = sky ? Shade(kGroundColor, FaceLight(Vector3::up())) : camera.backgroundColor;
+  out.skyBands.clear();
   out.skyTriangles.clear();
   out.triangles.clear();
   out.runs.clear();
@@ -610,11 +664,11 @@ void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame&
     pr.norms[i] = pr.planes[i].Norm();
   pr.light = pr.toCamera * (-kLightDirection).normalized();
 
-  if (sky) BuildSky(pr, *sky, out.skyTriangles);
+  if (sky) BuildSky(pr, *sky, out.skyBands, out.skyTriangles);
 
   Scratch s;
   // The ground plane: a square as wide as the far plane around the camera, drawn before all.
-  {
+  if (!sky) {
     Vector3 c{pr.eye.x, 0, pr.eye.z};
     Vector3 q[4] = {c + Vector3{-farZ, 0, -farZ}, c + Vector3{farZ, 0, -farZ}, c + Vector3{farZ, 0, farZ},
                     c + Vector3{-farZ, 0, farZ}};

@@ -26,9 +26,20 @@ struct DrawRun {
   bool blend = false;
 };
 
+// A full-width stretch of sky of one colour, in window pixels from the top (y down).
+struct SkyBand {
+  float top = 0, bottom = 0;
+  engine::Color color;
+};
+
 struct WorldFrame {
-  engine::Color sky;                       // the colour the window clears to
-  std::vector<ScreenVertex> skyTriangles;  // the sky's gradient, sun and clouds (opaque), first
+  // The colour the window clears to: the camera's background colour, or under a sky the
+  // ground's (the sky then covers all above the horizon and the ground plane is not drawn).
+  engine::Color sky;
+  // The sky, drawn first: its gradient as bands across the window (a level camera) or as
+  // triangles (a tilted one), then the sun and the clouds as triangles. Opaque.
+  std::vector<SkyBand> skyBands;
+  std::vector<ScreenVertex> skyTriangles;
   std::vector<ScreenVertex> triangles;     // three vertices each, in draw order
   std::vector<DrawRun> runs;               // covering `triangles` in order
   int visuals = 0;                         // visuals that gave at least one triangle

@@ -134,7 +134,10 @@ TEST_F(WorldLooks, TheSkyTurnsWithItsRotation) {
   sky->sunElevation = 10;
   RenderSettings::skybox(sky);
   Build();
-  EXPECT_EQ(frame.sky, sky->horizon);
+  // The window clears to the ground; the sky covers what is above the horizon.
+  EXPECT_EQ(frame.sky, Color(kGroundColor.r * FaceLight({0, 1, 0}), kGroundColor.g * FaceLight({0, 1, 0}),
+                             kGroundColor.b * FaceLight({0, 1, 0}), 1));
+  EXPECT_NE(frame.triangles.empty() ? Color{} : frame.triangles[0].color, frame.sky);
   Found ahead = Find(frame.skyTriangles, sky->sunColor);
   ASSERT_GT(ahead.count, 0u);
   EXPECT_NEAR(ahead.meanX, kW / 2, 15);  // the mean of a fan's triangles, not the disc's centre
@@ -142,6 +145,18 @@ TEST_F(WorldLooks, TheSkyTurnsWithItsRotation) {
   Found turned = Find(Build().skyTriangles, sky->sunColor);
   ASSERT_GT(turned.count, 0u);
   EXPECT_GT(turned.meanX, ahead.meanX + 100);  // turned clockwise: to the right
+  // A level camera gets the gradient as bands down to its horizon (at mid-window here),
+  // a tilted one as triangles.
+  ASSERT_FALSE(frame.skyBands.empty());
+  EXPECT_EQ(frame.skyBands.front().top, 0);
+  EXPECT_NEAR(frame.skyBands.back().bottom, kH / 2, 1);
+  for (size_t i = 1; i < frame.skyBands.size(); ++i)
+    EXPECT_EQ(frame.skyBands[i].top, frame.skyBands[i - 1].bottom);  // no seams
+  size_t level = frame.skyTriangles.size();
+  camera->transform()->eulerAngles({0, 0, 15});
+  Build();
+  EXPECT_TRUE(frame.skyBands.empty());
+  EXPECT_GT(frame.skyTriangles.size(), level + 50);
   // A camera of its own sky, or of a plain colour.
   camera->clearFlags = Camera::ClearFlags::kSolidColor;
   EXPECT_TRUE(Build().skyTriangles.empty());
