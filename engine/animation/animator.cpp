@@ -121,6 +121,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Restart() {
+  bound_ = false;
   bindings_.clear();
   tracks_.clear();
   values_.clear();
@@ -135,9 +136,6 @@ void Animator::Restart() {
                    t.to + "\")");
   }
   current_ = std::clamp(controller_->defaultState(), 0, static_cast<int>(controller_->states().size()) - 1);
-  if (!isActiveAndEnabled()) return;  // binds when switched on
-  Bind();
-  Pose();
 }
 
 void Animator::Bind() {
@@ -387,7 +385,12 @@ Vector3 Animator::Sample(int state, float time, size_t b) const {
 }
 
 void Animator::Pose() {
-  if (current_ < 0) return;
+  if (current_ < 0 || !isActiveAndEnabled()) return;
+  // Parts are found at the first pose, so a builder may add them after the animator.
+  if (!bound_) {
+    Bind();
+    bound_ = true;
+  }
   float w = next_ >= 0 && fadeDuration_ > 0 ? std::clamp(fade_ / fadeDuration_, 0.0f, 1.0f) : 0;
   for (size_t b = 0; b < bindings_.size(); ++b) {
     Binding& binding = bindings_[b];

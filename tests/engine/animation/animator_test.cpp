@@ -167,6 +167,15 @@ TEST_F(Animators, SwitchingOffRestsThePoseAndStartsOverWhenOn) {
   EXPECT_FALSE(animator->GetBool("Tired"));
 }
 
+TEST_F(Animators, PartsMadeAfterTheAnimatorAreFound) {
+  GameObject* dog = GameObject::Create("Dog");
+  auto* a = dog->AddComponent<Animator>();
+  a->controller(controller);
+  GameObject* tail = GameObject::Create("Leg", dog->transform());  // built after the animator
+  a->Play("Walk", 0.5f);
+  EXPECT_NEAR(tail->transform()->localEulerAngles().x, 40, 1e-3);
+}
+
 TEST_F(Animators, UnknownNamesAreWarnedAndIgnored) {
   animator->SetTrigger("Jump");
   animator->SetFloat("Walk", 2);  // a trigger, not a float
