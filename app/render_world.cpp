@@ -434,7 +434,6 @@ void AddLine(const Projector& pr, const engine::LineRenderer& line, bool cull, S
     return;
   }
   std::vector<Piece>& target = hi.y <= kGroundLayerTop ? s.ground : s.shapes;
-  if (&target == &s.ground) lo.y = hi.y = 0;
   std::vector<float> along(pts.size(), 0);
   for (size_t i = 1; i < pts.size(); ++i)
     along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
