@@ -729,10 +729,10 @@ void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame&
         if (any) ++out.visuals;
       }
     }
-    if (auto* ps = go->GetComponent<engine::ParticleSystem>(); ps && ps->enabled() && ps->particleCount() > 0)
-      AddParticles(pr, *ps, options.cull, s, out);
-    if (auto* line = go->GetComponent<engine::LineRenderer>(); line && line->enabled())
-      AddLine(pr, *line, options.cull, s, out);
+    for (engine::ParticleSystem* ps : go->GetComponents<engine::ParticleSystem>())
+      if (ps->enabled() && ps->particleCount() > 0) AddParticles(pr, *ps, options.cull, s, out);
+    for (engine::LineRenderer* line : go->GetComponents<engine::LineRenderer>())
+      if (line->enabled()) AddLine(pr, *line, options.cull, s, out);
   };
   for (engine::Scene* scene : engine::Engine::Current()->loadedScenes())
     for (engine::GameObject* root : scene->rootObjects())
