@@ -91,8 +91,8 @@ class AnimatorController {
   // Returns the controller for chaining. The first state added is the default state.
   AnimatorController& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
   AnimatorController& AddParameter(std::string name, AnimatorParameter::Type type, float defaultValue = 0);
-  AnimatorController& AddTransition(std::string from, std::string to, std::vector<AnimatorCondition> conditions,
-                                    float duration = 0.1f);
+  AnimatorController& AddTransition(std::string from, std::string to,
+                                    std::vector<AnimatorCondition> conditions, float duration = 0.1f);
   AnimatorController& AddTransition(AnimatorTransition transition);
   // Makes another state the default.
   AnimatorController& SetDefaultState(std::string_view name);

@@ -58,11 +58,12 @@ int Dominant(const Picture& pic, engine::Vector2 at, int channel) {
 TEST(ShowcaseWindow, TheSkyTheScrollingPondAndTheChangingSkinShow) {
   testsupport::TempDir dir("desktop-showcase");
   std::string early = dir.str() + "/early.png", late = dir.str() + "/late.png";
-  pid_t pid = desktoptest::Spawn({FUELRUN_BINARY, "desktop", "--first-scene", rt::kShowcaseSceneName, "--offline",
-                                  "--data-dir", dir.str() + "/data", "--seconds", "1.8", "--screenshot-at", "0.5",
-                                  early, "--screenshot-at", "1.5", late},
-                                 {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
-                                 dir.str() + "/out.txt", dir.str() + "/err.txt");
+  pid_t pid =
+      desktoptest::Spawn({FUELRUN_BINARY, "desktop", "--first-scene", rt::kShowcaseSceneName, "--offline",
+                          "--data-dir", dir.str() + "/data", "--seconds", "1.8", "--screenshot-at", "0.5",
+                          early, "--screenshot-at", "1.5", late},
+                         {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
+                         dir.str() + "/out.txt", dir.str() + "/err.txt");
   ASSERT_GT(pid, 0);
   ASSERT_EQ(desktoptest::Wait(pid, 60), 0) << desktoptest::ReadText(dir.str() + "/err.txt");
   Picture a, b;
