@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -35,6 +36,47 @@ TEST(GarageScript, FromAFreshInstallThroughAPurchaseIntoModeSelection) {
   for (auto& r : runner.trace().Select("analytics"))
     plays += r["backend"].asString() == "GameAnalytics" && r["name"].asString() == "Play_Button";
   EXPECT_EQ(plays, 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> PlacementsOf(app::Runner& runner) {
+  std::vector<std::string> ops;
+  for (auto& r : runner.trace().Select("placement")) ops.push_back(r["op"].asString());
+  return ops;
+}
+
+// Two visits of one install, played by the scripts a person can also run by hand: through the
+// garage, mode and level selection into a Mission run, then into a Parking run.
+TEST(ModesScript, FromTheGarageThroughModeAndLevelSelectionIntoBothGameplayScenes) {
+  testsupport::TempDir dir("modes-script");
+  struct Visit {
+    const char* script;
+    std::vector<std::string> placements;  // from the mode screen on
+  } visits[] = {
+      {"modes_into_gameplay.fuelrun",
+       {"Show_ModeSelection_Banner_Ad", "ModeSelection_Interstitial_Ad", "Show_LevelSelection_Banner_Ad",
+        "LevelSelection_Interstitial_Ad"}},
+      {"modes_into_parking.fuelrun",
+       {"Show_ModeSelection_Banner_Ad", "ModeSelection_Interstitial_Ad", "Show_LevelSelection_Banner_Ad",
+        "LevelSelection_Interstitial_Ad"}},
+  };
+  for (const Visit& v : visits) {
+    SCOPED_TRACE(v.script);
+    std::string script;
+    ASSERT_TRUE(engine::ReadFile(std::string(FUELRUN_SOURCE_DIR) + "/tests/game/menus/" + v.script, script));
+    auto options = testsupport::TestRun(dir.str());
+    options.scriptText = script;
+    app::Runner runner(options);
+    ASSERT_EQ(runner.Run(), 0) << runner.error();
+    std::vector<std::string> ops = PlacementsOf(runner);
+    auto from = std::find(ops.begin(), ops.end(), "Show_ModeSelection_Banner_Ad");
+    ASSERT_NE(from, ops.end());
+    std::vector<std::string> tail(from, std::min(ops.end(), from + 4));
+    EXPECT_EQ(tail, v.placements);
+  }
 }
 
 }  // namespace
