@@ -15,15 +15,13 @@ namespace scenes {
 
 namespace {
 
+using ui::Bind;
+using ui::OnClick;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
 using engine::Vector2;
-
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
 
 // The vehicles' own colours, in garage order, for their icons here.
 constexpr Color kTruckColors[10] = {{0.86f, 0.22f, 0.2f, 1},  {0.2f, 0.45f, 0.86f, 1}, {0.95f, 0.7f, 0.15f, 1},
