@@ -125,8 +125,6 @@ struct CardRecord {
 
 struct WorldFile {
   std::string name;  // the scene it is the map of
-  float groundSize = 2000;
-  engine::Color ground{0.36f, 0.55f, 0.3f, 1};
   std::vector<RoadRecord> roads;
   std::vector<PlaceRecord> places;
   std::vector<BuildingRecord> buildings;
@@ -137,8 +135,6 @@ struct WorldFile {
   template <class V>
   void Visit(V& v) {
     v("name", name);
-    v("groundSize", groundSize);
-    v("ground", ground);
     v("roads", roads);
     v("places", places);
     v("buildings", buildings);

@@ -132,8 +132,8 @@ void PetrolStation(Transform* t) {
   // A canopy on four posts over two pump islands, a shop and a tall price sign.
   for (int x = -1; x <= 1; x += 2)
     for (int z = -1; z <= 1; z += 2) Block("Post", t, {x * 10.0f, 0, z * 6.0f}, {0.5f, 5.5f, 0.5f}, kWhite);
-  ShapeObject("Canopy", t, S::kBox, {0, 5.9f, 0}, {24, 0.9f, 16}, kWhite);
-  ShapeObject("CanopyBand", t, S::kBox, {0, 5.35f, 0}, {24.2f, 0.25f, 16.2f}, kRed, 0, true);
+  ShapeObject("Canopy", t, S::kBox, {0, 6.0f, 0}, {24, 0.7f, 16}, kWhite);
+  ShapeObject("CanopyBand", t, S::kBox, {0, 5.5f, 0}, {24, 0.3f, 16}, kRed, 0, true);
   for (int x = -1; x <= 1; x += 2) {
     Block("PumpIsland", t, {x * 5.0f, 0, 0}, {1.4f, 0.25f, 7}, kConcrete);
     for (int z = -1; z <= 1; z += 2) {
@@ -144,8 +144,9 @@ void PetrolStation(Transform* t) {
   Block("Shop", t, {0, 0, -11}, {20, 4.2f, 6}, {0.9f, 0.88f, 0.82f, 1});
   ShapeObject("ShopFront", t, S::kBox, {0, 2, -7.9f}, {16, 2.4f, 0.2f}, kGlass);
   Block("SignPole", t, {15, 0, 11}, {0.6f, 9, 0.6f}, {0.3f, 0.3f, 0.32f, 1});
-  ShapeObject("Sign", t, S::kBox, {15, 10, 11}, {3.2f, 3, 0.5f}, kRed, 0, true);
-  ShapeObject("SignPanel", t, S::kBox, {15, 10, 11}, {2.6f, 1.2f, 0.6f}, {1, 0.85f, 0.2f, 1}, 0, true);
+  ShapeObject("Sign", t, S::kBox, {15, 11, 11}, {3.2f, 1, 0.5f}, kRed, 0, true);
+  ShapeObject("SignPanel", t, S::kBox, {15, 10, 11}, {3.2f, 1, 0.5f}, {1, 0.85f, 0.2f, 1}, 0, true);
+  ShapeObject("SignBase", t, S::kBox, {15, 9, 11}, {3.2f, 1, 0.5f}, kRed, 0, true);
 }
 
 void Depot(Transform* t) {
@@ -215,11 +216,10 @@ void Farm(Transform* t) {
 
 void AccidentSite(Transform* t) {
   // A tanker on its side on the verge, a police car, cones and spilt fuel.
-  GameObject* wreck = GameObject::Create("OverturnedTanker", t);
+  GameObject* wreck = BuildTankerModel(0, t);
+  wreck->name("OverturnedTanker");
   wreck->transform()->localPosition({0, 1.3f, -3});
-  wreck->transform()->localEulerAngles({0, 15, 80});
-  AddShape(wreck, S::kCylinder, {2.4f, 10, 1}, {0, 0, 0}, {0.78f, 0.8f, 0.84f, 1});
-  wreck->transform()->localEulerAngles({90, 15, 0});
+  wreck->transform()->localEulerAngles({0, 15, 88});
   Flat("Spill", t, {3, 0, -2}, 9, 7, {0.1f, 0.1f, 0.12f, 1}, 20);
   GameObject* police = Block("PoliceCar", t, {-12, 0, 1}, {1.9f, 1.2f, 4.6f}, kWhite, 80);
   AddShape(police, S::kBox, {1.92f, 0.3f, 4.62f}, {0, 0.7f, 0}, {0.1f, 0.2f, 0.6f, 1});
@@ -321,7 +321,6 @@ void Verges(const WorldFile& w, Transform* parent) {
 void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game::content::LevelRecord>& levels,
                  bool traffic) {
   out.world = GameObject::Create("World");
-  Flat("Ground", out.world->transform(), {0, 0, 0}, w.groundSize, w.groundSize, w.ground);
   GameObject* roadsObject = GameObject::Create("Roads", out.world->transform());
   out.roads = roadsObject->AddComponent<kit::RoadNetwork>();
   game::content::BuildRoadGraph(w, out.roads->graph);
