@@ -1,6 +1,7 @@
 // Frame time of the desktop player with SDL's software renderer on a virtual display
-// (Xvfb): the RenderTest scene, about 2,000 world triangles under a HUD of about 70 widgets,
-// 1280x720. Each iteration plays 300 frames in the real binary; the reported time is the
+// (Xvfb) at 1280x720: the RenderTest scene, about 2,000 world triangles under a HUD of about
+// 70 widgets, and the "Game Play" world with its traffic seen from a camera flying through
+// the town (WorldFlythrough). Each iteration plays 300 frames in the real binary; the reported time is the
 // median work per frame (input, game frame, drawing and presenting; not the wait for the
 // next frame).
 #include <benchmark/benchmark.h>
@@ -25,7 +26,7 @@ double Field(const std::string& text, const std::string& before) {
   return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + before.size(), nullptr);
 }
 
-void BM_DesktopFrame(benchmark::State& state) {
+void BM_DesktopFrame(benchmark::State& state, const char* scene) {
   std::string xvfb = desktoptest::FindXvfb();
   std::string player = PlayerPath();
   if (xvfb.empty()) {
@@ -46,7 +47,7 @@ void BM_DesktopFrame(benchmark::State& state) {
   double frame = 0, draw = 0, triangles = 0, widgets = 0;
   for (auto _ : state) {
     pid_t pid = desktoptest::Spawn(
-        {player, "desktop", "--first-scene", "RenderTest", "--offline", "--data-dir", (dir / "data").string(),
+        {player, "desktop", "--first-scene", scene, "--offline", "--data-dir", (dir / "data").string(),
          "--frames", "300", "--frame-stats"},
         {{"DISPLAY", display.display()}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}},
         (dir / "out.txt").string(), (dir / "err.txt").string());
@@ -70,7 +71,8 @@ void BM_DesktopFrame(benchmark::State& state) {
   state.counters["ui_graphics"] = widgets;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DesktopFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTest, "RenderTest")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough, "WorldFlythrough")->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
