@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/sky.h"
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/RoadNetwork.h"
 #include "kit/traffic/Traffic.h"
@@ -123,6 +124,7 @@ void Building(const game::content::BuildingRecord& b, Transform* parent, int ind
     AddShape(go, S::kBox, {s.x, storey * 0.55f, s.z}, {0, y0 + storey * 0.725f, 0}, b.color);
   }
   AddShape(go, S::kBox, {s.x * 0.3f, 2.2f, s.z * 0.3f}, {s.x * 0.15f, s.y + 1.1f, -s.z * 0.15f}, Darker(b.color, 0.7f));
+  Solid(go, s);
 }
 
 // ---- places -----------------------------------------------------------------------------
@@ -432,9 +434,11 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game:
   out.driveCameraObject->transform()->position(park.position + Vector3{0, 12, -25});
   out.driveCameraObject->transform()->LookAt(park.position);
   out.camera = out.driveCameraObject->AddComponent<engine::Camera>();
-  out.camera->farClipPlane = 700;
+  out.camera->farClipPlane = 450;
   out.camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
   out.followCamera = out.driveCameraObject->AddComponent<kit::FollowCamera>();
+  // A clear day's sky; the run's weather changes it.
+  engine::RenderSettings::skybox(engine::Skybox::Create());
   GameObject* light = GameObject::Create("Directional Light");
   light->transform()->localEulerAngles({50, -30, 0});
 }
