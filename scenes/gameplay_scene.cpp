@@ -1,6 +1,9 @@
 // "Game Play": the town and highway map where Mission and Free mode are driven, its 20
 // Mission levels and the ten trucks with their tankers. The run's components (set-up, HUD, cutscenes) are bound
 // to the world's objects here.
+#include <algorithm>
+
+#include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "game/state/SoundManager.h"
@@ -14,7 +17,9 @@ namespace {
 
 void Build() {
   world::GameplayWorld w = world::BuildGameplayWorld();
-  world::PreviewLevel(w, 1);
+  // Until the run sets the scene up, it shows the stored choice of level, truck and tanker.
+  world::PreviewLevel(w, std::max(1, engine::PlayerPrefs::GetInt("CurrentLevel", 1)),
+                      engine::PlayerPrefs::GetInt("CurrentVehicle", 1) - 1, engine::PlayerPrefs::GetInt("CurrentTanker", 0));
   engine::GameObject* canvas = ui::MakeCanvas("Canvas");
   MakeSettingsPanel(canvas->transform(), true);
   MakeLoadingPanel(canvas->transform());
