@@ -35,7 +35,6 @@ struct RoadRecord {
   std::vector<engine::Vector3> points;
   float width = 10;         // metres, both lanes
   float cornerRadius = 0;   // bends rounded into arcs of this radius
-  bool traffic = true;      // traffic cars use its lanes
   template <class V>
   void Visit(V& v) {
     v("name", name);
@@ -43,7 +42,6 @@ struct RoadRecord {
     v("points", points);
     v("width", width);
     v("cornerRadius", cornerRadius);
-    v("traffic", traffic);
   }
 };
 
