@@ -28,20 +28,12 @@ void RemoteValues::Awake() {
   // The hub lives for the whole run whatever the network does: an online step that fails
   // ends the wake sequence before its last step, and the game must still reach the hub.
   engine::DontDestroyOnLoad(gameObject());
-  ThreadDispatcher::SetHubDebugLog([](const std::string& line) {
-    if (!Instance || !Instance->ShowDebugLogs) return false;
-    Instance->DebugLog(line);
-    return true;
-  });
   StartRoutine(WakeSequence());
 }
 
 void RemoteValues::OnDestroy() {
   if (fetchSubscription_) RemoteConfigService::UnsubscribeFetchCompleted(fetchSubscription_);
-  if (Instance.get() == this) {
-    Instance = nullptr;
-    ThreadDispatcher::SetHubDebugLog({});
-  }
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 engine::Routine RemoteValues::WakeSequence() {
