@@ -23,17 +23,11 @@ void Trace(engine::json::Object fields) {
 }  // namespace
 
 void AdBreakPanelHandler::Awake() {
-  if (Instance) return;
-  Instance = this;
-  AdPlacements::AdBreakCycleRestartHook = [] {
-    if (Instance) Instance->ResetTimerAdBreak();
-  };
+  if (!Instance) Instance = this;
 }
 
 void AdBreakPanelHandler::OnDestroy() {
-  if (Instance.get() != this) return;
-  Instance = nullptr;
-  AdPlacements::AdBreakCycleRestartHook = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 // Nothing counts before the first Start_AdBreak_Timer.

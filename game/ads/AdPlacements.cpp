@@ -6,16 +6,15 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/trace.h"
+#include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
+#include "game/ads/InterstitialAdHandler.h"
 #include "game/ads/RemoteValues.h"
 #include "game/ads/RemoteValuesLoad.h"
 #include "game/analytics/AppMatricaEvents.h"
 #include "game/state/DataManager.h"
 
 namespace game {
-
-std::function<void(bool on)> AdPlacements::InterstitialLoadingPanelHook;
-std::function<void()> AdPlacements::AdBreakCycleRestartHook;
 
 namespace {
 
@@ -192,7 +191,7 @@ void AdPlacements::ShowAdBreakInterstitial_Ad() {
                                               "AdBreak_Interstitial");
   }
   // Shown, refused or failed at the network: the free roam goes on to its next break.
-  if (AdBreakCycleRestartHook) AdBreakCycleRestartHook();
+  if (AdBreakPanelHandler* handler = AdBreakPanelHandler::Instance.get()) handler->ResetTimerAdBreak();
 }
 
 // ---- dispatchers ----------------------------------------------------------------------
@@ -364,8 +363,10 @@ void AdPlacements::ShowInterstitialNow(const Request& q, bool admob, const char*
   else h.MAXManager->ShowInterstitial();
 }
 
+// A scene without the loading panel still gets its ad.
 void AdPlacements::SwitchInterstitialLoadingPanel(bool on) {
-  if (InterstitialLoadingPanelHook) InterstitialLoadingPanelHook(on);
+  InterstitialAdHandler* handler = InterstitialAdHandler::Instance.get();
+  if (handler && handler->InterBreakPanel) handler->InterBreakPanel->SetActive(on);
 }
 
 void AdPlacements::StartDelayedInterstitial(const Request& q) {

@@ -207,13 +207,6 @@ class AdPlacements {
   static const PositionMapping& MapPosition(std::string_view position);
   static const BannerSizeMapping& Admob_BannerSize(std::string_view AdSize);
 
-  // ---- hooks for the panels that come with the ad-break and loading-panel screens ----
-  // Switches the interstitial loading panel on or off; until a loading panel registers
-  // here the panel is skipped and the ad is still requested.
-  static std::function<void(bool on)> InterstitialLoadingPanelHook;
-  // Starts the next ad-break interval; set by the ad-break panel while it lives.
-  static std::function<void()> AdBreakCycleRestartHook;
-
  protected:
   AdPlacements() = default;
   ~AdPlacements() = default;

@@ -11,6 +11,7 @@
 #include "game/adnetworks/ThreadDispatcher.h"
 #include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
+#include "game/ads/InterstitialAdHandler.h"
 #include "game/analytics/FirebaseHandler.h"
 #include "sdk/analytics/GameAnalytics.h"
 #include "sdk/device/DeviceInfo.h"
@@ -19,12 +20,17 @@
 namespace game {
 
 engine::Handle<RemoteValues> RemoteValues::Instance;
-std::function<void()> RemoteValues::RateUsController;
+engine::Handle<RateUsPrompt> RemoteValues::RateUsController;
 
 using sdk::RemoteConfigService;
 
 void RemoteValues::Awake() {
-  if (!Instance) Instance = this;
+  if (!Instance) {
+    Instance = this;
+    // The adapters reach the hub they serve through this binding, not through Instance.
+    if (AdmobManager) AdmobManager->BindHub(this, this);
+    if (MAXManager) MAXManager->BindHub(this, this);
+  }
   // The hub lives for the whole run whatever the network does: an online step that fails
   // ends the wake sequence before its last step, and the game must still reach the hub.
   engine::DontDestroyOnLoad(gameObject());
@@ -195,7 +201,8 @@ bool RemoteValues::RateUsDue(int level) const {
 }
 
 void RemoteValues::RateUs(int Current_Level_Num) {
-  if (RateUsDue(Current_Level_Num) && RateUsController) RateUsController();
+  if (!RateUsDue(Current_Level_Num)) return;
+  if (RateUsPrompt* prompt = RateUsController.get()) prompt->RateUs();
 }
 
 void RemoteValues::DebugLog(const std::string& message) const {
@@ -262,6 +269,41 @@ void RemoteValues::Start_FreeMode_RandomAdBreak() {
 void RemoteValues::Stop_FreeMode_RandomAdBreak() {
   Is_FreeMode = false;
   if (AdBreakPanelHandler::Instance) AdBreakPanelHandler::Instance->Stop_AdBreak_Timer();
+}
+
+AdHubView RemoteValues::AdapterView() const {
+  const auto& other = LoadRemoteValues.Other_Varibles;
+  const auto& onPause = LoadRemoteValues.AppOpen.OnPause_AppOpen;
+  AdHubView v;
+  v.TestAds = TestAds;
+  v.ShowDebugLogs = ShowDebugLogs;
+  v.All_AppOpen_Status = All_AppOpen_Status;
+  v.Show_Intersitial_FailOver_Ads = Show_Intersitial_FailOver_Ads;
+  v.Show_Rewarded_FailOver_Ads = Show_Rewarded_FailOver_Ads;
+  v.Collapsible_Banner = Collapsible_Banner;
+  v.Collapsible_Banner_AfterLevels = other.Collapsible_Banner_AfterLevels;
+  v.Collapsible_Banner_Level = other.Collapsible_Banner_Level;
+  v.User_Current_Level = User_Current_Level;
+  v.DelayTimer = LoadRemoteValues.DelayAds_Work.DelayTimer;
+  v.OnPause_AppOpen_AdStatus = onPause.AdStatus;
+  v.OnPause_AppOpen_AdType = onPause.AdType;
+  return v;
+}
+
+std::string RemoteValues::PlacementName(AdFormat format) const {
+  switch (format) {
+    case AdFormat::AppOpen: return AppOpen_PlacementName;
+    case AdFormat::Banner: return Banner_PlacementName;
+    case AdFormat::SquareBanner: return SquareBanner_PlacementName;
+    case AdFormat::Interstitial: return Intersitital_PlacementName;
+    case AdFormat::Rewarded: return Rewarded_PlacementName;
+  }
+  return {};
+}
+
+void RemoteValues::HideInterstitialLoadingPanel() {
+  InterstitialAdHandler* handler = InterstitialAdHandler::Instance.get();
+  if (handler && handler->InterBreakPanel) handler->InterBreakPanel->SetActive(false);
 }
 
 bool RemoteValues::InterstitialDelayGateOpen() const {

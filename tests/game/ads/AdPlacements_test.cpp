@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "game/adnetworks/RecordingAdapters.h"
+#include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/ads/RemoteValues.h"
 #include "game/state/DataManager.h"
@@ -66,11 +67,7 @@ class Launch {
     sdk::SimulatedPlayer::Set(sdk::FullScreenAdAction::kWatch);
     ClearCalls();
   }
-  ~Launch() {
-    engine::Time::timeScale(1);
-    AdPlacements::InterstitialLoadingPanelHook = nullptr;
-    AdPlacements::AdBreakCycleRestartHook = nullptr;
-  }
+  ~Launch() { engine::Time::timeScale(1); }
 
   void Seconds(double s) { runner_->Seconds(s); }
   bool Exec(const std::string& line) { return runner_->Exec(line); }
@@ -421,8 +418,13 @@ TEST(AdPlacements, WithoutThePanelTheShowComesAtOnceUntilTheConfigurationIsAppli
   Launch launch(R"({"DelayAds_Work":{"DelayTimer":false},"Initial_GearUpTimerWork":{"InitialTimer":false},
                     "Interstitial_LoadingPanel":{"ShowPanel":false,"Interstitial_AdTimer":2}})");
   auto& hub = launch.hub();
-  std::vector<bool> panel;
-  AdPlacements::InterstitialLoadingPanelHook = [&](bool on) { panel.push_back(on); };
+  // The long-lived loading panel says when it goes on and off.
+  auto panel = [&] {
+    std::vector<std::string> events;
+    for (auto& r : launch.trace().Select("adpanel"))
+      if (r["panel"].asString() == "loading") events.push_back(r["event"].asString());
+    return events;
+  };
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 1.7f);
   hub.MainMenuPlay_Interstitial_Ad();
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 0);
@@ -431,14 +433,14 @@ TEST(AdPlacements, WithoutThePanelTheShowComesAtOnceUntilTheConfigurationIsAppli
   EXPECT_EQ(launch.AdCalls().size(), 1u);
   launch.Seconds(5);
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 0);
-  EXPECT_EQ(panel, std::vector<bool>{false});
+  EXPECT_TRUE(panel().empty());  // switched off, and it was off
 
   hub.GetConfigAgain();
   launch.Seconds(1);
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 1.7f);
   hub.ShowIntersititalPanel = true;
   hub.MainMenuPlay_Interstitial_Ad();
-  EXPECT_EQ(panel, (std::vector<bool>{false, true}));
+  EXPECT_EQ(panel(), std::vector<std::string>{"on"});
 }
 
 // The loading panel counts down in real time, so the ad must come on time while the game
@@ -531,14 +533,21 @@ TEST(AdPlacements, LowRamRefusesEveryFormatAndNeverRewards) {
 TEST(AdPlacements, AdBreakInterstitialAlwaysRestartsTheCycle) {
   Launch launch;
   auto& hub = launch.hub();
-  int restarts = 0;
-  AdPlacements::AdBreakCycleRestartHook = [&] { ++restarts; };
+  auto* breaks = engine::GameObject::Create("AdBreak")->AddComponent<game::AdBreakPanelHandler>();
+  auto interval = [&] {
+    bool restarted = breaks->AutoAdShow && breaks->currentTimeAdBreak == 0;
+    breaks->AutoAdShow = false;
+    breaks->currentTimeAdBreak = 12;
+    return restarted;
+  };
+  interval();
   launch.record().AdBreak_Interstitial.AdStatus = true;
   launch.record().AdBreak_Interstitial.AdType = "Admob";
   hub.ShowAdBreakInterstitial_Ad();
+  EXPECT_TRUE(interval());
   launch.record().AdBreak_Interstitial.AdStatus = false;
   hub.ShowAdBreakInterstitial_Ad();
-  EXPECT_EQ(restarts, 2);
+  EXPECT_TRUE(interval());
   EXPECT_EQ(launch.Results(), (std::vector<std::string>{"network:Admob", "refused:status"}));
   EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Admob_Interstitial":"AdBreak_Interstitial"})"});
 }

@@ -154,8 +154,12 @@ TEST(RemoteValues, RateUsTrigger) {
   HubLaunch launch(Doc("{}"));
   launch.Seconds(0.5);
   auto& hub = launch.hub();
-  int opened = 0;
-  RemoteValues::RateUsController = [&] { ++opened; };
+  struct Prompt : game::RateUsPrompt {
+    int opened = 0;
+    void RateUs() override { ++opened; }
+  };
+  auto* prompt = engine::GameObject::Create("RateUs")->AddComponent<Prompt>();
+  RemoteValues::RateUsController = prompt;
   const struct {
     bool show;
     int every;
@@ -172,8 +176,10 @@ TEST(RemoteValues, RateUsTrigger) {
   hub.LoadRemoteValues.RateUs_Panel = {true, 3};
   hub.RateUs(6);
   hub.RateUs(7);
-  EXPECT_EQ(opened, 1);
-  RemoteValues::RateUsController = nullptr;
+  EXPECT_EQ(prompt->opened, 1);
+  engine::Destroy(prompt->gameObject());
+  launch.Seconds(0.1);
+  EXPECT_FALSE(RemoteValues::RateUsController);  // the registration left with its object
   hub.RateUs(6);  // no controller: nothing happens
 }
 
