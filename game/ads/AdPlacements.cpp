@@ -160,8 +160,10 @@ void AdPlacements::DirectControlled_Interstitial_Ad(const std::string& placement
 void AdPlacements::GameCompleteRestart_Interstitial_Ad() {
   const auto& rec = hub().LoadRemoteValues.Rewarded.GameCompleteRestart_Rewarded;
   Request request{"GameCompleteRestart_Interstitial_Ad", adformat::kInterstitial, "GameCompleteRestart_Inter"};
-  RequestInterstitial(request, rec.AdStatus, rec.AdType, false, 0);
-  // The restart button gets its ad at once as well; only the adapters' delay gate can still stop it.
+  // The ordinary request's delayed show is this tap's ad; only when a dispatcher gate
+  // refused it does the restart button get its ad at once (the adapters' delay gate can
+  // still stop that one). Both would be two ads for one tap.
+  if (RequestInterstitial(request, rec.AdStatus, rec.AdType, false, 0)) return;
   const engine::json::Object immediate{{"show", "immediate"}};
   if (!rec.AdStatus) return TracePlacement(request.op, request.format, request.placement, "refused:status", immediate);
   if (!LastRamResult()) return TracePlacement(request.op, request.format, request.placement, "refused:ram", immediate);
@@ -306,20 +308,22 @@ void AdPlacements::RequestSquareBanner(const Request& q, const std::string& AdTy
   h.MAXManager->ShowMaxSqaureBanner(h.Max_SquareBanner_Position);
 }
 
-void AdPlacements::RequestInterstitial(const Request& q, bool AdStatus, const std::string& Adtype, bool AdByLevel,
+bool AdPlacements::RequestInterstitial(const Request& q, bool AdStatus, const std::string& Adtype, bool AdByLevel,
                                        int AdByLevelNumber) {
   RemoteValues& h = hub();
-  if (!h.All_Intersitial_Status) return TracePlacement(q.op, q.format, q.placement, "refused:master");
+  auto refuse = [&q](const char* why) {
+    TracePlacement(q.op, q.format, q.placement, why);
+    return false;
+  };
+  if (!h.All_Intersitial_Status) return refuse("refused:master");
   h.Intersitital_PlacementName = q.placement;
-  if (AdByLevel && !h.Is_FreeMode && h.User_Current_Level < AdByLevelNumber)
-    return TracePlacement(q.op, q.format, q.placement, "refused:level");
-  if (!RunRamCheck()) return TracePlacement(q.op, q.format, q.placement, "refused:ram");
-  if (!AdStatus) return TracePlacement(q.op, q.format, q.placement, "refused:status");
+  if (AdByLevel && !h.Is_FreeMode && h.User_Current_Level < AdByLevelNumber) return refuse("refused:level");
+  if (!RunRamCheck()) return refuse("refused:ram");
+  if (!AdStatus) return refuse("refused:status");
   const auto& r = h.LoadRemoteValues;
   h.CheckInternet = r.Other_Varibles.Check_Device_Internet;
-  if (r.Initial_GearUpTimerWork.InitialTimer && !h.Initial_GearUp_Complete)
-    return TracePlacement(q.op, q.format, q.placement, "refused:gearup");
-  if (r.DelayAds_Work.DelayTimer && !h.ShowAdNow) return TracePlacement(q.op, q.format, q.placement, "refused:delay");
+  if (r.Initial_GearUpTimerWork.InitialTimer && !h.Initial_GearUp_Complete) return refuse("refused:gearup");
+  if (r.DelayAds_Work.DelayTimer && !h.ShowAdNow) return refuse("refused:delay");
   h.Intersitital_Adtype = Adtype;
   h.Intersitital_PlacementName = q.placement;
   if (h.ShowIntersititalPanel) {
@@ -332,6 +336,7 @@ void AdPlacements::RequestInterstitial(const Request& q, bool AdStatus, const st
     StartDelayedInterstitial(q);
     SwitchInterstitialLoadingPanel(false);
   }
+  return true;
 }
 
 void AdPlacements::RequestRewarded(const Request& q, const std::string& Adtype, RewardCallback callback) {

@@ -157,8 +157,9 @@ class AdPlacements {
 
   // Placement name placementName + "_DC_Interstitial".
   void DirectControlled_Interstitial_Ad(const std::string& placementName);
-  // The ordinary request, then at once (past the master switch and the timer gates, not
-  // past the adapters' delay gate) a show on the record's network.
+  // The ordinary request; when a dispatcher gate refused it, a show at once on the
+  // record's network instead (past the master switch and the timer gates, not past the
+  // adapters' delay gate). One tap, one ad.
   void GameCompleteRestart_Interstitial_Ad();
   // Tests only All_Rewarded_Status, never the record's AdStatus; placement name
   // placementName + "_DC_Rewarded" ("Vehicle_Selection_WatchVideo _Unlock_Truck" keeps its space).
@@ -230,7 +231,8 @@ class AdPlacements {
   void RequestBanner(const Request& request, const std::string& AdType, std::string AdSize,
                      const std::string& BannerPosition);
   void RequestSquareBanner(const Request& request, const std::string& AdType, const std::string& SquareBannerPosition);
-  void RequestInterstitial(const Request& request, bool AdStatus, const std::string& Adtype, bool AdByLevel,
+  // True when the request passed every gate and its delayed show is on its way.
+  bool RequestInterstitial(const Request& request, bool AdStatus, const std::string& Adtype, bool AdByLevel,
                            int AdByLevelNumber);
   void RequestRewarded(const Request& request, const std::string& Adtype, RewardCallback callback);
   // Maps the size and position of an AdMob banner into the hub's fields and asks AdMob for it.

@@ -1,7 +1,5 @@
 #include "game/ads/RemoteValues.h"
 
-#include <cstdlib>
-
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -142,6 +140,12 @@ void RemoteValues::GetServerPlacementInfoResponse() {
     StartDelayAdTimer();
     ShowAdNow = true;
   }
+  // With the A/B test on, Firebase's values start the timer when they arrive; those that
+  // arrived before this configuration start it now, or it would never run this launch.
+  if (other.FireBase_AB_Test && LoadRemoteValues.DelayAds_Work.DelayTimer && FirebaseHandler::remoteValuesRead) {
+    StartDelayAdTimer();
+    ShowAdNow = true;
+  }
   if (LoadRemoteValues.Initial_GearUpTimerWork.InitialTimer) StartInitialAdAdTimer();
   ShowIntersititalPanel = LoadRemoteValues.Interstitial_LoadingPanel.ShowPanel;
   TimeAfterShowAd = LoadRemoteValues.Interstitial_LoadingPanel.Interstitial_AdTimer - 0.3f;
@@ -197,7 +201,8 @@ bool RemoteValues::RateUsDue(int level) const {
   if (!panel.ShowPanel) return false;
   int n = panel.ShowAfterLevel;
   if (level == n) return true;
-  return n != 0 && level % std::abs(n) == 0;
+  // In 64 bits: a negative interval counts by its magnitude, INT_MIN included.
+  return n != 0 && static_cast<long long>(level) % static_cast<long long>(n) == 0;
 }
 
 void RemoteValues::RateUs(int Current_Level_Num) {
@@ -314,8 +319,10 @@ void RemoteValues::ConsumeInterstitialDelay() {
   if (LoadRemoteValues.DelayAds_Work.DelayTimer && ShowAdNow) {
     ShowAdNow = false;
     currentTimeDelayAdTimer = 0;
-    Direct_Interstitial_Call = false;
   }
+  // Also while the wait runs: a direct interstitial let through now must not leave the
+  // gate open for every later show.
+  Direct_Interstitial_Call = false;
 }
 
 }  // namespace game

@@ -485,23 +485,27 @@ TEST(AdPlacements, DirectInterstitialsWaitOnGameTime) {
   EXPECT_EQ(hub.Intersitital_PlacementName, "");
 }
 
-TEST(AdPlacements, GameCompleteRestartShowsAtOnceAndAgainAfterTheWait) {
+// One tap of restart makes one ad: the ordinary request's, after its wait. The show at once
+// is for a tap whose ordinary request a dispatcher gate refused. (Both together made two ads.)
+TEST(AdPlacements, GameCompleteRestartMakesOneAdPerTap) {
   Launch launch;
   auto& hub = launch.hub();
   launch.record().Rewarded.GameCompleteRestart_Rewarded = {{true, "MAX"}};
   hub.GameCompleteRestart_Interstitial_Ad();
+  EXPECT_TRUE(launch.AdCalls().empty());
+  EXPECT_EQ(launch.Results(), std::vector<std::string>{"delayed"});
+  launch.Seconds(3);
   EXPECT_EQ(launch.AdCalls(), std::vector<std::string>{"MAX ShowInterstitial watch"});
-  EXPECT_EQ(launch.Results(), (std::vector<std::string>{"delayed", "network:MAX"}));
-  EXPECT_EQ(launch.Placements()[1]["show"].asString(), "immediate");
-  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Max_Interstitial":"GameCompleteRestart_Interstitial"})"});
-  launch.Seconds(1.8);
-  EXPECT_EQ(launch.AdCalls().size(), 2u);
 
-  // The immediate show does not ask the master switch.
+  // Refused by the master switch: the show at once, which does not ask it.
   launch.ClearCalls();
   hub.All_Intersitial_Status = false;
   hub.GameCompleteRestart_Interstitial_Ad();
   EXPECT_EQ(launch.Results(), (std::vector<std::string>{"refused:master", "network:MAX"}));
+  EXPECT_EQ(launch.Placements()[1]["show"].asString(), "immediate");
+  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Max_Interstitial":"GameCompleteRestart_Interstitial"})"});
+  launch.Seconds(3);
+  EXPECT_EQ(launch.AdCalls().size(), 1u);
   launch.record().Rewarded.GameCompleteRestart_Rewarded.AdStatus = false;
   hub.GameCompleteRestart_Interstitial_Ad();
   EXPECT_EQ(launch.AdCalls().size(), 1u);
@@ -599,6 +603,37 @@ TEST(AdPlacements, ScriptCommandCallsOperationsByName) {
     EXPECT_FALSE(fresh.Exec(bad)) << bad;
     EXPECT_NE(fresh.error().find("placement"), std::string::npos) << fresh.error();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A direct interstitial that came while the 60 s delay wait ran used to leave
+// Direct_Interstitial_Call on for good, and every later show that only the adapters' delay
+// gate guards (the ad break, the restart's show at once) came through: four interstitials
+// in ten seconds. Now the direct one passes and the wait goes on guarding the rest.
+TEST(AdPlacements, ADirectInterstitialDuringTheDelayWaitLeavesTheGateClosedBehindIt) {
+  Launch launch(R"({"DelayAds_Work": {"DelayTimer": true, "AdsDelay_Timer": 60},
+                    "Initial_GearUpTimerWork": {"InitialTimer": false},
+                    "Interstitial_LoadingPanel": {"ShowPanel": true, "Interstitial_AdTimer": 1}})");
+  auto& hub = launch.hub();
+  launch.record().Interstitial.MainMenuPlay_Interstitial = {true, "Admob", false, 0};
+  launch.record().AdBreak_Interstitial.AdStatus = true;
+  launch.record().AdBreak_Interstitial.AdType = "Admob";
+  hub.MainMenuPlay_Interstitial_Ad();
+  launch.Seconds(1);  // shown; the 60 s wait begins
+  hub.Show_Admob_Direct_Interstitial("Direct");
+  launch.Seconds(1);  // a direct interstitial passes the wait
+  for (int i = 0; i < 3; ++i) {
+    hub.ShowAdBreakInterstitial_Ad();
+    launch.Seconds(2);
+  }
+  EXPECT_FALSE(hub.Direct_Interstitial_Call);
+  EXPECT_EQ(launch.AdCalls(), (std::vector<std::string>{"Admob ShowInterstitialAd watch", "Admob ShowInterstitialAd watch",
+                                                        "Admob ShowInterstitialAd refused:delay",
+                                                        "Admob ShowInterstitialAd refused:delay",
+                                                        "Admob ShowInterstitialAd refused:delay"}));
 }
 
 }  // namespace
