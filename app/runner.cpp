@@ -20,6 +20,7 @@
 #include "engine/settings.h"
 #include "engine/trace.h"
 #include "game/state/DataManager.h"
+#include "scenes/long_lived_objects.h"
 
 namespace app {
 
@@ -108,6 +109,9 @@ void Runner::Start() {
   if (host_) host_->Attach(e);
   wallStart_ = WallSeconds();
   e.LoadFirstScene(options_.firstScene);
+  // Any other first scene still gets the objects the splash would have left it (the stored
+  // progress, the ad hub, the analytics), so it shows what a player would see there.
+  if (options_.longLivedObjects && options_.firstScene != "Splash") scenes::BuildLongLivedObjects();
 }
 
 bool Runner::LimitReached() const {
@@ -320,6 +324,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
         return false;
       }
       opt.firstScene = *v;
+      opt.longLivedObjects = true;
     }
     else if (a == "--screenshot-at") {
       CommandLine::TimedScreenshot shot;

@@ -48,6 +48,9 @@ struct RunnerOptions {
   bool autoplay = false;
   double frameSeconds = 1.0 / 60.0;
   std::string firstScene = "Splash";
+  // Also build what the splash leaves behind for the rest of the run (the stored progress, the
+  // ad hub, analytics) when starting elsewhere; off for test scenes that bring their own.
+  bool longLivedObjects = false;
   bool echoLogs = true;
   std::ostream* progress = nullptr;  // readable progress lines
 };

@@ -1,5 +1,7 @@
 #include "engine/json.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -358,9 +360,54 @@ std::string PathText(const Path* path) {
 }
 
 void Mismatch(ReadState& state, const Path& path, const char* wanted, const Value& got) {
+  if (state.problems) {
+    ++state.mismatches;
+    state.problems->push_back({PathText(&path), std::string("should be ") + wanted + ", not " + Describe(got)});
+    return;
+  }
   if (++state.mismatches > kMaxLoggedMismatches) return;
   Log::Warning(std::string(state.what) + ": \"" + PathText(&path) + "\" should be " + wanted + ", not " +
                Describe(got) + "; the field keeps its value");
+}
+
+namespace {
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t up = row[j];
+      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+      diagonal = up;
+    }
+  }
+  return row[b.size()];
+}
+}  // namespace
+
+std::string NearestName(std::string_view name, const std::vector<std::string_view>& names) {
+  // A slip is a few letters in a long name, one or two in a short one; case never counts.
+  size_t allowed = std::max<size_t>(2, name.size() / 5);
+  std::string_view best;
+  size_t bestDistance = allowed + 1;
+  for (std::string_view n : names) {
+    size_t d = EditDistance(name, n);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = n;
+    }
+  }
+  return std::string(best);
+}
+
+void UnknownMember(std::vector<CheckProblem>& out, const Path& path, const std::vector<std::string_view>& names) {
+  std::string message = "unknown member, ignored";
+  std::string nearest = NearestName(path.name, names);
+  if (!nearest.empty()) message += " (did you mean \"" + nearest + "\"?)";
+  out.push_back({PathText(&path), std::move(message)});
 }
 
 OverwriteResult Finish(ReadState& state) {

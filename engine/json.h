@@ -153,6 +153,12 @@ concept Record = std::is_class_v<R> && requires(R& r, detail::FieldProbe& probe)
   r.Visit(probe);
 };
 
+// One thing a strict reader would say about a document (see Check below).
+struct CheckProblem {
+  std::string path;     // "Banner.GamePlay_Banner.AdStatus", "Levels[2]"
+  std::string message;  // "unknown member, ignored (did you mean \"AdStatus\"?)", "should be a bool, not a string"
+};
+
 struct OverwriteResult {
   bool ok = false;     // the text parsed and held a JSON object (fields may still have been skipped)
   std::string error;   // why not, when !ok (also logged)
@@ -174,6 +180,8 @@ std::string PathText(const Path* path);
 struct ReadState {
   std::string_view what;  // names the record in log lines
   int mismatches = 0;
+  // When set, mismatches are collected here instead of logged (Check).
+  std::vector<CheckProblem>* problems = nullptr;
 };
 // Counts and logs one member of the wrong type (a long run of them is logged in short).
 void Mismatch(ReadState& state, const Path& path, const char* wanted, const Value& got);
@@ -326,6 +334,95 @@ Value ToValue(const R& record) {
 template <Record R>
 std::string ToText(const R& record, bool pretty = false) {
   return Write(ToValue(record), pretty);
+}
+
+// ---- Checking a document against a record ---------------------------------------------
+//
+// What a strict reader would say about a document before a record is overwritten from it:
+// members the record has no field for (with the field name it most likely meant), and
+// members of the wrong type (by the same rules as Overwrite). Nothing is logged or changed.
+// Each problem is a CheckProblem (declared with the records above).
+namespace detail {
+// The closest of `names` to `name` when it is near enough to be a slip (a changed case, a
+// letter or two off), else empty.
+std::string NearestName(std::string_view name, const std::vector<std::string_view>& names);
+void UnknownMember(std::vector<CheckProblem>& out, const Path& path, const std::vector<std::string_view>& names);
+
+template <class F>
+void CheckUnknown(const Value&, F&, const Path&, std::vector<CheckProblem>&) {}
+template <Record R>
+void CheckUnknown(const Value& v, R& record, const Path& path, std::vector<CheckProblem>& out);
+template <class T>
+void CheckUnknown(const Value& v, std::vector<T>&, const Path& path, std::vector<CheckProblem>& out) {
+  if (!v.isArray()) return;
+  const Array& elements = v.asArray();
+  for (size_t i = 0; i < elements.size(); ++i) {
+    T item{};
+    Path here{&path, {}, i, true};
+    CheckUnknown(elements[i], item, here, out);
+  }
+}
+
+class UnknownVisitor {
+ public:
+  UnknownVisitor(const Value& object, const Path* path, std::vector<std::string_view>& names,
+                 std::vector<CheckProblem>& out)
+      : object_(object), path_(path), names_(names), out_(out) {}
+  template <class F>
+  void operator()(std::string_view name, F& field) {
+    names_.push_back(name);
+    const Value* member = object_.Find(name);
+    if (!member) return;
+    Path here{path_, name};
+    CheckUnknown(*member, field, here, out_);
+  }
+
+ private:
+  const Value& object_;
+  const Path* path_;
+  std::vector<std::string_view>& names_;
+  std::vector<CheckProblem>& out_;
+};
+
+// Walks the members of one object: the record's fields first (descending into them), then
+// every member the record did not name.
+template <Record R>
+void CheckMembers(const Value& object, R& record, const Path* path, std::vector<CheckProblem>& out) {
+  std::vector<std::string_view> names;
+  UnknownVisitor visitor(object, path, names, out);
+  record.Visit(visitor);
+  for (const auto& [key, value] : object.asObject()) {
+    bool known = false;
+    for (std::string_view n : names) known = known || n == key;
+    if (known) continue;
+    Path here{path, key};
+    UnknownMember(out, here, names);
+  }
+}
+
+template <Record R>
+void CheckUnknown(const Value& v, R& record, const Path& path, std::vector<CheckProblem>& out) {
+  if (v.isObject()) CheckMembers(v, record, &path, out);
+}
+}  // namespace detail
+
+// Checks `value` against record type R; an empty list means Overwrite would take every
+// member. A value that is not an object is one problem at the path "".
+template <Record R>
+std::vector<CheckProblem> Check(const Value& value) {
+  std::vector<CheckProblem> out;
+  if (!value.isObject()) {
+    out.push_back({"", "the document should be an object"});
+    return out;
+  }
+  R scratch{};
+  detail::ReadState state{"check"};
+  state.problems = &out;
+  detail::OverwriteVisitor reader(value, nullptr, state);
+  scratch.Visit(reader);
+  R fresh{};
+  detail::CheckMembers(value, fresh, nullptr, out);
+  return out;
 }
 
 }  // namespace engine::json

@@ -23,9 +23,6 @@ struct SceneInfo {
 
 constexpr SceneInfo kScenes[] = {
     {"Vehicle Selection", true, true, false, {0.1f, 0.14f, 0.22f, 1}},
-    {"ModeSelection", true, true, false, {0.12f, 0.1f, 0.2f, 1}},
-    {"LevelSelection", true, true, false, {0.1f, 0.18f, 0.16f, 1}},
-    {"LevelSelectionParking", true, true, false, {0.16f, 0.14f, 0.1f, 1}},
     {"Game Play", false, true, true, {0.3f, 0.5f, 0.7f, 1}},
     {"GamePlayParking", false, true, true, {0.3f, 0.45f, 0.6f, 1}},
     {"Game Over", true, false, false, {0.14f, 0.1f, 0.12f, 1}},

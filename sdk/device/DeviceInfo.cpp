@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <random>
 #include <sstream>
 
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 
 namespace sdk {
@@ -57,10 +57,10 @@ std::optional<std::string> DeviceInfo::GetAdvertisingId() {
     std::string id;
     if (in >> id && ValidId(id)) return id;
   }
-  // A version-4 UUID from the operating system's entropy, like a phone's ad id.
-  std::random_device rd;
+  // A version-4 UUID, like a phone's ad id, from the game's one seeded generator, so a run
+  // with a given seed registers the same device.
   unsigned char b[16];
-  for (auto& x : b) x = static_cast<unsigned char>(rd());
+  for (auto& x : b) x = static_cast<unsigned char>(engine::Random::Range(0, 256));
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
   char id[37];

@@ -1,12 +1,12 @@
 #include "sdk/remoteconfig/RemoteConfigService.h"
 
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/http/http.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
 
@@ -56,11 +56,11 @@ void Finish(const ServiceOp& op, bool ok, std::string error = {}) {
   op->done = true;
 }
 
+// From the game's one seeded generator, so a run with a given seed signs in as the same player.
 std::string NewPlayerId() {
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device rd;
   std::string id;
-  for (int i = 0; i < 28; ++i) id += kDigits[rd() % 36];
+  for (int i = 0; i < 28; ++i) id += kDigits[engine::Random::Range(0, 36)];
   return id;
 }
 

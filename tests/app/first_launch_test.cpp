@@ -24,19 +24,12 @@ TEST(FirstLaunch, OneSecondOfTheGameWritesTheFreshInstallValues) {
   ASSERT_EQ(std::system((bin + " --headless --offline --seconds 1 --data-dir " + dir.str() + " 2>/dev/null").c_str()), 0);
   auto prefs = engine::json::Parse(Capture(bin + " prefs --compact --data-dir " + dir.str()));
   ASSERT_TRUE(prefs.ok);
+  // The whole first-launch table is DataManager's test; here the binary's own launch must
+  // leave it on disk, as the prefs command prints it.
   auto value = [&](const std::string& key) { return prefs.value[key]["value"]; };
   EXPECT_EQ(value("Vehicle1").asInt(), 1);
-  for (int n = 2; n <= 10; ++n) EXPECT_EQ(value("Vehicle" + std::to_string(n)).asInt(-9), 0);
-  EXPECT_EQ(value("Tanker1").asInt(), 1);
-  EXPECT_EQ(value("TankerVideoNum4").asInt(), 1);
-  EXPECT_EQ(value("LevelStar19").asInt(), -1);
-  EXPECT_EQ(value("LevelStarParking9").asInt(), -1);
+  EXPECT_EQ(value("FreeModeMission4").asInt(-9), 0);
   EXPECT_DOUBLE_EQ(value("Sound").asDouble(), -20);
-  EXPECT_DOUBLE_EQ(value("Music").asDouble(), -20);
-  EXPECT_EQ(value("CurrentVehicle").asInt(), 1);
-  EXPECT_EQ(value("CurrentTanker").asInt(), 1);
-  EXPECT_EQ(value("isRandomPlaneTry").asInt(-9), 0);
-  EXPECT_EQ(value("CheckMenuOrVehicleSelc").asInt(-9), 0);
   EXPECT_EQ(prefs.value["Sound"]["type"].asString(), "float");
 }
 

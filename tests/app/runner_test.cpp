@@ -91,7 +91,10 @@ TEST(Runner, ExitCodesNameTheFailingLine) {
   for (const Case& c : cases) {
     app::Runner r(Options(c.script));
     EXPECT_EQ(r.Run(), c.code) << c.script;
-    EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+    if (*c.message == '\0')
+      EXPECT_EQ(r.error(), "") << c.script;  // a run that succeeds reports nothing
+    else
+      EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
   }
 }
 

@@ -29,6 +29,18 @@ TEST_F(RandomTest, IntRangesExcludeTheUpperBoundFloatRangesIncludeBoth) {
   EXPECT_EQ(Random::Range(7, 3), 7);
 }
 
+// Both ends of a float range are reached exactly. The seeds are ones whose first draw is
+// the generator's lowest and highest value (the first 64-bit output of a seeded mt19937_64
+// is fixed by the standard).
+TEST_F(RandomTest, AFloatRangeReachesBothEndsExactly) {
+  Random::InitState(5322908);
+  EXPECT_EQ(Random::Range(2.0f, 5.0f), 2.0f);
+  Random::InitState(3138459);
+  EXPECT_EQ(Random::Range(-1.0f, 0.0f), 0.0f);
+  Random::InitState(3138459);
+  EXPECT_EQ(Random::value(), 1.0f);
+}
+
 TEST_F(RandomTest, TheSameSeedGivesTheSameSequence) {
   auto draw = [] {
     std::vector<int> v;

@@ -11,7 +11,12 @@ namespace testsupport {
 
 class LocalHttpServer {
  public:
-  LocalHttpServer() = default;
+  // One request per connection, so stopping never waits out an idle keep-alive connection
+  // (5 s each); no Nagle delay, so small answers are not held back for an acknowledgement.
+  LocalHttpServer() {
+    server_.set_keep_alive_max_count(1);
+    server_.set_tcp_nodelay(true);
+  }
   ~LocalHttpServer() { Stop(); }
   httplib::Server& server() { return server_; }
   // Binds to a free port and starts serving; returns the base URL ("http://127.0.0.1:PORT").

@@ -1,6 +1,7 @@
 // The whole binary against a configuration served over HTTP from 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -50,7 +51,7 @@ PlayedRun Play(const std::string& url, bool offline) {
 
 TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
   testsupport::LocalHttpServer server;
-  int served = 0;
+  std::atomic<int> served = 0;  // counted on the server's thread
   server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
     ++served;
     res.set_content(R"({"RemoteJsonValues":{"Main_Control_Switch":{"All_Banner_Status":false},
@@ -61,7 +62,7 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
 
   PlayedRun online = Play(base, false);
   EXPECT_EQ(online.exitCode, 0);
-  EXPECT_EQ(served, 1);
+  EXPECT_EQ(served.load(), 1);
   for (const char* line : {"Initializing services...", "Sign-in complete.", "Subscribing to FetchCompleted event.",
                            "Initialize remote call: Start", "Initialize remote call: Ended", "Initialize ads: End",
                            "Config fetch completed."})
@@ -77,10 +78,28 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
 
   PlayedRun offline = Play(base, true);
   EXPECT_EQ(offline.exitCode, 0);
-  EXPECT_EQ(served, 1);
+  EXPECT_EQ(served.load(), 1);
   EXPECT_TRUE(offline.Kind("adconfig").empty());
   EXPECT_TRUE(offline.Kind("ad").empty());
   EXPECT_FALSE(offline.Logged("Initializing services..."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConfigCheckOverHttp, LintsAServedDocumentAndSaysWhenNothingAnswers) {
+  testsupport::LocalHttpServer server;
+  server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"RemoteJsonValues":{"Main_Control_Switch":{"All_Banner_Satus":false}}})", "application/json");
+  });
+  std::string base = server.Start();
+  auto run = [](const std::string& url) {
+    std::string cmd = std::string(FUELRUN_BINARY) + " config check " + url + " >/dev/null 2>&1";
+    return WEXITSTATUS(std::system(cmd.c_str()));
+  };
+  EXPECT_EQ(run(base + "/config"), 1) << "the misspelt switch is a problem";
+  EXPECT_EQ(run(base + "/missing"), 2) << "a 404 is unreadable";
 }
 
 }  // namespace

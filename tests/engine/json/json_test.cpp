@@ -138,6 +138,8 @@ TEST_F(JsonRecords, AMemberOfTheWrongTypeKeepsItsFieldAndIsLoggedByPath) {
       {R"({"MainMenuPlay_Interstitial":{"AdType":7}})", "MainMenuPlay_Interstitial.AdType"},
       {R"({"Other_Varibles":{"Min_Total_RAM":1e39}})", "Other_Varibles.Min_Total_RAM"},
       {R"({"Other_Varibles":{"Min_Total_RAM":"512"}})", "Other_Varibles.Min_Total_RAM"},
+      {R"({"Other_Varibles":{"Ratio":"0.25"}})", "Other_Varibles.Ratio"},
+      {R"({"Other_Varibles":{"Ratio":false}})", "Other_Varibles.Ratio"},
       {R"({"Other_Varibles":{"Big":9223372036854775808}})", "Other_Varibles.Big"},
       {R"({"Levels":[1,"2",3]})", "Levels[1]"},
       {R"({"Levels":{"0":1}})", "Levels"},
@@ -360,3 +362,33 @@ TEST(JsonShortest, PlainNumbersStayPlain) {
   for (auto c : cases) EXPECT_EQ(engine::json::ShortestFloat(c.f), c.text);
   EXPECT_EQ(engine::json::Write(engine::json::Value(-20.0f)), "-20.0");
 }
+
+namespace {
+
+TEST_F(JsonRecords, CheckNamesUnknownMembersWithTheirNearestFieldAndWrongTypesByPath) {
+  auto doc = json::Parse(R"({
+    "Main_Control_Switch": {"All_Baner_Status": true, "all_rewarded_status": false, "Colour": 1},
+    "Other_Varibles": {"Ratio": "half"},
+    "Extra": [{"AdStatus": true, "AdTyp": "MAX"}],
+    "Levels": [1, "two"],
+    "Unheard": 3
+  })");
+  ASSERT_TRUE(doc.ok);
+  std::vector<json::CheckProblem> problems = json::Check<Config>(doc.value);
+  std::vector<std::string> lines;
+  for (const auto& p : problems) lines.push_back(p.path + ": " + p.message);
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Other_Varibles.Ratio: should be a finite number, not a string",
+                       "Levels[1]: should be a whole number in the int range, not a string",
+                       "Main_Control_Switch.All_Baner_Status: unknown member, ignored (did you mean \"All_Banner_Status\"?)",
+                       "Main_Control_Switch.Colour: unknown member, ignored",
+                       "Main_Control_Switch.all_rewarded_status: unknown member, ignored (did you mean \"All_Rewarded_Status\"?)",
+                       "Extra[0].AdTyp: unknown member, ignored (did you mean \"AdType\"?)",
+                       "Unheard: unknown member, ignored",
+                   }));
+  EXPECT_TRUE(Warnings().empty()) << "a check logs nothing";
+  EXPECT_TRUE(json::Check<Config>(Defaults()).empty()) << "a record's own form is clean";
+  EXPECT_EQ(json::Check<Config>(json::Value(3)).size(), 1u);
+}
+
+}  // namespace

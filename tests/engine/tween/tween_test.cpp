@@ -97,6 +97,19 @@ TEST_F(TweenTest, ReachesTheTargetAtItsDurationAndCompletesOnce) {
   EXPECT_EQ(completed, 1);
 }
 
+// A tween that names no ease follows the engine's default curve, out-quad, which the
+// "default curve" legs of the UI animators rely on.
+TEST_F(TweenTest, WithoutAnEaseItFollowsOutQuad) {
+  t->localScale({0, 0, 0});
+  Tween::Scale(t, 1.0f, 1.0f);
+  Run(0.25);
+  EXPECT_NEAR(t->localScale().x, 0.4375f, 1e-3f);
+  Run(0.25);
+  EXPECT_NEAR(t->localScale().x, 0.75f, 1e-3f);
+  Run(0.5);
+  EXPECT_EQ(t->localScale(), Vector3::one());
+}
+
 TEST_F(TweenTest, YoyoGoesThereAndBackAndEndlessLoopsNeverComplete) {
   int completed = 0, steps = 0;
   Tween::LocalMove(t, {10, 0, 0}, 1).SetEase(Ease::kLinear).SetLoops(2, LoopType::kYoyo).OnComplete([&] {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/ui/canvas.h"
@@ -56,24 +57,33 @@ TEST_F(Toast, TwoToastsOverlapAtTheBottomAndEachGoesAfterItsSecond) {
   EXPECT_DOUBLE_EQ(trace[0]["seconds"].asDouble(), 1);
 }
 
+// Each lifetime form, seen by when its toast goes; an unknown form lasts three seconds.
 TEST_F(Toast, PositionAndLifetimeForms) {
   ToastMessage::ShowMessage("top", ToastMessage::Position::top, ToastMessage::Time::twoSecond);
   ToastMessage::ShowMessage("long", 2.5f);
+  ToastMessage::ShowMessage("one", ToastMessage::Position::bottom, ToastMessage::Time::oneSecond);
+  ToastMessage::ShowMessage("three", ToastMessage::Position::bottom, ToastMessage::Time::threeSecond);
+  ToastMessage::ShowMessage("unknown", ToastMessage::Position::bottom, static_cast<ToastMessage::Time>(7));
   auto shown = Toasts();
-  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 5u);
   auto* top = shown[0]->transform()->GetChild(0)->gameObject()->GetComponent<engine::RectTransform>();
   EXPECT_EQ(top->anchorMax(), (engine::Vector2{0.5f, 1}));
   EXPECT_EQ(top->anchoredPosition(), (engine::Vector2{0.5f, -100}));
-  Seconds(2.1);
-  ASSERT_EQ(Toasts().size(), 1u);
-  Seconds(0.5);
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (auto* t : Toasts()) out.push_back(Label(t));
+    return out;
+  };
+  Seconds(0.9);
+  EXPECT_EQ(labels().size(), 5u);
+  Seconds(0.2);  // 1.1 s
+  EXPECT_EQ(labels(), (std::vector<std::string>{"top", "long", "three", "unknown"}));
+  Seconds(1);  // 2.1 s
+  EXPECT_EQ(labels(), (std::vector<std::string>{"long", "three", "unknown"}));
+  Seconds(0.5);  // 2.6 s
+  EXPECT_EQ(labels(), (std::vector<std::string>{"three", "unknown"}));
+  Seconds(0.5);  // 3.1 s
   EXPECT_TRUE(Toasts().empty());
-  const struct {
-    ToastMessage::Time time;
-    float seconds;
-  } lifetimes[] = {{ToastMessage::Time::threeSecond, 3}, {ToastMessage::Time::twoSecond, 2},
-                   {ToastMessage::Time::oneSecond, 1}, {static_cast<ToastMessage::Time>(7), 3}};
-  for (auto l : lifetimes) EXPECT_FLOAT_EQ(ToastMessage::Seconds(l.time), l.seconds);
 }
 
 }  // namespace

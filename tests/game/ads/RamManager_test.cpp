@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/settings.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "scenes/ui_kit.h"
@@ -34,6 +36,37 @@ TEST_F(RamPanel, PrintsTheGateFiguresAfterThreeSeconds) {
   EXPECT_EQ(panel->RAMNeeded->text(), "RAM Needed: 3000 MB");
   EXPECT_EQ(panel->RAMThreshold->text(), "Min RAM For Ads: 500 MB");
   EXPECT_TRUE(gate->Ram_Ok);
+}
+
+// Each threshold is inclusive: a device with exactly the memory asked for gets ads, one MB
+// less on either figure keeps them off.
+TEST_F(RamPanel, GateOpensAtEachThresholdExactly) {
+  struct Case {
+    int64_t totalMB, availableMB;
+    bool ok;
+  };
+  const Case cases[] = {
+      {3000, 500, true},   // both exactly at their threshold
+      {2999, 500, false},  // total one MB short
+      {3000, 499, false},  // free one MB short
+      {3001, 501, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.totalMB << " MB total, " << c.availableMB << " MB free");
+    engine_.settings().Set("DeviceTotalMemoryBytes", c.totalMB << 20);
+    engine_.settings().Set("DeviceAvailableMemoryBytes", c.availableMB << 20);
+    engine::GameObject* obj = engine::GameObject::Create("Gate");
+    auto* gate = obj->AddComponent<game::DeviceRamCheck>();
+    gate->deviceMemNeeded = 3000;
+    gate->No_Ads_Threshold = 500;
+    gate->Native_RAM_Check();
+    EXPECT_EQ(gate->Ram_Ok, c.ok);
+    gate->Ram_Ok = false;
+    gate->RamCheck();
+    EXPECT_EQ(gate->Ram_Ok, c.ok);
+    engine::Destroy(obj);
+    Frames(1);
+  }
 }
 
 }  // namespace

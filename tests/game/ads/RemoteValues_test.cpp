@@ -18,7 +18,6 @@
 #include "game/adnetworks/RecordingAdapters.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/ads/NetCheckerUser.h"
-#include "game/analytics/FirebaseHandler.h"
 #include "scenes/long_lived_objects.h"
 #include "support/game_launch.h"
 #include "support/temp_dir.h"
@@ -211,20 +210,6 @@ TEST(RemoteValues, DelayTimerCountsUnpausedGameTimeAndRestartsAfterConsumption) 
   EXPECT_TRUE(hub.InterstitialDelayGateOpen());
 }
 
-TEST(RemoteValues, FirebaseTimerLengthWhenTheAbTestIsOn) {
-  // Firebase's values arrive after the hub applied its configuration: the delay timer
-  // starts then, with Firebase's length.
-  testsupport::TempDir dir("fb");
-  std::ofstream(dir.path() / "firebase.json") << R"({"variationB": true, "adTimer": 12})";
-  HubLaunch launch(Doc(R"({"Other_Varibles":{"FireBase_AB_Test":true},"DelayAds_Work":{"DelayTimer":true,"AdsDelay_Timer":99}})"),
-                   false, engine::json::Object{{"FirebaseRemoteSource", (dir.path() / "firebase.json").string()}});
-  launch.Seconds(1);
-  EXPECT_TRUE(launch.hub().FireBase_Quorl_Ad_Timer);
-  EXPECT_TRUE(launch.hub().timerStartedDelayAdTimer);
-  EXPECT_FLOAT_EQ(launch.hub().timeToCompleteDelayAdTimer, 12);
-  EXPECT_TRUE(game::FirebaseHandler::variationB);
-}
-
 TEST(RemoteValues, GearUpStaysOffForItsLengthAndNeverReArms) {
   HubLaunch launch(Doc(R"({"Initial_GearUpTimerWork":{"InitialTimer":true,"InitialDelay_Timer":45}})"));
   launch.Seconds(1);  // the configuration arrives within the first second
@@ -319,5 +304,21 @@ TEST(RemoteValues, AdvertisingIdIsCreatedOnceAndKept) {
   }
   engine::Engine noData;
   EXPECT_FALSE(RemoteValues::GetAdvertisingID().has_value());
+}
+
+// A fresh device's id comes from the run's seed: the same seed gives the same id.
+TEST(RemoteValues, AFreshAdvertisingIdFollowsTheSeed) {
+  auto idFor = [](uint64_t seed) {
+    testsupport::TempDir dir("adid");
+    engine::EngineConfig cfg;
+    cfg.dataDir = dir.str();
+    cfg.seed = seed;
+    engine::Engine e(cfg);
+    return RemoteValues::GetAdvertisingID().value_or("");
+  };
+  std::string first = idFor(5);
+  EXPECT_EQ(first.size(), 36u);
+  EXPECT_EQ(idFor(5), first);
+  EXPECT_NE(idFor(6), first);
 }
 }  // namespace

@@ -120,6 +120,7 @@ TEST_F(AdTimerOrder, ValuesAfterTheHubsApplyStartTheDelayTimerWithTheirLength) {
   launch.Seconds(2);
   auto& hub = launch.hub();
   ASSERT_LT(LogIndex(launch, "Initialize remote call: Ended"), LogIndex(launch, "RemoteFireBase Timer Float12"));
+  EXPECT_TRUE(hub.FireBase_Quorl_Ad_Timer);
   EXPECT_TRUE(hub.timerStartedDelayAdTimer);
   EXPECT_FLOAT_EQ(hub.timeToCompleteDelayAdTimer, 12);
   EXPECT_TRUE(hub.ShowAdNow);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analytics_launch.h"
+#include "engine/scene.h"
 #include "engine/time.h"
 
 using analyticstest::AnalyticsLaunch;
@@ -91,8 +92,23 @@ TEST_F(LevelTimer, TestOperationsSendTheTestModeLevel) {
   EXPECT_EQ(ga[1]["params"]["score"], Value(0));
 }
 
+const engine::SceneRegistration kNextScene("Test.NextScene", [] {});
+
+// A level is timed from the menus' scene into the gameplay scene: the timer and its running
+// measurement survive the load.
 TEST_F(LevelTimer, LivesAcrossSceneLoads) {
-  EXPECT_EQ(timer().gameObject()->scene(), engine::Engine::Current()->dontDestroyScene());
+  At(10);
+  LevelTimeCalculation* before = &timer();
+  before->StartLevelTimer();
+  engine::SceneManager::LoadScene("Test.NextScene");
+  At(25);
+  ASSERT_EQ(engine::SceneManager::GetActiveScene()->name(), "Test.NextScene");
+  ASSERT_TRUE(LevelTimeCalculation::Instance);
+  EXPECT_EQ(&timer(), before);
+  EXPECT_TRUE(timer().isTimerStarted);
+  size_t mark = launch_.Mark();
+  timer().CompleteLevelTimer(4);
+  EXPECT_EQ(Names(mark, "GameAnalytics"), std::vector<std::string>{"AverageTime:_Level_4:_Time_15_Sec"});
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "analytics_launch.h"
 #include "game/ads/RemoteValues.h"
+#include "game/analytics/HubAnalytics.h"
 
 using analyticstest::AnalyticsLaunch;
 using analyticstest::Short;
@@ -98,7 +99,87 @@ const Case kCases[] = {
     {"callers' texts are taken as they are", [](RemoteValues& h) { h.LogSelectedMode("{n}\"x"); },
      {Design("Selected_Mode_{n}\"x"), Path(R"({"Design":{"Selected_Mode":"{n}\"x"}})"),
       Firebase("Selected_Mode_{n}\"x")}},
+    {"environment start", [](RemoteValues& h) { h.LogLevelStart("MissionMode", "Desert", 4); },
+     {Progression("Start", "Mode_MissionMode_Env_Desert_Start_Level_4"),
+      Path(R"({"Progression":{"Mode_MissionMode":{"Env_Desert":{"Desert_MissionMode_Level_4":"Start Level4"}}}})"),
+      Firebase("Mode_MissionMode_Env_Desert_Start_Level_4")}},
+    {"mode complete", [](RemoteValues& h) { h.LogLevelCompleteSuccessful("FreeMode", 8, 320.6f); },
+     {Progression("Complete", "Mode_FreeMode_Complete_Level_8", 320),
+      Path(R"({"Progression":{"Mode_FreeMode":{"FreeMode_Level_8":"Complete Level8"}}})"),
+      Firebase("Mode_FreeMode_Complete_Level_8")}},
+    {"level fail", [](RemoteValues& h) { h.LogLevelCompleteFailed(9, 40); },
+     {Progression("Fail", "Failed_Level_9", 40), Path(R"({"Progression":{"Failed_Level_9":"Fail"}})"),
+      Firebase("Failed_Level_9")}},
+    {"environment fail", [](RemoteValues& h) { h.LogLevelCompleteFailed("ParkingMode", "City", 6, 15); },
+     {Progression("Fail", "Mode_ParkingMode_Env_City_Failed_Level_6", 15),
+      Path(R"({"Progression":{"Mode_ParkingMode":{"Env_City":{"City_ParkingMode_Level_6":"Fail Level6"}}}})"),
+      Firebase("Mode_ParkingMode_Env_City_Failed_Level_6")}},
+    {"FTUX fail", [](RemoteValues& h) { h.LogLevelCompleteFailed_FTUX("Tutorial", 2, 5.9f); },
+     {Progression("Fail", "FTUX_Tutorial2", 5), Path(R"({"Progression":{"Fail_FTUX":{"Tutorial":"2"}}})"),
+      Firebase("Fail_FTUX_Tutorial2")}},
+    {"FTUX complete", [](RemoteValues& h) { h.LogLevelCompleteSuccessful_FTUX("Tutorial", 3, 60); },
+     {Progression("Complete", "FTUX_Tutorial3", 60), Path(R"({"Progression":{"Complete_FTUX":{"Tutorial":"3"}}})"),
+      Firebase("Complete_FTUX_Tutorial3")}},
+    {"task start", [](RemoteValues& h) { h.LogTaskStart("Refuel"); },
+     {Progression("Start", "Refuel"), Path(R"({"Progression":{"Task_Start":"Refuel"}})"),
+      Firebase("Task_Start_Refuel")}},
+    {"task fail", [](RemoteValues& h) { h.LogTaskFailed("Deliver", 3); },
+     {Progression("Fail", "Deliver", std::nullopt, "3"), Path(R"({"Progression":{"Task_Fail":"Deliver"}})"),
+      Firebase("Task_Fail_Deliver")}},
+    {"coins spent", [](RemoteValues& h) { h.LogResourceEvent(false, 2.5f, "Truck"); },
+     {Resource("Sink", "Coins", 2.5f, "Truck"), Path(R"({"Design":{"Sink_Coins":"2.5"}})"),
+      Firebase("Sink_Coins_2.5")}},
+    {"environment selected", [](RemoteValues& h) { h.LogSelectedEnviornment("Snow"); },
+     {Design("Selected_Env_Snow"), Path(R"({"Design":"Selected_EnvSnow"})"), Firebase("Selected_Env_Snow")}},
+    {"average time", [](RemoteValues& h) { h.LogAverageTimeEvent(5, 73); },
+     {Design("AverageTime:_Level_5:_Time_73_Sec"),
+      Path(R"({"AverageTime":{"AverageTime_Level_5":"AverageTime_73_Sec"}})")}},
+    {"mode average time", [](RemoteValues& h) { h.LogAverageTimeEvent("TestMode", 1, 0); },
+     {Design("AverageTime:_Mode_TestMode:_Level_1:_Time_0_Sec"),
+      Path(R"({"AverageTime":{"TestMode":{"AverageTime_TestMode_Level_1":"AverageTime_0_Sec"}}})")}},
+    {"custom FTUX event has no Firebase event", [](RemoteValues& h) { h.LogCustomFTUXEvent("Tutorial_Seen"); },
+     {Design("Tutorial_Seen"), Path(R"({"Design":"Tutorial_Seen"})")}},
+    {"custom event", [](RemoteValues& h) { h.LogCustomEvent("Shop_Opened"); },
+     {Design("Shop_Opened"), Path(R"({"Design":"Shop_Opened"})"), Firebase("Shop_Opened")}},
 };
+
+// Screen and button events: one id, the same in every back-end.
+struct ScreenCase {
+  void (game::HubAnalytics::*call)();
+  const char* id;
+};
+const ScreenCase kScreens[] = {
+    {&game::HubAnalytics::LogOpenFirst, "Open_First"},
+    {&game::HubAnalytics::LogGameStart, "Game_Start"},
+    {&game::HubAnalytics::LogPlayerProfile, "Player_Profile"},
+    {&game::HubAnalytics::LogPlayButton, "Play_Button"},
+    {&game::HubAnalytics::LogCharacterSelected, "Character_Selected"},
+    {&game::HubAnalytics::LogVehicle_Selected, "Vehicle_Selected"},
+    {&game::HubAnalytics::LogWeapon_Selected, "Weapon_Selected"},
+    {&game::HubAnalytics::LogGameCompleteHome, "Game_Complete_Home"},
+    {&game::HubAnalytics::LogGameCompleteRestart, "Game_Complete_Restart"},
+    {&game::HubAnalytics::LogGameCompleteNext, "Game_Complete_Next"},
+    {&game::HubAnalytics::LogGameFailedHome, "Game_Failed_Home"},
+    {&game::HubAnalytics::LogGameFailedRestart, "Game_Failed_Restart"},
+    {&game::HubAnalytics::LogGamePauseHome, "Game_Pause_Home"},
+    {&game::HubAnalytics::LogGamePauseRestart, "Game_Pause_Restart"},
+    {&game::HubAnalytics::LogGamePauseResume, "Game_Pause_Resume"},
+};
+
+TEST(Vocabulary, EachScreenEventSendsItsIdToEveryBackEnd) {
+  AnalyticsLaunch launch;
+  launch.Seconds(1);
+  for (const ScreenCase& c : kScreens) {
+    SCOPED_TRACE(c.id);
+    size_t mark = launch.Mark();
+    game::HubAnalytics& hub = launch.hub();
+    (hub.*c.call)();
+    std::vector<Value> got;
+    for (const Value& r : launch.Analytics(mark)) got.push_back(Short(r));
+    std::vector<Value> expected{Design(c.id), Path(std::string(R"({"Design":")") + c.id + "\"}"), Firebase(c.id)};
+    EXPECT_EQ(got, expected);
+  }
+}
 
 TEST(Vocabulary, EachOperationReachesTheBackEndsInOrderWithItsNames) {
   AnalyticsLaunch launch;

@@ -149,10 +149,27 @@ TEST_F(Loader, AnEmptyImageRowStillFillsAndLoads) {
   EXPECT_EQ(engine::SceneManager::GetActiveScene()->name(), "Test.LoaderTarget");
 }
 
-TEST(Scenes, EveryNameOfTheGameIsRegistered) {
+// Each scene of the game, loaded by its name after the splash, builds its objects and runs
+// a second without an error.
+TEST(Scenes, EveryNameOfTheGameBuildsItsScene) {
+  testsupport::TempDir dir("scenes");
+  Launch launch(dir.str());
+  launch.Seconds(0.5);
   for (const char* name : {"Splash", "Vehicle Selection", "ModeSelection", "LevelSelection", "LevelSelectionParking",
-                           "Game Play", "GamePlayParking", "Game Over"})
-    EXPECT_TRUE(engine::SceneManager::Exists(name)) << name;
+                           "Game Play", "GamePlayParking", "Game Over"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(engine::SceneManager::Exists(name));
+    size_t before = launch.Records("log").size();
+    engine::SceneManager::LoadScene(name);
+    launch.Seconds(1);
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), name);
+    EXPECT_FALSE(scene->rootObjects().empty());
+    std::vector<Value> logs = launch.Records("log");
+    for (size_t i = before; i < logs.size(); ++i)
+      EXPECT_NE(logs[i]["level"].asString(), "error") << logs[i]["text"].asString();
+  }
 }
 
 }  // namespace

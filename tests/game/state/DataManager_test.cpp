@@ -9,6 +9,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "game/state/StoredKeys.h"
@@ -43,21 +44,53 @@ const engine::SceneRegistration kOther("Test.OtherScene", [] {
   engine::GameObject::Create("DataManager")->AddComponent<DataManager>();
 });
 
+// Every key a fresh install finds in the store once the game has started, with its type and
+// value; nothing else may be there. A misspelt key shows up twice: missing and unexpected.
+engine::PrefMap FreshInstallStore() {
+  engine::PrefMap want;
+  auto ints = [&](const std::string& prefix, int from, int to, auto value) {
+    for (int n = from; n <= to; ++n) want[prefix + std::to_string(n)] = value(n);
+  };
+  ints("LevelStar", 0, 19, [](int) { return -1; });
+  ints("LevelStarParking", 0, 9, [](int) { return -1; });
+  want["Sound"] = -20.0f;
+  want["Music"] = -20.0f;
+  ints("Vehicle", 1, 10, [](int n) { return n == 1 ? 1 : 0; });
+  ints("TruckVideoNum", 0, 9, [](int) { return 1; });
+  want["CurrentVehicle"] = 1;
+  ints("Tanker", 1, 5, [](int n) { return n == 1 ? 1 : 0; });
+  ints("TankerVideoNum", 0, 4, [](int) { return 1; });
+  want["CurrentTanker"] = 1;
+  ints("FreeModeMission", 0, 4, [](int) { return 0; });
+  want["isRandomPlaneTry"] = 0;
+  want["CheckMenuOrVehicleSelc"] = 0;
+  return want;
+}
+
+TEST(DataManager, AFreshInstallStoresExactlyTheFirstLaunchKeys) {
+  testsupport::TempDir dir("dm");
+  { Launch launch(dir.str()); }
+  engine::PrefStore store;
+  ASSERT_TRUE(store.Open(engine::PrefStore::PathIn(dir.str()), engine::PrefOpenMode::kInspect));
+  const engine::PrefMap want = FreshInstallStore();
+  for (const auto& [key, value] : want) {
+    SCOPED_TRACE(key);
+    const engine::PrefValue* got = store.Find(key);
+    ASSERT_NE(got, nullptr) << "missing";
+    EXPECT_EQ(engine::PrefTypeName(engine::TypeOf(*got)), std::string(engine::PrefTypeName(engine::TypeOf(value))));
+    EXPECT_EQ(*got, value);
+  }
+  for (const std::string& key : store.SortedKeys()) EXPECT_TRUE(want.count(key)) << "unexpected key " << key;
+}
+
+// Keys a fresh install does not store load their own defaults.
 TEST(DataManager, FreshInstallValues) {
   testsupport::TempDir dir("dm");
   Launch launch(dir.str());
   DataManager* dm = DataManager::Instance.get();
   ASSERT_NE(dm, nullptr);
-  for (int n = 1; n <= 10; ++n) {
-    EXPECT_EQ(dm->GetVehicleUnlocked(n), n == 1) << n;
-    EXPECT_EQ(PlayerPrefs::GetInt("TruckVideoNum" + std::to_string(n - 1), -5), 1);
-  }
-  for (int n = 1; n <= 5; ++n) {
-    EXPECT_EQ(dm->GetTankerUnlocked(n), n == 1) << n;
-    EXPECT_EQ(PlayerPrefs::GetInt("TankerVideoNum" + std::to_string(n - 1), -5), 1);
-  }
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(PlayerPrefs::GetInt("LevelStar" + std::to_string(i), 7), -1);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(PlayerPrefs::GetInt("LevelStarParking" + std::to_string(i), 7), -1);
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(dm->GetVehicleUnlocked(n), n == 1) << n;
+  for (int n = 1; n <= 5; ++n) EXPECT_EQ(dm->GetTankerUnlocked(n), n == 1) << n;
   EXPECT_FLOAT_EQ(dm->SoundGetSet(), -20);
   EXPECT_FLOAT_EQ(dm->MusicGetSet(), -20);
   EXPECT_EQ(dm->FreeModeUnlockGetSet(), 1);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 
 #include "engine/settings.h"
@@ -16,6 +17,7 @@ class Geolocation : public testsupport::EngineTest {
  protected:
   Geolocation() {
     server_.server().Get("/json/", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard lock(mutex_);  // the server answers on its own thread
       query_ = req.params.count("fields") ? req.get_param_value("fields") : "";
       if (status_ != 200) {
         res.status = status_;
@@ -45,6 +47,7 @@ class Geolocation : public testsupport::EngineTest {
     return shown;
   }
   testsupport::LocalHttpServer server_;
+  std::mutex mutex_;
   std::string body_, query_;
   int status_ = 200;
 };
@@ -65,6 +68,7 @@ TEST_F(Geolocation, OnlyAnExactCodeOfTheListShowsTheSpecialSplash) {
       {R"({"countryCode":"PK"})", 404, "simple"},
   };
   for (auto c : cases) EXPECT_EQ(Choose(c.body, c.status), c.shown) << c.body << " " << c.status;
+  std::lock_guard lock(mutex_);
   EXPECT_EQ(query_, "status,message,countryCode");
 }
 

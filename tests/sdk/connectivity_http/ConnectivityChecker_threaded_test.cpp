@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -51,8 +52,20 @@ TEST_F(Connectivity, StatusesFollowWhatTheProbeFinds) {
                                                     ConnectivityStatus::Connected}));
 }
 
+// A probe page that answers 200 with a known text: only that text proves the way out is
+// open; a portal that answers 200 with its login page is a walled garden.
+TEST_F(Connectivity, AnExpectedBodyMustBeInTheAnswer) {
+  server_.server().Get("/probe", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<html>Success</html>", "text/html");
+  });
+  engine_.settings().Set("ConnectivityExpectedStatus", 200);
+  engine_.settings().Set("ConnectivityExpectedBody", "Success");
+  EXPECT_EQ(Probe(base_ + "/probe"), ConnectivityStatus::Connected);
+  EXPECT_EQ(Probe(base_ + "/portal"), ConnectivityStatus::WalledGarden);
+}
+
 TEST_F(Connectivity, ProbesRepeatAtTheirInterval) {
-  int hits = 0;
+  std::atomic<int> hits = 0;  // counted on the server's thread
   server_.server().Get("/count", [&](const httplib::Request&, httplib::Response& res) {
     ++hits;
     res.status = 204;
@@ -60,10 +73,10 @@ TEST_F(Connectivity, ProbesRepeatAtTheirInterval) {
   engine_.settings().Set("ConnectivityProbeUrl", base_ + "/count");
   ConnectivityChecker::StartChecking(false, true);
   Seconds(3.5);
-  EXPECT_EQ(hits, 4);  // at 0, 1, 2 and 3 s
+  EXPECT_EQ(hits.load(), 4);  // at 0, 1, 2 and 3 s
   ConnectivityChecker::StartChecking(true, true);
   Seconds(3);
-  EXPECT_EQ(hits, 5);  // stops after its first success
+  EXPECT_EQ(hits.load(), 5);  // stops after its first success
 }
 
 }  // namespace

@@ -22,9 +22,6 @@ class FirebaseOverHttp : public testsupport::EngineTest {
       res.set_content(R"({"adTimer": 7, "variationB": "yes"})", "application/json");
     });
     server_.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
-    // One request per connection, so stopping never waits for an idle keep-alive connection.
-    server_.server().set_keep_alive_max_count(1);
-    server_.server().set_tcp_nodelay(true);
     base_ = server_.Start();
   }
   FirebaseTask FetchFrom(const std::string& url) {
