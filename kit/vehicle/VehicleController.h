@@ -56,6 +56,9 @@ class VehicleController : public engine::Component {
   // Engine torque in N·m. The governed top speed grows with its square root: 70 km/h at
   // 10000, 99 km/h at 20000.
   float engineTorque = 15000;
+  // The truck's gearing on top of that: its governed top speed is multiplied by this, so
+  // trucks differ at the same torque. 1 keeps the torque's own top speed.
+  float topSpeedScale = 1;
   // Newtons of drive per N·m of torque (gearing over wheel radius).
   float torqueToForce = 1.5f;
   // Deceleration of full braking for the truck's own mass, m/s² (towed trailers brake themselves).
