@@ -183,8 +183,9 @@ void PlayerScript::SetNextCheckPointForArrow() {
 
 // ---- triggers -------------------------------------------------------------------------
 
-void PlayerScript::OnTriggerEnter(engine::Component* other) {
-  engine::GameObject* hit = other->gameObject();
+void PlayerScript::OnTriggerEnter(engine::Component* other) { TriggerEntered(other->gameObject()); }
+
+void PlayerScript::TriggerEntered(engine::GameObject* hit) {
   UIManager* ui = UiManage ? UiManage.get() : UIManager::instance.get();
   const std::string& tag = hit->tag();
 
@@ -247,8 +248,10 @@ void PlayerScript::HitMarker(engine::Vector3 at) {
 }
 
 void PlayerScript::OnCollisionEnter(const engine::Collision& collision) {
-  engine::GameObject* hit = collision.gameObject;
-  if (!hit) return;
+  if (collision.gameObject) Collided(collision.gameObject);
+}
+
+void PlayerScript::Collided(engine::GameObject* hit) {
   UIManager* ui = UiManage ? UiManage.get() : UIManager::instance.get();
   const std::string& tag = hit->tag();
   if (tag == "Hurdle") {

@@ -70,6 +70,11 @@ class PlayerScript : public engine::Component {
   // Parking: the truck stops dead at the bay while the closing cutscene plays.
   void JeepFreez();
 
+  // What touching `other` does, by its tag: a trigger entered, a solid thing hit. The
+  // physics hooks call these.
+  void TriggerEntered(engine::GameObject* other);
+  void Collided(engine::GameObject* other);
+
   // Tanker drag for a steering input and speed: 0.5 in hard bends above 50 km/h, 0.05 with
   // the wheel straight, else unchanged (returns `current`).
   static float TankerDrag(float steer, float speedKmh, float current);
