@@ -64,7 +64,9 @@ void PlayerScript::Start() {
   levelNum = c.level;
   CurrentMode = c.mode;
   driveController = GetComponent<kit::VehicleController>();
-  if (driveController) {
+  // The truck idles until the run hands the controls over; a truck first switched on by
+  // that hand-over keeps the engine it was just given.
+  if (driveController && !(UiManage && UiManage->controlsHandedOver())) {
     driveController->fuelInput(0);
     driveController->KillEngine();
   }

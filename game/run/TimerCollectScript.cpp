@@ -14,6 +14,9 @@ void TimerCollectScript::Doanimate() {
   using engine::Tween;
   engine::Transform* t = transform();
   engine::Tween::KillTarget(t);
+  if (flying_)
+    if (auto ui = UIManager::instance) ui->PickTimer();
+  flying_ = true;
   t->localScale(engine::Vector3::one());
   t->localEulerAngles({0, 0, 0});
   Tween::Scale(t, 2.4f, 1).SetEase(engine::Ease::kLinear);
@@ -28,6 +31,7 @@ void TimerCollectScript::Doanimate() {
   engine::Handle<TimerCollectScript> self = this;
   Tween::LocalMove(t, home, 1).SetDelay(2).SetEase(engine::Ease::kOutExpo).OnComplete([self] {
     if (!self) return;
+    self->flying_ = false;
     self->transform()->localScale(engine::Vector3::one());
     if (self->rectTransform) self->rectTransform->localPosition(kParked);
     if (auto ui = UIManager::instance) ui->PickTimer();

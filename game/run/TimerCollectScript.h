@@ -17,10 +17,14 @@ class TimerCollectScript : public engine::Component {
   engine::Handle<engine::RectTransform> rectTransform;       // its own, unless set
   static constexpr engine::Vector2 kParked{1700, 0};
 
+  // A second pickup while the clock is still flying credits the first one's minute at once.
   void Doanimate();
 
  protected:
   void Awake() override;
+
+ private:
+  bool flying_ = false;
 };
 
 }  // namespace game

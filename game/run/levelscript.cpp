@@ -34,7 +34,11 @@ void levelscript::Start() {
   if (IsCutScene && CutScene) {
     CutScene->SetActive(true);
   } else if (gamemanger) {
-    gamemanger->ControlsOnWithoutCutscene();
+    // Without an opening the level starts as the free roaming does, after a moment's fade.
+    gamemanger->ScreenFadeOut();
+    Invoke("ControlsOn", 0.5f, [this] {
+      if (gamemanger) gamemanger->ControlsOnWithoutCutscene();
+    });
   }
 }
 

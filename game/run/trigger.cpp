@@ -25,9 +25,9 @@ void trigger::OnTriggerEnter(engine::Component* other) {
   } else if (hit->CompareTag("Ground")) {
     UIManager* ui = UIManager::instance.get();
     if (!ui || !ui->BeginFailure()) return;
-    // The truck is the sensor's root; the wreck takes its place.
-    engine::Transform* truck = transform();
-    while (truck->parent()) truck = truck->parent();
+    // The wreck takes the truck's place.
+    PlayerScript* player = gameObject()->GetComponentInParent<PlayerScript>();
+    engine::Transform* truck = player ? player->transform() : transform();
     Spawn(vehicleRagdollPrefab, truck);
     if (ui->comFailTextImage.size() > 1 && ui->comFailTextImage[1]) ui->comFailTextImage[1]->SetActive(true);
     if (auto sm = SoundManager::instance) sm->PlayFail();

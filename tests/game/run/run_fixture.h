@@ -29,6 +29,7 @@
 #include "game/run/levelscript.h"
 #include "game/run/trigger.h"
 #include "game/state/DataManager.h"
+#include "game/state/SoundManager.h"
 #include "kit/navigation/RoadNetwork.h"
 #include "kit/traffic/Traffic.h"
 #include "scenes/hud/gameplay_hud.h"
@@ -104,7 +105,6 @@ inline void BuildFixtureWorld(bool parking) {
   GameObject* finish = Trigger("FinishPoint", "Finish", {0, 0, cfg.finishZ - 30}, {10, 4, 4});
   GameObject* effect = GameObject::Create("SuccessEffect", finish->transform());
   effect->SetActive(false);
-  finish->SetActive(false);
   world.finishPoint = finish;
 
   GameObject* markers = GameObject::Create("MapMarker");
@@ -171,6 +171,7 @@ inline void BuildFixtureWorld(bool parking) {
     world.levels.push_back(level);
   }
   scenes::BuildRun(world);
+  GameObject::Create("SoundManager")->AddComponent<game::SoundManager>();
 }
 
 // The two gameplay scenes become the fixture's world, and a boot scene brings the
