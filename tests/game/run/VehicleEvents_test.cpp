@@ -2,6 +2,8 @@
 // drop-off zones; and the driving buttons.
 #include <gtest/gtest.h>
 
+#include "engine/physics/joint.h"
+#include "kit/vehicle/FollowCamera.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
 #include "game/run/ArrowManager.h"
@@ -278,6 +280,45 @@ TEST(VehicleEvents, TheLevelTimerRunsFromTheControlsToTheStoredSuccess) {
   for (auto& r : run.engine().trace().Select("analytics"))
     if (r["name"].asString().rfind("AverageTime:_Mode_MissionMode:_Level_3:_Time_8", 0) == 0) sent = true;
   EXPECT_TRUE(sent);
+}
+
+}  // namespace
+}  // namespace runtest
+
+namespace runtest {
+namespace {
+
+TEST(RunSetUp, TankersByTheLevelAndTheCameraThatFitsThem) {
+  struct Case {
+    bool justTruck, doubleTanker;
+    float distance;
+    int tankers;  // switched on behind the truck
+  } cases[] = {{true, false, 18, 0}, {false, false, 40, 1}, {false, true, 50, 2}};
+  for (auto c : cases) {
+    SCOPED_TRACE("double " + std::to_string(c.doubleTanker) + " just truck " + std::to_string(c.justTruck));
+    Level() = {};
+    Level().justTruck = c.justTruck;
+    Level().doubleTanker = c.doubleTanker;
+    RunLaunch run({{"Mode", 0}, {"CurrentLevel", 2}, {"CurrentVehicle", 3}, {"CurrentTanker", 2},
+                   {"Vehicle1", 1}, {"Tanker1", 1}});
+    run.UntilDriving();
+    run.Seconds(0.3);
+    game::PlayerScript* p = run.player();
+    EXPECT_FLOAT_EQ(run.gm()->DriveCamera->distance, c.distance);
+    int on = 0;
+    for (auto& t : p->tankerpref) on += t && t->activeSelf();
+    on += p->SpawnedTankSecond ? 1 : 0;
+    EXPECT_EQ(on, c.tankers);
+    if (c.tankers > 0) {
+      EXPECT_EQ(p->SpawnedTank.get(), p->tankerpref[2].get());
+    }
+    if (c.doubleTanker) {
+      auto* joint = p->SpawnedTankSecond->GetComponent<engine::Joint>();
+      ASSERT_NE(joint, nullptr);
+      EXPECT_EQ(joint->connectedBody(), p->SpawnedTank->GetComponent<engine::Rigidbody>());
+    }
+  }
+  Level() = {};
 }
 
 }  // namespace
