@@ -402,6 +402,13 @@ void UIManager::SetKinematic(bool on) {
 
 void UIManager::PauseBtnFun() {
   PlayClickSound();
+  // The pause camera takes over the view the player had, so the world behind the menu
+  // stays where it was while the truck is switched off.
+  if (ExtraCamForPauseWhenPlayerOff)
+    if (engine::Camera* view = engine::Camera::main()) {
+      ExtraCamForPauseWhenPlayerOff->transform()->position(view->transform()->position());
+      ExtraCamForPauseWhenPlayerOff->transform()->rotation(view->transform()->rotation());
+    }
   SetActive(ExtraCamForPauseWhenPlayerOff, true);
   SetTruckActive(false);
   SetActive(pauseMenu, true);
