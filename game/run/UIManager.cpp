@@ -151,6 +151,10 @@ void UIManager::Start() {
   }
 
   if (dm) dm->GPCoinsGetSet(0);
+  // The driving controls the player chose: the settings panel applies them only when it is
+  // opened, and the run must not start on another scheme.
+  if (int scheme = dm ? dm->CarControlsGetSet() : 0; scheme >= 0 && scheme <= 2)
+    kit::VehicleController::SetMobileInputType(static_cast<kit::MobileInputType>(scheme));
   if (GameManager) {
     const auto& trucks = GameManager->players_Array;
     size_t i = static_cast<size_t>(choices.vehicle - 1);

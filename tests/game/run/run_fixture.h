@@ -18,6 +18,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/pref_store.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/visual.h"
 #include "engine/scene.h"
 #include "engine/trace.h"
