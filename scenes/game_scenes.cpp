@@ -1,5 +1,6 @@
-// Every scene the game moves between, by its exact name. Each brings its own sound manager
-// and loading panel; the screens of each scene are built by the subsystems that own them.
+// The menu scenes the game moves between, by their exact names (the gameplay scenes have
+// files of their own). Each brings its own sound manager and loading panel; the screens of
+// each scene are built by the subsystems that own them.
 #include <string>
 
 #include "engine/scene.h"
@@ -26,8 +27,6 @@ constexpr SceneInfo kScenes[] = {
     {"ModeSelection", true, true, false, {0.12f, 0.1f, 0.2f, 1}},
     {"LevelSelection", true, true, false, {0.1f, 0.18f, 0.16f, 1}},
     {"LevelSelectionParking", true, true, false, {0.16f, 0.14f, 0.1f, 1}},
-    {"Game Play", false, true, true, {0.3f, 0.5f, 0.7f, 1}},
-    {"GamePlayParking", false, true, true, {0.3f, 0.45f, 0.6f, 1}},
     {"Game Over", true, false, false, {0.14f, 0.1f, 0.12f, 1}},
 };
 

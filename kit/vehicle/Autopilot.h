@@ -47,7 +47,9 @@ const char* AutopilotStatusName(AutopilotStatus status);
 class Autopilot : public engine::Component {
  public:
   // ---- tuning ----
-  float cruiseSpeedKmh = 60;
+  // The speed it keeps on open road; the levels' countdowns are timed against it.
+  static constexpr float kDefaultCruiseSpeedKmh = 60;
+  float cruiseSpeedKmh = kDefaultCruiseSpeedKmh;
   float cornerAcceleration = 2.8f;  // m/s² sideways it allows itself in a bend
   float braking = 2.5f;             // m/s² it plans its slowing with
   float arrivalRadius = 4;          // metres from a target that count as there

@@ -106,21 +106,22 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
   if (HasBonnet(l.cab)) {
     // A bonnet 1.9 m long over the engine, with its grille and the cab behind it.
     Box(body, {w * 0.82f, 1.05f, 1.9f}, {0, kFrameTop + 0.5f, front - 0.95f}, paint);
-    Box(body, {w * 0.6f, 0.8f, 0.06f}, {0, kFrameTop + 0.45f, front + 0.02f}, trim);
+    Box(body, {w * 0.6f, 0.8f, 0.12f}, {0, kFrameTop + 0.45f, front + 0.06f}, trim);
     Box(body, {w * 0.96f, 0.22f, 1.2f}, {0, kFrameTop + 0.05f, front - 0.7f}, Darker(paint, 0.7f));  // fenders
     cabFront = front - 1.9f;
   }
   float cabLength = l.cab == "heavy" ? 2.5f : 2.25f;
   float cabBottom = kFrameTop - 0.1f;
   float cabTop = h;
-  Box(body, {w, cabTop - cabBottom, cabLength}, {0, (cabTop + cabBottom) / 2, cabFront - cabLength / 2}, paint);
-  // Windscreen and side windows, a belt line in the trim colour.
-  float glassH = (cabTop - cabBottom) * 0.34f;
-  float glassY = cabTop - glassH / 2 - 0.18f;
-  Box(body, {w * 0.88f, glassH, 0.05f}, {0, glassY, cabFront + 0.02f}, kGlass);
-  Box(body, {w + 0.04f, glassH * 0.9f, cabLength * 0.45f}, {0, glassY, cabFront - cabLength * 0.3f}, kGlass);
-  Box(body, {w + 0.03f, 0.16f, cabLength * 0.98f}, {0, glassY - glassH / 2 - 0.2f, cabFront - cabLength / 2},
-      trim);
+  // The cab is a stack of slabs rather than windows laid over a box: the painter's sort of
+  // the front end orders whole faces, and faces lying over larger ones flicker through.
+  float height = cabTop - cabBottom;
+  float belt = cabBottom + height * 0.5f, glassTop = cabTop - height * 0.14f;
+  float z = cabFront - cabLength / 2;
+  Box(body, {w, belt - cabBottom, cabLength}, {0, (belt + cabBottom) / 2, z}, paint);
+  Box(body, {w, 0.14f, cabLength}, {0, belt + 0.07f, z}, trim);
+  Box(body, {w * 0.98f, glassTop - belt - 0.14f, cabLength * 0.96f}, {0, (glassTop + belt + 0.14f) / 2, z}, kGlass);
+  Box(body, {w, cabTop - glassTop, cabLength}, {0, (cabTop + glassTop) / 2, z}, paint);
   float back = cabFront - cabLength;
   if (l.cab == "sleeper") {
     // A sleeper box taller than the cab, with a roof fairing over the cab.
@@ -139,10 +140,6 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
     Box(body, {w * 1.02f, 0.12f, 0.12f}, {0, 0.95f, cabFront + 0.35f}, trim);
     for (int s = -1; s <= 1; s += 2) Box(body, {0.12f, 0.8f, 0.12f}, {s * w * 0.42f, 1.25f, cabFront + 0.35f}, trim);
   }
-  if (l.cab == "cabover") {
-    // A grille across the flat front.
-    Box(body, {w * 0.7f, 0.45f, 0.06f}, {0, cabBottom + 0.55f, cabFront + 0.02f}, trim);
-  }
   if (HasBonnet(l.cab)) {
     // Twin exhaust stacks behind the cab.
     for (int s = -1; s <= 1; s += 2) {
@@ -154,7 +151,7 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
   // Bumper and lights at the very front.
   Box(body, {w, 0.34f, 0.3f}, {0, 0.72f, front - 0.1f}, trim);
   for (int s = -1; s <= 1; s += 2)
-    Box(body, {0.36f, 0.2f, 0.05f}, {s * (w / 2 - 0.3f), 1.12f, front + 0.03f}, kHeadlight, true);
+    Box(body, {0.36f, 0.2f, 0.1f}, {s * (w / 2 - 0.3f), 1.12f, front + 0.05f}, kHeadlight, true);
   return back;
 }
 
@@ -196,16 +193,27 @@ void BuildTankerLook(GameObject* tanker, const game::content::TankerLook& l) {
   Box(tanker, {1.1f, 0.3f, len - 0.4f}, {0, kFrameTop - 0.1f, 0}, kChassis);
   GameObject* tank = GameObject::Create("Tank", tanker->transform());
   tank->transform()->localPosition({0, centreY, 0});
+  // Tank and stripe are laid side by side, never one over the other (see the cab).
   if (l.profile == "box") {
-    Box(tank, {w * 0.98f, d * 0.9f, len - 0.3f}, {}, l.paint);
-    Box(tank, {w * 1.0f, 0.35f, len - 0.5f}, {0, 0, 0}, l.stripe);
+    float h = d * 0.9f, band = 0.35f;
+    float lower = (h - band) * 0.45f, upper = h - band - lower;
+    Box(tank, {w * 0.98f, lower, len - 0.3f}, {0, -h / 2 + lower / 2, 0}, l.paint);
+    Box(tank, {w * 0.98f, band, len - 0.3f}, {0, -h / 2 + lower + band / 2, 0}, l.stripe);
+    Box(tank, {w * 0.98f, upper, len - 0.3f}, {0, h / 2 - upper / 2, 0}, l.paint);
   } else {
+    // Three compartments with bands of the stripe colour between them.
     GameObject* barrel = GameObject::Create("Barrel", tank->transform());
     barrel->transform()->localEulerAngles({90, 0, 0});
     if (l.profile == "oval") barrel->transform()->localScale({1.12f, 1, 0.82f});
-    AddShape(barrel, Visual::Shape::kCylinder, {d, len - 0.3f, 1}, {}, l.paint);
-    // The stripe shows where the barrel is widest, along both sides.
-    Box(tank, {w + 0.04f, 0.32f, len - 0.7f}, {}, l.stripe);
+    float ring = 0.35f, body = len - 0.3f;
+    float part = (body - 2 * ring) / 3;
+    for (int i = 0; i < 3; ++i) {
+      float centre = -body / 2 + part / 2 + static_cast<float>(i) * (part + ring);
+      AddShape(barrel, Visual::Shape::kCylinder, {d, part, 1}, {0, centre, 0}, l.paint);
+      if (i < 2)
+        AddShape(barrel, Visual::Shape::kCylinder, {d + 0.06f, ring, 1}, {0, centre + part / 2 + ring / 2, 0},
+                 l.stripe);
+    }
   }
   float top = l.profile == "oval" ? d * 0.41f : d * 0.45f;
   Box(tank, {0.6f, 0.08f, len * 0.7f}, {0, top + 0.06f, 0}, Darker(l.paint, 0.75f));  // the catwalk
