@@ -4,9 +4,7 @@
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "game/state/SoundManager.h"
-#include "scenes/loading_panels.h"
-#include "scenes/prefabs/prefabs.h"
-#include "scenes/ui_kit.h"
+#include "scenes/hud/run_binding.h"
 #include "scenes/world/GameplayWorld.h"
 
 namespace scenes {
@@ -14,10 +12,7 @@ namespace {
 
 void Build() {
   world::GameplayWorld w = world::BuildParkingWorld();
-  world::PreviewLevel(w, 1);
-  engine::GameObject* canvas = ui::MakeCanvas("Canvas");
-  MakeSettingsPanel(canvas->transform(), true);
-  MakeLoadingPanel(canvas->transform());
+  BindRun(w);
   engine::GameObject::Create("SoundManager")->AddComponent<game::SoundManager>()->isMainMenu = false;
 }
 

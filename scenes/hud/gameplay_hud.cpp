@@ -331,10 +331,17 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
   if (world.finishPoint && !world.finishPoint->GetComponent<game::finishpoint>())
     world.finishPoint->AddComponent<game::finishpoint>();
 
+  gm->FreeModeExtraThingsParent = world.freeModeExtraThingsParent;
+  gm->FreeModeExtraThings = world.freeModeExtraThings;
+
   // The follow camera.
-  GameObject* cameraObject = GameObject::Create("DriveCamera");
-  cameraObject->AddComponent<engine::Camera>()->farClipPlane = 1500;
-  auto* follow = cameraObject->AddComponent<kit::FollowCamera>();
+  GameObject* cameraObject = world.driveCamera.get();
+  if (!cameraObject) {
+    cameraObject = GameObject::Create("DriveCamera");
+    cameraObject->AddComponent<engine::Camera>()->farClipPlane = 1500;
+  }
+  auto* follow = cameraObject->GetComponent<kit::FollowCamera>();
+  if (!follow) follow = cameraObject->AddComponent<kit::FollowCamera>();
   gm->DriveCamera = follow;
   gm->DriveCameraObject = cameraObject;
 

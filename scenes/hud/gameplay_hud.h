@@ -30,6 +30,9 @@ struct RunWorld {
   engine::Handle<engine::GameObject> trafficSpawner, trafficManager;
   std::vector<float> levelTime;  // Mission countdowns, index = level - 1
   engine::Handle<engine::GameObject> levelParent;
+  engine::Handle<engine::GameObject> driveCamera;  // with its kit::FollowCamera; made when unset
+  engine::Handle<engine::GameObject> freeModeExtraThingsParent;
+  engine::PrefabFactory freeModeExtraThings;
 };
 
 // Builds the run's controllers and the HUD over `world` and returns the manager. Call from a
