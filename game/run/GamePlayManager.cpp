@@ -15,6 +15,7 @@
 #include "game/state/DataManager.h"
 #include "game/state/SoundManager.h"
 #include "kit/minimap/Minimap.h"
+#include "kit/traffic/Traffic.h"
 #include "kit/vehicle/FollowCamera.h"
 #include "kit/vehicle/VehicleController.h"
 
@@ -67,6 +68,14 @@ void GamePlayManager::Start() {
     }
   }
 
+  // The finish shows from the start, already where the level puts it, so a truck that starts
+  // where the scene keeps the marker does not cross it; the map markers and the checkpoint
+  // chain switch it from then on.
+  if (CurrentMode != GameMode::Free && finishPoint) {
+    if (finishpoint::MovesToFPos(CurrentMode, levelNum)) FinishPointSetPosition();
+    finishPoint->SetActive(true);
+  }
+
   size_t truck = static_cast<size_t>(choices.vehicle - 1);
   if (truck < players_Array.size()) playerPrefab = players_Array[truck];
   if (!playerPrefab) {
@@ -77,6 +86,8 @@ void GamePlayManager::Start() {
   if (DriveCamera) DriveCamera->target(playerPrefab->transform());
   if (auto arrow = ArrowManager::instance) arrow->PositionToFollow = playerPrefab;
   if (miniMapScript) miniMapScript->target = playerPrefab;
+  if (trafficSpawner)
+    if (auto* spawner = trafficSpawner->GetComponent<kit::TrafficSpawner>()) spawner->player = playerPrefab;
 
   switch (CurrentMode) {
     case GameMode::Parking:
@@ -180,6 +191,8 @@ void GamePlayManager::SetGameThings(bool on) {
 
 void GamePlayManager::ControlsOnWithoutCutscene() {
   bool mission = CurrentMode == GameMode::Mission;
+  // What the openings of the levels that keep their finish do: place it now.
+  FinishPointSetPosition();
   SetGameThings(true);
   if (DriveCamera) DriveCamera->enabled(true);
   if (mission) ResetPositionOfPlayer();

@@ -84,9 +84,6 @@ void BindRun(world::GameplayWorld& w) {
       return world::BuildTanker(k, towing ? towing->gameObject() : nullptr);
     });
   run.finishPoint = w.finishPoint;
-  // On from the start, as the editor leaves it: it takes its place at "FPos" half a second
-  // in, and the run's map markers and checkpoint chain switch it from then on.
-  if (w.finishPoint) w.finishPoint->SetActive(true);
   run.mapMarker = w.mapMarker;
   for (engine::Transform* p : w.freeModeSpawnPoints) run.freeModeSpawnPoints.push_back(p->gameObject());
   if (w.trafficSpawner) run.trafficSpawner = w.trafficSpawner->gameObject();

@@ -125,9 +125,11 @@ TEST(VehicleEvents, TheFinishMovesOntoFPosExceptInLevelsSixAndEleven) {
   for (auto c : cases) EXPECT_EQ(game::finishpoint::MovesToFPos(c.mode, c.level), c.moves) << c.level;
   for (int level : {6, 7}) {
     RunLaunch run({{"Mode", 0}, {"CurrentLevel", level}});
-    run.Seconds(1);
     float z = run.gm()->finishPoint->transform()->position().z;
     EXPECT_FLOAT_EQ(z, level == 6 ? Level().finishZ - 30 : Level().finishZ) << "level " << level;
+    run.Seconds(1);
+    EXPECT_FLOAT_EQ(run.gm()->finishPoint->transform()->position().z, Level().finishZ)
+        << "level " << level << ": an opening without a cutscene places the finish as level 6's would";
   }
 }
 
