@@ -123,6 +123,7 @@ inline void BuildFixtureWorld(bool parking) {
   GameObject* spawnerObject = GameObject::Create("TrafficSpawner");
   auto* spawner = spawnerObject->AddComponent<kit::TrafficSpawner>();
   spawner->manager = manager;
+  spawner->maxCars = 0;  // the road stays clear unless a test wants traffic
   spawnerObject->SetActive(false);
   world.trafficManager = traffic;
   world.trafficSpawner = spawnerObject;
