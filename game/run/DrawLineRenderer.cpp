@@ -1,5 +1,6 @@
 #include "game/run/DrawLineRenderer.h"
 
+#include "engine/render/line_renderer.h"
 #include "game/run/PlayerScript.h"
 #include "kit/navigation/NavAgent.h"
 
@@ -11,20 +12,16 @@ void DrawLineRenderer::Awake() {
   instance = this;
   if (!agent) agent = GetComponent<kit::NavAgent>();
   if (!agent) agent = gameObject()->AddComponent<kit::NavAgent>();
+  if (!line) line = GetComponent<engine::LineRenderer>();
+  if (!line) line = gameObject()->AddComponent<engine::LineRenderer>();
 }
 
 void DrawLineRenderer::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-void DrawLineRenderer::SetLine(std::vector<engine::Vector3> points) {
-  line.positions = std::move(points);
-  if (line.onChanged) line.onChanged(line);
-}
-
 void DrawLineRenderer::EnableLine(bool on) {
-  line.enabled = on;
-  if (line.onChanged) line.onChanged(line);
+  if (line) line->enabled(on);
 }
 
 void DrawLineRenderer::FixedUpdate() {
@@ -48,7 +45,7 @@ engine::Routine DrawLineRenderer::PathPass() {
   temp = agent->corners();
   std::vector<engine::Vector3> points = temp;
   for (auto& p : points) p.y = Difference;
-  SetLine(std::move(points));
+  if (line) line->SetPositions(std::move(points));
   agent->isStopped(true);
 }
 

@@ -2,12 +2,14 @@
 // drawn on the road, recomputed every physics step while it is on.
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
 
+namespace engine {
+class LineRenderer;
+}
 namespace kit {
 class NavAgent;
 }
@@ -24,15 +26,8 @@ class DrawLineRenderer : public engine::Component {
   engine::Vector3 DestinationPos;
   std::vector<engine::Vector3> temp;  // the last corners
 
-  // The drawn line: its points and whether it shows. The scene binds `line` to whatever
-  // draws it; the points are kept here either way.
-  struct Line {
-    bool enabled = false;
-    std::vector<engine::Vector3> positions;
-    std::function<void(const Line&)> onChanged;
-  } line;
+  engine::Handle<engine::LineRenderer> line;  // the drawn line; on its own object unless set
 
-  void SetLine(std::vector<engine::Vector3> points);
   void EnableLine(bool on);
 
  protected:

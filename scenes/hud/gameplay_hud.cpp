@@ -19,7 +19,7 @@
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/NavAgent.h"
 #include "kit/vehicle/FollowCamera.h"
-#include "scenes/hud/route_line_view.h"
+#include "engine/render/line_renderer.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
@@ -369,8 +369,12 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
   // The route line.
   GameObject* line = GameObject::Create("LineRender");
   line->AddComponent<kit::NavAgent>();
-  auto* drawer = line->AddComponent<game::DrawLineRenderer>();
-  BindRouteLineView(drawer);
+  auto* ribbon = line->AddComponent<engine::LineRenderer>();
+  ribbon->startWidth = ribbon->endWidth = 1.6f;
+  ribbon->startColor = {0.2f, 0.85f, 1, 0.9f};
+  ribbon->endColor = {0.1f, 0.55f, 1, 0.9f};
+  ribbon->enabled(false);
+  line->AddComponent<game::DrawLineRenderer>()->line = ribbon;
   line->SetActive(false);
   gm->LineRender = line;
 

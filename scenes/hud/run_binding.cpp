@@ -1,5 +1,7 @@
 #include "scenes/hud/run_binding.h"
 
+#include "engine/render/particles.h"
+#include "engine/render/visual.h"
 #include "game/run/TrackCheckPoints.h"
 #include "game/run/cutsceneparking.h"
 #include "game/run/levelscript.h"
@@ -59,6 +61,22 @@ void BindLevel(const world::LevelObjects& lo, bool parking) {
   }
 }
 
+// A one-shot effect that clears itself away.
+engine::PrefabFactory Effect(const char* name, engine::ParticleSystem::Settings (*look)(), bool wreck) {
+  return [name, look, wreck]() -> GameObject* {
+    GameObject* go = GameObject::Create(name);
+    go->AddComponent<engine::ParticleSystem>()->settings = look();
+    if (wreck) {
+      auto* v = go->AddComponent<engine::Visual>();
+      v->size = {2.6f, 1.4f, 7};
+      v->offset = {0, 0.7f, 0};
+      v->color = {0.12f, 0.11f, 0.1f, 1};
+    }
+    engine::Destroy(go, wreck ? 6.0f : 2.0f);
+    return go;
+  };
+}
+
 }  // namespace
 
 void BindRun(world::GameplayWorld& w) {
@@ -73,8 +91,12 @@ void BindRun(world::GameplayWorld& w) {
     const world::TruckObjects& t = w.players[i];
     run.trucks.push_back(t.truck);
     run.tankers.push_back(Handles(t.tankers));
-    if (engine::Transform* sensor = t.truck->transform()->Find(world::kGroundSensor))
-      if (!sensor->gameObject()->GetComponent<game::trigger>()) sensor->gameObject()->AddComponent<game::trigger>();
+    if (engine::Transform* sensor = t.truck->transform()->Find(world::kGroundSensor)) {
+      auto* ground = sensor->gameObject()->GetComponent<game::trigger>();
+      if (!ground) ground = sensor->gameObject()->AddComponent<game::trigger>();
+      ground->coinParticle = Effect("CoinParticle", engine::ParticlePresets::Coins, false);
+      ground->vehicleRagdollPrefab = Effect("VehicleWreck", engine::ParticlePresets::Explosion, true);
+    }
   }
   for (int k = 0; k < 5; ++k)
     run.secondTankers.push_back([k]() -> GameObject* {
@@ -84,6 +106,11 @@ void BindRun(world::GameplayWorld& w) {
       return world::BuildTanker(k, towing ? towing->gameObject() : nullptr);
     });
   run.finishPoint = w.finishPoint;
+  if (w.finishPoint && w.finishPoint->transform()->childCount() > 0) {
+    GameObject* effect = w.finishPoint->transform()->GetChild(0)->gameObject();
+    if (!effect->GetComponent<engine::ParticleSystem>())
+      effect->AddComponent<engine::ParticleSystem>()->settings = engine::ParticlePresets::Success();
+  }
   run.mapMarker = w.mapMarker;
   for (engine::Transform* p : w.freeModeSpawnPoints) run.freeModeSpawnPoints.push_back(p->gameObject());
   if (w.trafficSpawner) run.trafficSpawner = w.trafficSpawner->gameObject();
