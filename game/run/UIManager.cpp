@@ -91,6 +91,12 @@ bool UIManager::BeginCompletion() {
 void UIManager::ControlsHandedOver() {
   if (controlsOn_) return;
   controlsOn_ = true;
+  // The engine button is for an engine the player starts; where the run started it, the
+  // button goes as it would after a press.
+  if (!IsInvoking("EngineOff"))
+    Invoke("HideEngineButton", 1, [this] {
+      if (engine::GameObject* group = ParentOf(EnigneOnHover.get())) group->SetActive(false);
+    });
   if (auto* timer = LevelTimeCalculation::Instance.get()) timer->StartLevelTimer();
 }
 
@@ -126,6 +132,11 @@ void UIManager::Start() {
   DataManager* dm = Data();
   freeModeMission_ = dm && dm->FreeModetoMissionGetSet() == 1;
   engine::GameObject* timerWidget = ParentOf(timeText.get());
+  // Without a countdown the timer stays hidden, also when the HUD comes back after a cutscene.
+  auto dropTimer = [&] {
+    if (timerWidget) timerWidget->SetActive(false);
+    if (GameManager) std::erase(GameManager->gameThings, engine::Handle<engine::GameObject>(timerWidget));
+  };
 
   switch (CurrentMode) {
     case GameMode::Mission:
@@ -139,12 +150,12 @@ void UIManager::Start() {
       if (timeText) timeText->text(SetTimeSpan(mytime));
       break;
     case GameMode::Free:
-      if (timerWidget) timerWidget->SetActive(false);
+      dropTimer();
       if (Hub()) Hub()->Start_FreeMode_RandomAdBreak();
       break;
     case GameMode::Parking:
       SizeTables();
-      if (timerWidget) timerWidget->SetActive(false);
+      dropTimer();
       if (levelNum <= 3)
         if (engine::GameObject* bar = ParentOf(_FreeModeHealthBar.get())) bar->SetActive(false);
       break;
