@@ -25,7 +25,12 @@ TEST_P(ParkingLevel, DrivenToItsBay) {
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Time"), 6);
 }
 
+// The sanitizer build drives one level; the release build drives them all.
+#ifdef __SANITIZE_ADDRESS__
+INSTANTIATE_TEST_SUITE_P(All, ParkingLevel, ::testing::Values(7));
+#else
 INSTANTIATE_TEST_SUITE_P(All, ParkingLevel, ::testing::Range(1, 11));
+#endif
 
 }  // namespace
 }  // namespace e2e
