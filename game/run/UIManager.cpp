@@ -233,10 +233,9 @@ void UIManager::Update() {
       GameOverController();
       break;
     case RunPhase::kComplete:
-      if (CurrentMode == GameMode::Mission) {
-        Countdown();
-        RefuelBar();
-      }
+      // The clock stops with the completion (every closing holds the HUD; a level without
+      // one must not lose its seconds to the wait for the results).
+      if (CurrentMode == GameMode::Mission) RefuelBar();
       GameOverController();
       break;
     case RunPhase::kLeaving:
