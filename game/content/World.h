@@ -35,7 +35,6 @@ struct RoadRecord {
   std::vector<engine::Vector3> points;
   float width = 10;         // metres, both lanes
   float cornerRadius = 0;   // bends rounded into arcs of this radius
-  bool traffic = true;      // traffic cars use its lanes
   template <class V>
   void Visit(V& v) {
     v("name", name);
@@ -43,7 +42,6 @@ struct RoadRecord {
     v("points", points);
     v("width", width);
     v("cornerRadius", cornerRadius);
-    v("traffic", traffic);
   }
 };
 
@@ -125,8 +123,6 @@ struct CardRecord {
 
 struct WorldFile {
   std::string name;  // the scene it is the map of
-  float groundSize = 2000;
-  engine::Color ground{0.36f, 0.55f, 0.3f, 1};
   std::vector<RoadRecord> roads;
   std::vector<PlaceRecord> places;
   std::vector<BuildingRecord> buildings;
@@ -137,8 +133,6 @@ struct WorldFile {
   template <class V>
   void Visit(V& v) {
     v("name", name);
-    v("groundSize", groundSize);
-    v("ground", ground);
     v("roads", roads);
     v("places", places);
     v("buildings", buildings);

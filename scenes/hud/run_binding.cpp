@@ -52,6 +52,9 @@ void BindLevel(const world::LevelObjects& lo, bool parking) {
   for (auto* list : {&lo.checkpoints, &lo.task2CheckPoints, &lo.task3CheckPoints})
     for (GameObject* cp : *list)
       if (!cp->GetComponent<game::TrackCheckPoints>()) cp->AddComponent<game::TrackCheckPoints>();
+  // A later task's checkpoints wait, off, for the task switch that shows them one by one.
+  for (auto* list : {&lo.task2CheckPoints, &lo.task3CheckPoints})
+    for (GameObject* cp : *list) cp->SetActive(false);
   if (parking) {
     // The lot's short opening and the closing at the bay.
     script->IsCutScene = true;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/collider.h"
+
 namespace scenes::world {
 
 using engine::GameObject;
@@ -34,7 +36,15 @@ GameObject* Block(const std::string& name, engine::Transform* parent, Vector3 po
   go->transform()->localPosition(position);
   if (yaw != 0) go->transform()->localEulerAngles({0, yaw, 0});
   AddShape(go, Visual::Shape::kBox, size, {0, size.y / 2, 0}, color);
+  // Anything bigger than a post stops a truck instead of letting it through.
+  if (size.x * size.z > 4) Solid(go, size);
   return go;
+}
+
+void Solid(GameObject* go, Vector3 size) {
+  auto* box = go->AddComponent<engine::BoxCollider>();
+  box->size(size);
+  box->center({0, size.y / 2, 0});
 }
 
 GameObject* Flat(const std::string& name, engine::Transform* parent, Vector3 position, float width, float length,

@@ -17,7 +17,10 @@ engine::GameObject* ShapeObject(const std::string& name, engine::Transform* pare
 // A second (third...) shape on an object that has one.
 engine::Visual* AddShape(engine::GameObject* go, engine::Visual::Shape shape, engine::Vector3 size,
                          engine::Vector3 offset, engine::Color color, bool unlit = false);
-// A box standing on the ground: `position` is the middle of its foot.
+// A solid box collider the size of a shape standing on the ground (static: it has no body).
+void Solid(engine::GameObject* go, engine::Vector3 size);
+// A box standing on the ground: `position` is the middle of its foot; one with a footprint
+// over 4 m² is solid.
 engine::GameObject* Block(const std::string& name, engine::Transform* parent, engine::Vector3 position,
                           engine::Vector3 size, engine::Color color, float yaw = 0);
 // A flat quad on the ground (roads, fields); with `above` it is a marking drawn over the

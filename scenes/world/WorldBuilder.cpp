@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/sky.h"
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/RoadNetwork.h"
 #include "kit/traffic/Traffic.h"
@@ -123,6 +124,7 @@ void Building(const game::content::BuildingRecord& b, Transform* parent, int ind
     AddShape(go, S::kBox, {s.x, storey * 0.55f, s.z}, {0, y0 + storey * 0.725f, 0}, b.color);
   }
   AddShape(go, S::kBox, {s.x * 0.3f, 2.2f, s.z * 0.3f}, {s.x * 0.15f, s.y + 1.1f, -s.z * 0.15f}, Darker(b.color, 0.7f));
+  Solid(go, s);
 }
 
 // ---- places -----------------------------------------------------------------------------
@@ -132,8 +134,8 @@ void PetrolStation(Transform* t) {
   // A canopy on four posts over two pump islands, a shop and a tall price sign.
   for (int x = -1; x <= 1; x += 2)
     for (int z = -1; z <= 1; z += 2) Block("Post", t, {x * 10.0f, 0, z * 6.0f}, {0.5f, 5.5f, 0.5f}, kWhite);
-  ShapeObject("Canopy", t, S::kBox, {0, 5.9f, 0}, {24, 0.9f, 16}, kWhite);
-  ShapeObject("CanopyBand", t, S::kBox, {0, 5.35f, 0}, {24.2f, 0.25f, 16.2f}, kRed, 0, true);
+  ShapeObject("Canopy", t, S::kBox, {0, 6.0f, 0}, {24, 0.7f, 16}, kWhite);
+  ShapeObject("CanopyBand", t, S::kBox, {0, 5.5f, 0}, {24, 0.3f, 16}, kRed, 0, true);
   for (int x = -1; x <= 1; x += 2) {
     Block("PumpIsland", t, {x * 5.0f, 0, 0}, {1.4f, 0.25f, 7}, kConcrete);
     for (int z = -1; z <= 1; z += 2) {
@@ -144,8 +146,9 @@ void PetrolStation(Transform* t) {
   Block("Shop", t, {0, 0, -11}, {20, 4.2f, 6}, {0.9f, 0.88f, 0.82f, 1});
   ShapeObject("ShopFront", t, S::kBox, {0, 2, -7.9f}, {16, 2.4f, 0.2f}, kGlass);
   Block("SignPole", t, {15, 0, 11}, {0.6f, 9, 0.6f}, {0.3f, 0.3f, 0.32f, 1});
-  ShapeObject("Sign", t, S::kBox, {15, 10, 11}, {3.2f, 3, 0.5f}, kRed, 0, true);
-  ShapeObject("SignPanel", t, S::kBox, {15, 10, 11}, {2.6f, 1.2f, 0.6f}, {1, 0.85f, 0.2f, 1}, 0, true);
+  ShapeObject("Sign", t, S::kBox, {15, 11, 11}, {3.2f, 1, 0.5f}, kRed, 0, true);
+  ShapeObject("SignPanel", t, S::kBox, {15, 10, 11}, {3.2f, 1, 0.5f}, {1, 0.85f, 0.2f, 1}, 0, true);
+  ShapeObject("SignBase", t, S::kBox, {15, 9, 11}, {3.2f, 1, 0.5f}, kRed, 0, true);
 }
 
 void Depot(Transform* t) {
@@ -215,11 +218,10 @@ void Farm(Transform* t) {
 
 void AccidentSite(Transform* t) {
   // A tanker on its side on the verge, a police car, cones and spilt fuel.
-  GameObject* wreck = GameObject::Create("OverturnedTanker", t);
+  GameObject* wreck = BuildTankerModel(0, t);
+  wreck->name("OverturnedTanker");
   wreck->transform()->localPosition({0, 1.3f, -3});
-  wreck->transform()->localEulerAngles({0, 15, 80});
-  AddShape(wreck, S::kCylinder, {2.4f, 10, 1}, {0, 0, 0}, {0.78f, 0.8f, 0.84f, 1});
-  wreck->transform()->localEulerAngles({90, 15, 0});
+  wreck->transform()->localEulerAngles({0, 15, 88});
   Flat("Spill", t, {3, 0, -2}, 9, 7, {0.1f, 0.1f, 0.12f, 1}, 20);
   GameObject* police = Block("PoliceCar", t, {-12, 0, 1}, {1.9f, 1.2f, 4.6f}, kWhite, 80);
   AddShape(police, S::kBox, {1.92f, 0.3f, 4.62f}, {0, 0.7f, 0}, {0.1f, 0.2f, 0.6f, 1});
@@ -321,7 +323,6 @@ void Verges(const WorldFile& w, Transform* parent) {
 void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game::content::LevelRecord>& levels,
                  bool traffic) {
   out.world = GameObject::Create("World");
-  Flat("Ground", out.world->transform(), {0, 0, 0}, w.groundSize, w.groundSize, w.ground);
   GameObject* roadsObject = GameObject::Create("Roads", out.world->transform());
   out.roads = roadsObject->AddComponent<kit::RoadNetwork>();
   game::content::BuildRoadGraph(w, out.roads->graph);
@@ -433,9 +434,11 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game:
   out.driveCameraObject->transform()->position(park.position + Vector3{0, 12, -25});
   out.driveCameraObject->transform()->LookAt(park.position);
   out.camera = out.driveCameraObject->AddComponent<engine::Camera>();
-  out.camera->farClipPlane = 700;
+  out.camera->farClipPlane = 450;
   out.camera->backgroundColor = {0.55f, 0.75f, 0.95f, 1};
   out.followCamera = out.driveCameraObject->AddComponent<kit::FollowCamera>();
+  // A clear day's sky; the run's weather changes it.
+  engine::RenderSettings::skybox(engine::Skybox::Create());
   GameObject* light = GameObject::Create("Directional Light");
   light->transform()->localEulerAngles({50, -30, 0});
 }

@@ -4,9 +4,6 @@
 // clock.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <iterator>
-
 #include "e2e_launch.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
@@ -62,8 +59,6 @@ int PickedTimers(const engine::Transform* t) {
   return n;
 }
 
-constexpr int kTightCountdown[] = {4, 14};
-
 class MissionLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(MissionLevel, TasksDrivenWithTimeToSpare) {
@@ -82,12 +77,6 @@ TEST_P(MissionLevel, TasksDrivenWithTimeToSpare) {
   // The finishes lead to the test's cutscene steps, not to the level's end.
   level->IsAnotherCutScene = tasks > 1 || refuels;
   level->OpeningRefuelDone = [] {};  // the truck has the controls already
-  // These countdowns are shorter than the built-in driver's drive of the level without its
-  // timer pickups (a content matter): the test gives them two minutes more, so their task
-  // switches are still driven through, and does not hold them to the 25 to 60 s band.
-  const bool tight = std::find(std::begin(kTightCountdown), std::end(kTightCountdown), number) !=
-                     std::end(kTightCountdown);
-  if (tight) run.ui()->mytime += 120;
 
   if (refuels && tasks == 1) {
     Refuel(run);  // the opening refuel
@@ -109,11 +98,9 @@ TEST_P(MissionLevel, TasksDrivenWithTimeToSpare) {
   }
   int picked = PickedTimers(level->transform());
   ASSERT_TRUE(run.Exec("wait 1"));  // a pickup's minute lands three seconds after the touch
-  float left = run.ui()->mytime - 60.0f * static_cast<float>(picked) - (tight ? 120.0f : 0.0f);
-  if (!tight) {
-    EXPECT_GE(left, 25) << "level " << number;
-    EXPECT_LE(left, 60) << "level " << number;
-  }
+  float left = run.ui()->mytime - 60.0f * static_cast<float>(picked);
+  EXPECT_GE(left, 25) << "level " << number;
+  EXPECT_LE(left, 60) << "level " << number;
   ASSERT_TRUE(run.Exec("wait 2.7"));
   EXPECT_EQ(run.scene(), "Game Over");
   EXPECT_EQ(engine::PlayerPrefs::GetString("GameOverStatus"), "LevelCompleted");
@@ -121,14 +108,11 @@ TEST_P(MissionLevel, TasksDrivenWithTimeToSpare) {
   RecordProperty("secondsLeft", static_cast<int>(left));
 }
 
-// The sanitizer build drives one level with two tasks; the release build drives them all
-// but level 13, whose third task the built-in driver does not finish yet (the run fails on
-// the way from StartPos3).
+// The sanitizer build drives one level with two tasks; the release build drives them all.
 #ifdef __SANITIZE_ADDRESS__
 INSTANTIATE_TEST_SUITE_P(All, MissionLevel, ::testing::Values(4));
 #else
-INSTANTIATE_TEST_SUITE_P(All, MissionLevel,
-                         ::testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14, 15, 16, 17, 18, 19, 20));
+INSTANTIATE_TEST_SUITE_P(All, MissionLevel, ::testing::Range(1, 21));
 #endif
 
 }  // namespace
