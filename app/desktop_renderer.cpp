@@ -66,7 +66,8 @@ void DesktopRenderer::DrawWorld(int width, int height) {
   SDL_RenderClear(renderer_);
   if (!camera) return;
   for (const SkyBand& band : world_.skyBands) {
-    SDL_SetRenderDrawColor(renderer_, Channel(band.color.r), Channel(band.color.g), Channel(band.color.b), 255);
+    SDL_SetRenderDrawColor(renderer_, Channel(band.color.r), Channel(band.color.g), Channel(band.color.b),
+                           255);
     int top = static_cast<int>(band.top);
     SDL_Rect rect{0, top, width, static_cast<int>(band.bottom) - top};
     SDL_RenderFillRect(renderer_, &rect);

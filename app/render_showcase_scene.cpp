@@ -28,8 +28,8 @@ using engine::Material;
 using engine::Vector3;
 using S = engine::Visual::Shape;
 
-GameObject* Part(const std::string& name, engine::Transform* parent, S shape, Vector3 at, Vector3 size, Color color,
-                 std::shared_ptr<Material> material = nullptr) {
+GameObject* Part(const std::string& name, engine::Transform* parent, S shape, Vector3 at, Vector3 size,
+                 Color color, std::shared_ptr<Material> material = nullptr) {
   GameObject* go = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
   go->transform()->localPosition(at);
   auto* v = go->AddComponent<engine::Visual>();
@@ -44,7 +44,8 @@ GameObject* Part(const std::string& name, engine::Transform* parent, S shape, Ve
 class SkyTurner : public engine::Component {
  protected:
   void Update() override {
-    if (auto sky = engine::RenderSettings::skybox()) sky->SetFloat("_Rotation", engine::Time::time() * kShowcaseSkyTurn);
+    if (auto sky = engine::RenderSettings::skybox())
+      sky->SetFloat("_Rotation", engine::Time::time() * kShowcaseSkyTurn);
   }
 };
 
@@ -120,8 +121,12 @@ std::shared_ptr<engine::AnimatorController> WalkerController() {
       .Track("RightLeg", P::kLocalEuler, {{0, {-35, 0, 0}}, {0.4f, {35, 0, 0}}, {0.8f, {-35, 0, 0}}})
       .Track("LeftArm", P::kLocalEuler, {{0, {-30, 0, 0}}, {0.4f, {30, 0, 0}}, {0.8f, {-30, 0, 0}}})
       .Track("RightArm", P::kLocalEuler, {{0, {30, 0, 0}}, {0.4f, {-30, 0, 0}}, {0.8f, {30, 0, 0}}})
-      .Track("Body", P::kLocalPosition, {{0, {0, 0, 0}}, {0.2f, {0, 0.06f, 0}}, {0.4f, {0, 0, 0}},
-                                          {0.6f, {0, 0.06f, 0}}, {0.8f, {0, 0, 0}}});
+      .Track("Body", P::kLocalPosition,
+             {{0, {0, 0, 0}},
+              {0.2f, {0, 0.06f, 0}},
+              {0.4f, {0, 0, 0}},
+              {0.6f, {0, 0.06f, 0}},
+              {0.8f, {0, 0, 0}}});
   auto idle = std::make_shared<engine::AnimationClip>();
   idle->name = "Idle";
   idle->length = 2;
@@ -207,7 +212,8 @@ void BuildShowcase() {
         ->GetComponent<engine::Visual>()
         ->unlit = true;
   auto* line = GameObject::Create(kShowcaseRouteName)->AddComponent<engine::LineRenderer>();
-  line->SetPositions({{2.2f, 0.05f, -6}, {2.2f, 0.05f, 8}, {0.5f, 0.05f, 16}, {-2, 0.05f, 22}, {-2, 0.05f, 34}});
+  line->SetPositions(
+      {{2.2f, 0.05f, -6}, {2.2f, 0.05f, 8}, {0.5f, 0.05f, 16}, {-2, 0.05f, 22}, {-2, 0.05f, 34}});
   line->startWidth = line->endWidth = 0.9f;
   line->startColor = kShowcaseRouteColor;
   line->endColor = {0.1f, 0.5f, 1, 1};
@@ -234,8 +240,8 @@ void BuildShowcase() {
   auto* rain = Effect("Rain", {0, 16, 6}, engine::ParticlePresets::Rain(), 0);
   rain->settings.rateOverTime = 300;
   // Houses along the road so the sky has a skyline to sit behind.
-  const Color walls[4] = {{0.85f, 0.75f, 0.6f, 1}, {0.7f, 0.72f, 0.76f, 1}, {0.8f, 0.45f, 0.35f, 1},
-                          {0.55f, 0.65f, 0.8f, 1}};
+  const Color walls[4] = {
+      {0.85f, 0.75f, 0.6f, 1}, {0.7f, 0.72f, 0.76f, 1}, {0.8f, 0.45f, 0.35f, 1}, {0.55f, 0.65f, 0.8f, 1}};
   for (int i = 0; i < 8; ++i) {
     float z = 30 + 10.0f * static_cast<float>(i);
     float h = 4 + static_cast<float>((i * 5) % 4) * 2;

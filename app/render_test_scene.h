@@ -38,7 +38,8 @@ inline constexpr char kBackKeyLog[] = "RenderTest: back key";
 inline constexpr char kShowcaseSceneName[] = "RenderShowcase";
 inline constexpr float kShowcaseSkyTurn = 20;  // degrees a second, fast enough to see
 inline constexpr char kShowcaseTruckName[] = "SkinTruck";
-inline constexpr engine::Color kShowcaseSkins[3] = {{0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.95f, 0.7f, 0.1f, 1}};
+inline constexpr engine::Color kShowcaseSkins[3] = {
+    {0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.95f, 0.7f, 0.1f, 1}};
 inline constexpr char kShowcaseWalkerName[] = "Walker";
 inline constexpr char kShowcasePondName[] = "Pond";
 inline constexpr engine::Color kShowcaseWaterColor{0.12f, 0.35f, 0.7f, 1};

@@ -22,13 +22,14 @@ using engine::GameObject;
 using engine::Vector3;
 using S = engine::Visual::Shape;
 
-constexpr int kBlocks = 8;            // streets cross every kBlockSize metres, kBlocks each way
-constexpr float kBlockSize = 130;     // so the town spans about 1 km
+constexpr int kBlocks = 8;         // streets cross every kBlockSize metres, kBlocks each way
+constexpr float kBlockSize = 130;  // so the town spans about 1 km
 constexpr float kHalf = kBlocks * kBlockSize / 2;
 constexpr int kCars = 90;
 constexpr float kCameraSpeed = 14;  // m/s
 
-GameObject* Box(const std::string& name, engine::Transform* parent, S shape, Vector3 at, Vector3 size, Color c) {
+GameObject* Box(const std::string& name, engine::Transform* parent, S shape, Vector3 at, Vector3 size,
+                Color c) {
   GameObject* go = parent ? GameObject::Create(name, parent) : GameObject::Create(name);
   go->transform()->localPosition(at);
   auto* v = go->AddComponent<engine::Visual>();
@@ -63,7 +64,9 @@ class TourCamera : public engine::Component {
     float d = std::fmod(engine::Time::time() * kCameraSpeed, 4 * side);
     int leg = static_cast<int>(d / side);
     float f = d - static_cast<float>(leg) * side;
-    const Vector3 corners[4] = {{-side / 2, 0, -side / 2}, {side / 2, 0, -side / 2}, {side / 2, 0, side / 2},
+    const Vector3 corners[4] = {{-side / 2, 0, -side / 2},
+                                {side / 2, 0, -side / 2},
+                                {side / 2, 0, side / 2},
                                 {-side / 2, 0, side / 2}};
     Vector3 a = corners[leg], b = corners[(leg + 1) % 4];
     Vector3 dir = (b - a).normalized();
@@ -88,8 +91,11 @@ void BuildTown() {
     Box("LineX", nullptr, S::kQuad, {0, 0.01f, c}, {2 * kHalf, 1, 0.3f}, marking);
     Box("LineZ", nullptr, S::kQuad, {c, 0.01f, 0}, {0.3f, 1, 2 * kHalf}, marking);
   }
-  const Color walls[5] = {{0.85f, 0.75f, 0.6f, 1}, {0.7f, 0.72f, 0.76f, 1}, {0.8f, 0.45f, 0.35f, 1},
-                          {0.55f, 0.65f, 0.8f, 1}, {0.9f, 0.88f, 0.8f, 1}};
+  const Color walls[5] = {{0.85f, 0.75f, 0.6f, 1},
+                          {0.7f, 0.72f, 0.76f, 1},
+                          {0.8f, 0.45f, 0.35f, 1},
+                          {0.55f, 0.65f, 0.8f, 1},
+                          {0.9f, 0.88f, 0.8f, 1}};
   int n = 0;
   // Each block: a ring of buildings round a yard with trees; every third a tower.
   for (int bx = 0; bx < kBlocks; ++bx)
@@ -107,8 +113,8 @@ void BuildTown() {
       Box("Lamp", nullptr, S::kCylinder, centre + Vector3{-kBlockSize / 2 + 8, 3, -kBlockSize / 2 + 8},
           {0.3f, 6, 1}, {0.3f, 0.3f, 0.32f, 1});
     }
-  const Color paints[4] = {{0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.95f, 0.95f, 0.95f, 1},
-                           {0.95f, 0.75f, 0.1f, 1}};
+  const Color paints[4] = {
+      {0.8f, 0.1f, 0.1f, 1}, {0.1f, 0.3f, 0.8f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.95f, 0.75f, 0.1f, 1}};
   for (int i = 0; i < kCars; ++i) {
     bool alongX = i % 2 == 0;
     int street = (i / 2) % (kBlocks + 1);

@@ -169,7 +169,8 @@ struct Polygon {
 };
 
 Corner Mix(const Corner& a, const Corner& b, float t) {
-  return {a.p + (b.p - a.p) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t, Color::LerpUnclamped(a.color, b.color, t)};
+  return {a.p + (b.p - a.p) * t, a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t,
+          Color::LerpUnclamped(a.color, b.color, t)};
 }
 
 // Keeps the part of `in` where `distance` is not negative.
@@ -233,7 +234,8 @@ const Polygon* ClipToView(const Projector& pr, const Polygon& in, Polygon& x, Po
       inside = plane.Distance(a->c[i].p) >= 0;
     if (inside) continue;
     Polygon* out = a == &x ? &y : &x;
-    ClipBy(*a, [&](const Corner& c) { return plane.Distance(c.p); }, *out);
+    ClipBy(
+        *a, [&](const Corner& c) { return plane.Distance(c.p); }, *out);
     if (out->n < 3) return nullptr;
     a = out;
   }
@@ -282,22 +284,27 @@ bool AddPainted(const Projector& pr, const Polygon& poly, const Paint& paint, fl
   }
   bool checker = paint.pattern == P::kChecker;
   auto k0 = static_cast<long>(std::floor(u0)), k1 = static_cast<long>(std::ceil(u1));
-  auto m0 = checker ? static_cast<long>(std::floor(v0)) : 0L, m1 = checker ? static_cast<long>(std::ceil(v1)) : 1L;
+  auto m0 = checker ? static_cast<long>(std::floor(v0)) : 0L,
+       m1 = checker ? static_cast<long>(std::ceil(v1)) : 1L;
   if (k1 - k0 > kMaxBands || m1 - m0 > kMaxBands || !std::isfinite(u0 + u1 + v0 + v1))
     return AddPiece(pr, poly, Color::LerpUnclamped(first, second, 0.5f), s, pieces);
   bool any = false;
   Polygon band, cell, tmp;
   for (long k = k0; k < k1; ++k) {
     auto lo = static_cast<float>(k), hi = static_cast<float>(k + 1);
-    ClipBy(q, [lo](const Corner& c) { return c.u - lo; }, tmp);
-    ClipBy(tmp, [hi](const Corner& c) { return hi - c.u; }, band);
+    ClipBy(
+        q, [lo](const Corner& c) { return c.u - lo; }, tmp);
+    ClipBy(
+        tmp, [hi](const Corner& c) { return hi - c.u; }, band);
     if (band.n < 3) continue;
     for (long m = m0; m < m1; ++m) {
       const Polygon* piece = &band;
       if (checker) {
         auto vlo = static_cast<float>(m), vhi = static_cast<float>(m + 1);
-        ClipBy(band, [vlo](const Corner& c) { return c.v - vlo; }, tmp);
-        ClipBy(tmp, [vhi](const Corner& c) { return vhi - c.v; }, cell);
+        ClipBy(
+            band, [vlo](const Corner& c) { return c.v - vlo; }, tmp);
+        ClipBy(
+            tmp, [vhi](const Corner& c) { return vhi - c.v; }, cell);
         if (cell.n < 3) continue;
         piece = &cell;
       }
@@ -322,8 +329,9 @@ bool AddTriangle(const Projector& pr, const Triangle& cam, const Triangle& unit,
   a.n = 3;
   // A box face's pattern runs along the two axes it spans; a quad's along x and z.
   Vector3 un = Vector3::Cross(unit[1] - unit[0], unit[2] - unit[0]);
-  int axis = quad ? 1 : (std::fabs(un.x) > std::fabs(un.y) ? (std::fabs(un.x) > std::fabs(un.z) ? 0 : 2)
-                                                            : (std::fabs(un.y) > std::fabs(un.z) ? 1 : 2));
+  int axis = quad ? 1
+                  : (std::fabs(un.x) > std::fabs(un.y) ? (std::fabs(un.x) > std::fabs(un.z) ? 0 : 2)
+                                                       : (std::fabs(un.y) > std::fabs(un.z) ? 1 : 2));
   for (size_t i = 0; i < 3; ++i) {
     const float p[3] = {unit[i].x, unit[i].y, unit[i].z};
     a.c[i].p = cam[i];
@@ -332,7 +340,8 @@ bool AddTriangle(const Projector& pr, const Triangle& cam, const Triangle& unit,
     a.c[i].v = (quad ? p[2] : p[(axis + 2) % 3]) + 0.5f;
   }
   // The light was turned into camera space with the triangle, so the product is the world's.
-  float light = paint.unlit ? 1 : kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(n * (1 / len), pr.light));
+  float light =
+      paint.unlit ? 1 : kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(n * (1 / len), pr.light));
   return AddPainted(pr, a, paint, light, s, pieces);
 }
 
@@ -363,7 +372,8 @@ void ForEachVisible(engine::GameObject* go, F& f) {
 
 constexpr int kDiscCorners = 8;
 
-void AddParticles(const Projector& pr, const engine::ParticleSystem& ps, bool cull, Scratch& s, WorldFrame& out) {
+void AddParticles(const Projector& pr, const engine::ParticleSystem& ps, bool cull, Scratch& s,
+                  WorldFrame& out) {
   using Look = engine::ParticleSystem::Look;
   const engine::ParticleSystem::Particle* flakes = ps.particles();
   Look look = ps.settings.look;
@@ -434,7 +444,6 @@ void AddLine(const Projector& pr, const engine::LineRenderer& line, bool cull, S
     return;
   }
   std::vector<Piece>& target = hi.y <= kGroundLayerTop ? s.ground : s.shapes;
-  if (&target == &s.ground) lo.y = hi.y = 0;
   std::vector<float> along(pts.size(), 0);
   for (size_t i = 1; i < pts.size(); ++i)
     along[i] = along[i - 1] + Vector3::Distance(pts[i - 1], pts[i]);
@@ -477,7 +486,8 @@ void AddLine(const Projector& pr, const engine::LineRenderer& line, bool cull, S
     float length = along[i + 1] - along[i];
     int cuts = std::clamp(static_cast<int>(std::ceil(length / kLinePieceLength)), 1, 64);
     for (int k = 0; k < cuts; ++k) {
-      float t0 = static_cast<float>(k) / static_cast<float>(cuts), t1 = static_cast<float>(k + 1) / static_cast<float>(cuts);
+      float t0 = static_cast<float>(k) / static_cast<float>(cuts),
+            t1 = static_cast<float>(k + 1) / static_cast<float>(cuts);
       Vector3 a = Vector3::Lerp(pts[i], pts[i + 1], t0), b = Vector3::Lerp(pts[i], pts[i + 1], t1);
       Vector3 sa = Vector3::Lerp(prevSide, nextSide, t0), sb = Vector3::Lerp(prevSide, nextSide, t1);
       if (&target == &s.ground) a.y = b.y = kQuadLift * 2;  // above road markings
@@ -546,7 +556,8 @@ void SkyDisc(const Projector& pr, float distance, Vector3 centre, float radius, 
 constexpr int kSkyBands = 28;
 bool SkyAsBands(const Projector& pr, const engine::Skybox& sky, std::vector<SkyBand>& bands) {
   Quaternion toWorld = pr.toCamera.Inverse();
-  Vector3 right = toWorld * Vector3::right(), up = toWorld * Vector3::up(), forward = toWorld * Vector3::forward();
+  Vector3 right = toWorld * Vector3::right(), up = toWorld * Vector3::up(),
+          forward = toWorld * Vector3::forward();
   if (std::fabs(right.y) > 1e-3f || up.y <= 1e-3f) return false;
   // The window row of a ray straight ahead at camera height `yc` up the view plane.
   auto row = [&](float yc) { return (0.5f - yc / (2 * pr.halfH)) * pr.height; };
@@ -581,7 +592,8 @@ void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<SkyBan
   for (size_t r = 0; !level && r + 1 < std::size(kRings); ++r) {
     Color band = SkyAt(sky, (kRings[r] + kRings[r + 1]) * 0.5f);
     for (int k = 0; k < kSegments; ++k) {
-      float a0 = 360.0f * static_cast<float>(k) / kSegments, a1 = 360.0f * static_cast<float>(k + 1) / kSegments;
+      float a0 = 360.0f * static_cast<float>(k) / kSegments,
+            a1 = 360.0f * static_cast<float>(k + 1) / kSegments;
       float e0 = kRings[r], e1 = kRings[r + 1];
       Polygon poly;
       poly.n = 4;
@@ -611,7 +623,8 @@ void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<SkyBan
   };
   Color shade = Color::LerpUnclamped(sky.cloudColor, sky.horizon, 0.45f);
   for (int i = 0; i < sky.clouds; ++i) {
-    float az = 360.0f * (static_cast<float>(i) + next() * 0.6f) / static_cast<float>(sky.clouds) + sky.rotation;
+    float az =
+        360.0f * (static_cast<float>(i) + next() * 0.6f) / static_cast<float>(sky.clouds) + sky.rotation;
     float el = std::max(2.0f, sky.cloudElevation + (next() - 0.5f) * 10);
     float size = 4 + 5 * next();
     int puffs = 3 + static_cast<int>(next() * 3);
@@ -620,8 +633,8 @@ void BuildSky(const Projector& pr, const engine::Skybox& sky, std::vector<SkyBan
       for (int k = 0; k < puffs; ++k) {
         float offset = (static_cast<float>(k) - static_cast<float>(puffs - 1) * 0.5f) * size * 0.9f;
         float lift = (k == puffs / 2 ? 0.5f : 0) * size * 0.5f - (pass == 0 ? size * 0.22f : 0);
-        SkyDisc(pr, distance, Direction(az + offset, el + lift), size * (k == puffs / 2 ? 1.1f : 0.85f), 0.55f,
-                pass == 0 ? shade : sky.cloudColor, out);
+        SkyDisc(pr, distance, Direction(az + offset, el + lift), size * (k == puffs / 2 ? 1.1f : 0.85f),
+                0.55f, pass == 0 ? shade : sky.cloudColor, out);
       }
   }
 }
@@ -633,7 +646,8 @@ float FaceLight(Vector3 normal) {
   return kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(normal, towardsLight));
 }
 
-void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame& out, const WorldOptions& options) {
+void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame& out,
+                const WorldOptions& options) {
   std::shared_ptr<engine::Skybox> sky = camera.activeSkybox();
   // Under a sky the window clears to the ground, which saves filling the ground plane's
   // triangles: the sky covers everything above the horizon.
@@ -730,10 +744,10 @@ void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame&
         if (any) ++out.visuals;
       }
     }
-    if (auto* ps = go->GetComponent<engine::ParticleSystem>(); ps && ps->enabled() && ps->particleCount() > 0)
-      AddParticles(pr, *ps, options.cull, s, out);
-    if (auto* line = go->GetComponent<engine::LineRenderer>(); line && line->enabled())
-      AddLine(pr, *line, options.cull, s, out);
+    for (engine::ParticleSystem* ps : go->GetComponents<engine::ParticleSystem>())
+      if (ps->enabled() && ps->particleCount() > 0) AddParticles(pr, *ps, options.cull, s, out);
+    for (engine::LineRenderer* line : go->GetComponents<engine::LineRenderer>())
+      if (line->enabled()) AddLine(pr, *line, options.cull, s, out);
   };
   for (engine::Scene* scene : engine::Engine::Current()->loadedScenes())
     for (engine::GameObject* root : scene->rootObjects())

@@ -40,12 +40,12 @@ struct WorldFrame {
   // triangles (a tilted one), then the sun and the clouds as triangles. Opaque.
   std::vector<SkyBand> skyBands;
   std::vector<ScreenVertex> skyTriangles;
-  std::vector<ScreenVertex> triangles;     // three vertices each, in draw order
-  std::vector<DrawRun> runs;               // covering `triangles` in order
-  int visuals = 0;                         // visuals that gave at least one triangle
-  int culled = 0;                          // visuals, systems and lines skipped as out of view
-  int particles = 0;                       // flakes drawn
-  int lines = 0;                           // line renderers that gave a triangle
+  std::vector<ScreenVertex> triangles;  // three vertices each, in draw order
+  std::vector<DrawRun> runs;            // covering `triangles` in order
+  int visuals = 0;                      // visuals that gave at least one triangle
+  int culled = 0;                       // visuals, systems and lines skipped as out of view
+  int particles = 0;                    // flakes drawn
+  int lines = 0;                        // line renderers that gave a triangle
 };
 
 struct WorldOptions {

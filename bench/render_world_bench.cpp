@@ -40,8 +40,10 @@ void BM_HeadlessShowcaseFrame(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Engine e;
   e.LoadFirstScene(app::render_test::kShowcaseSceneName);
-  for (int i = 0; i < 120; ++i) e.Frame(1.0 / 60);  // the effects are all under way
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (int i = 0; i < 120; ++i)
+    e.Frame(1.0 / 60);  // the effects are all under way
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
   state.counters["objects"] = static_cast<double>(e.objectCount());
 }
 BENCHMARK(BM_HeadlessShowcaseFrame)->Unit(benchmark::kMicrosecond);

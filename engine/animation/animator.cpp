@@ -49,7 +49,9 @@ struct AnimatorSystem : EngineSystem {
   }
 };
 
-AnimatorSystem& Animators() { return Engine::Current()->System<AnimatorSystem>(); }
+AnimatorSystem& Animators() {
+  return Engine::Current()->System<AnimatorSystem>();
+}
 
 const std::string kNone;
 
@@ -70,7 +72,8 @@ AnimatorController& AnimatorController::AddParameter(std::string name, AnimatorP
 }
 
 AnimatorController& AnimatorController::AddTransition(std::string from, std::string to,
-                                                      std::vector<AnimatorCondition> conditions, float duration) {
+                                                      std::vector<AnimatorCondition> conditions,
+                                                      float duration) {
   AnimatorTransition t;
   t.from = std::move(from);
   t.to = std::move(to);
@@ -121,6 +124,7 @@ void Animator::OnDisable() {
 }
 
 void Animator::Restart() {
+  bound_ = false;
   bindings_.clear();
   tracks_.clear();
   values_.clear();
@@ -131,13 +135,10 @@ void Animator::Restart() {
     values_.push_back(p.defaultValue);
   for (const AnimatorTransition& t : controller_->transitions()) {
     if ((!t.from.empty() && controller_->FindState(t.from) < 0) || controller_->FindState(t.to) < 0)
-      Log::Warning("Animator on \"" + name() + "\": a transition names a missing state (\"" + t.from + "\" to \"" +
-                   t.to + "\")");
+      Log::Warning("Animator on \"" + name() + "\": a transition names a missing state (\"" + t.from +
+                   "\" to \"" + t.to + "\")");
   }
   current_ = std::clamp(controller_->defaultState(), 0, static_cast<int>(controller_->states().size()) - 1);
-  if (!isActiveAndEnabled()) return;  // binds when switched on
-  Bind();
-  Pose();
 }
 
 void Animator::Bind() {
@@ -207,10 +208,12 @@ int Animator::Parameter(std::string_view n, AnimatorParameter::Type type, const 
 }
 
 void Animator::SetTrigger(std::string_view n) {
-  if (int i = Parameter(n, AnimatorParameter::Type::kTrigger, "trigger"); i >= 0) values_[static_cast<size_t>(i)] = 1;
+  if (int i = Parameter(n, AnimatorParameter::Type::kTrigger, "trigger"); i >= 0)
+    values_[static_cast<size_t>(i)] = 1;
 }
 void Animator::ResetTrigger(std::string_view n) {
-  if (int i = Parameter(n, AnimatorParameter::Type::kTrigger, "trigger"); i >= 0) values_[static_cast<size_t>(i)] = 0;
+  if (int i = Parameter(n, AnimatorParameter::Type::kTrigger, "trigger"); i >= 0)
+    values_[static_cast<size_t>(i)] = 0;
 }
 void Animator::SetBool(std::string_view n, bool value) {
   if (int i = Parameter(n, AnimatorParameter::Type::kBool, "bool"); i >= 0)
@@ -221,7 +224,8 @@ bool Animator::GetBool(std::string_view n) const {
   return i >= 0 && values_[static_cast<size_t>(i)] != 0;
 }
 void Animator::SetFloat(std::string_view n, float value) {
-  if (int i = Parameter(n, AnimatorParameter::Type::kFloat, "float"); i >= 0) values_[static_cast<size_t>(i)] = value;
+  if (int i = Parameter(n, AnimatorParameter::Type::kFloat, "float"); i >= 0)
+    values_[static_cast<size_t>(i)] = value;
 }
 float Animator::GetFloat(std::string_view n) const {
   int i = Parameter(n, AnimatorParameter::Type::kFloat, "float");
@@ -317,7 +321,8 @@ bool Animator::TryTransition() {
       if (to < 0 || (fromAny && to == current_ && !t.canTransitionToSelf)) continue;
       if (t.hasExitTime && normalizedTime() < t.exitTime) continue;
       if (!t.hasExitTime && t.conditions.empty() && fromAny) continue;  // would fire every frame
-      if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](auto& c) { return Holds(c); })) continue;
+      if (!std::all_of(t.conditions.begin(), t.conditions.end(), [this](auto& c) { return Holds(c); }))
+        continue;
       for (const AnimatorCondition& c : t.conditions) {
         int i = controller_->FindParameter(c.parameter);
         if (controller_->parameters()[static_cast<size_t>(i)].type == AnimatorParameter::Type::kTrigger)
@@ -382,12 +387,18 @@ void Animator::Advance(float dt) {
 Vector3 Animator::Sample(int state, float time, size_t b) const {
   const AnimationTrack* track = tracks_[b][static_cast<size_t>(state)];
   if (!track)
-    return bindings_[b].property == Property::kColor ? bindings_[b].base : AnimationTrack::Rest(bindings_[b].property);
+    return bindings_[b].property == Property::kColor ? bindings_[b].base
+                                                     : AnimationTrack::Rest(bindings_[b].property);
   return track->Evaluate(ClipTime(state, time));
 }
 
 void Animator::Pose() {
-  if (current_ < 0) return;
+  if (current_ < 0 || !isActiveAndEnabled()) return;
+  // Parts are found at the first pose, so a builder may add them after the animator.
+  if (!bound_) {
+    Bind();
+    bound_ = true;
+  }
   float w = next_ >= 0 && fadeDuration_ > 0 ? std::clamp(fade_ / fadeDuration_, 0.0f, 1.0f) : 0;
   for (size_t b = 0; b < bindings_.size(); ++b) {
     Binding& binding = bindings_[b];
@@ -401,7 +412,8 @@ void Animator::Pose() {
         t->localPosition(t->localPosition() - binding.applied + v);
         break;
       case Property::kLocalEuler:
-        t->localRotation(t->localRotation() * Quaternion::Euler(binding.applied).Inverse() * Quaternion::Euler(v));
+        t->localRotation(t->localRotation() * Quaternion::Euler(binding.applied).Inverse() *
+                         Quaternion::Euler(v));
         break;
       case Property::kLocalScale: {
         // Someone else rescaled the part since the last pose: that is the new base.

@@ -26,7 +26,9 @@
 // - A transition that has started runs to its end (a cross-fade of `duration` seconds) and
 //   is not interrupted by other transitions; Play and CrossFade do interrupt it.
 // - Switching the animator's object off and on again starts over in the default state with
-//   the parameters at their defaults.
+//   the parameters at their defaults, and puts the parts back as they were.
+// - The parts a clip names are looked up at the first pose after the animator is switched on
+//   or given a controller, so they may be created after it; a missing part is warned about.
 #pragma once
 
 #include <memory>
@@ -89,8 +91,8 @@ class AnimatorController {
   // Returns the controller for chaining. The first state added is the default state.
   AnimatorController& AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
   AnimatorController& AddParameter(std::string name, AnimatorParameter::Type type, float defaultValue = 0);
-  AnimatorController& AddTransition(std::string from, std::string to, std::vector<AnimatorCondition> conditions,
-                                    float duration = 0.1f);
+  AnimatorController& AddTransition(std::string from, std::string to,
+                                    std::vector<AnimatorCondition> conditions, float duration = 0.1f);
   AnimatorController& AddTransition(AnimatorTransition transition);
   // Makes another state the default.
   AnimatorController& SetDefaultState(std::string_view name);
@@ -188,6 +190,7 @@ class Animator : public Component {
   std::vector<Binding> bindings_;
   // For each binding, the track of each state that keys it (or null).
   std::vector<std::vector<const AnimationTrack*>> tracks_;
+  bool bound_ = false;
   int current_ = -1, next_ = -1;
   float time_ = 0, nextTime_ = 0;
   float fade_ = 0, fadeDuration_ = 0;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-void LineRenderer::positionCount(int count) { positions_.resize(static_cast<size_t>(std::max(0, count))); }
+void LineRenderer::positionCount(int count) {
+  positions_.resize(static_cast<size_t>(std::max(0, count)));
+}
 
 void LineRenderer::SetPosition(int index, Vector3 position) {
   if (index < 0 || index >= positionCount()) {

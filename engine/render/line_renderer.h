@@ -21,8 +21,8 @@ class LineRenderer : public Component {
     kView,  // turns its face to the camera, as a ribbon in the air
   };
   Alignment alignment = Alignment::kFlat;
-  bool useWorldSpace = true;  // false: the points are in the object's space
-  bool loop = false;          // joins the last point back to the first
+  bool useWorldSpace = true;           // false: the points are in the object's space
+  bool loop = false;                   // joins the last point back to the first
   float startWidth = 1, endWidth = 1;  // metres, along the line from the first point
   float widthMultiplier = 1;
   Color startColor = Color::white(), endColor = Color::white();

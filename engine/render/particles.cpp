@@ -47,7 +47,9 @@ struct ParticleSystems : EngineSystem {
   }
 };
 
-ParticleSystems& Systems() { return Engine::Current()->System<ParticleSystems>(); }
+ParticleSystems& Systems() {
+  return Engine::Current()->System<ParticleSystems>();
+}
 
 }  // namespace
 
@@ -63,7 +65,9 @@ void ParticleSystem::OnDisable() {
   Systems().Remove(this);
 }
 
-int ParticleSystem::Capacity() const { return std::clamp(settings.maxParticles, 0, kMaxParticles); }
+int ParticleSystem::Capacity() const {
+  return std::clamp(settings.maxParticles, 0, kMaxParticles);
+}
 
 float ParticleSystem::Random01() {
   if (state_ == 0) state_ = settings.seed ? settings.seed : 0x9E3779B9u * ++Systems().seeds;
@@ -98,7 +102,9 @@ void ParticleSystem::Stop(bool clear) {
   if (count_ == 0) playing_ = false;
 }
 
-void ParticleSystem::Clear() { count_ = 0; }
+void ParticleSystem::Clear() {
+  count_ = 0;
+}
 
 void ParticleSystem::Emit(int count) {
   for (int i = 0; i < count; ++i)
@@ -133,7 +139,8 @@ void ParticleSystem::Spawn() {
       break;
     }
     case EmitShape::kBox:
-      at = {Range(-0.5f, 0.5f) * s.boxSize.x, Range(-0.5f, 0.5f) * s.boxSize.y, Range(-0.5f, 0.5f) * s.boxSize.z};
+      at = {Range(-0.5f, 0.5f) * s.boxSize.x, Range(-0.5f, 0.5f) * s.boxSize.y,
+            Range(-0.5f, 0.5f) * s.boxSize.z};
       break;
   }
   Particle& p = pool_[static_cast<size_t>(count_++)];
@@ -272,7 +279,11 @@ ParticleSystem::Settings ParticlePresets::Success() {
   s.speedMax = 12;
   s.sizeMin = 0.25f;
   s.sizeMax = 0.45f;
-  s.colors = {{1, 0.25f, 0.3f, 1}, {1, 0.85f, 0.1f, 1}, {0.2f, 0.8f, 0.3f, 1}, {0.25f, 0.55f, 1, 1}, {0.9f, 0.4f, 1, 1}};
+  s.colors = {{1, 0.25f, 0.3f, 1},
+              {1, 0.85f, 0.1f, 1},
+              {0.2f, 0.8f, 0.3f, 1},
+              {0.25f, 0.55f, 1, 1},
+              {0.9f, 0.4f, 1, 1}};
   s.endColor = {1, 1, 1, 1};
   s.gravityModifier = 0.5f;
   s.drag = 0.6f;

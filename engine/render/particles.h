@@ -68,7 +68,7 @@ class ParticleSystem : public Component {
     float rateOverTime = 10;    // flakes per second while emitting
     std::vector<Burst> bursts;  // in time order
     EmitShape shape = EmitShape::kCone;
-    float angle = 25;   // degrees of spread around the direction
+    float angle = 25;  // degrees of spread around the direction
     float radius = 0.5f;
     Vector3 boxSize{1, 1, 1};
     int maxParticles = 200;

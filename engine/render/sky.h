@@ -15,7 +15,7 @@
 namespace engine {
 
 struct Skybox {
-  Color top{0.28f, 0.5f, 0.86f, 1};      // straight up
+  Color top{0.28f, 0.5f, 0.86f, 1};       // straight up
   Color horizon{0.78f, 0.88f, 0.97f, 1};  // at the horizon, and below it
   bool sun = true;
   Color sunColor{1, 0.96f, 0.75f, 1};

@@ -172,8 +172,9 @@ TEST_F(WorldLooks, FlakesDrawWhereTheyAreAndFadeWithBlending) {
   Build();
   EXPECT_EQ(frame.particles, ps->particleCount());
   bool blended = false;
-  for (const DrawRun& r : frame.runs) blended |= r.blend;
-  EXPECT_TRUE(blended);  // the splash's end colour is translucent
+  for (const DrawRun& r : frame.runs)
+    blended |= r.blend;
+  EXPECT_TRUE(blended);                    // the splash's end colour is translucent
   go->transform()->position({0, 0, -40});  // behind the camera (flakes already out stay out)
   ps->Stop(true);
   ps->Play();

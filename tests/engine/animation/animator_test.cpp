@@ -33,7 +33,8 @@ class Animators : public testsupport::EngineTest {
     run->name = "Run Fast";
     run->length = 0.5f;
     run->loop = false;
-    run->Track("", P::kLocalScale, {{0, {1, 1, 1}}, {0.5f, {1, 2, 1}}}).Track("", P::kColor, {{0, {1, 0, 0}}});
+    run->Track("", P::kLocalScale, {{0, {1, 1, 1}}, {0.5f, {1, 2, 1}}})
+        .Track("", P::kColor, {{0, {1, 0, 0}}});
     controller = std::make_shared<AnimatorController>();
     controller->AddState("Idle", nullptr)
         .AddState("Walk", walk)
@@ -135,7 +136,8 @@ TEST_F(Animators, ExitTimesAndConditionsTable) {
     SCOPED_TRACE(std::string(c.state) + " after " + std::to_string(c.seconds));
     animator->Play("Walk");
     animator->SetBool("Tired", c.tired);
-    for (float t = 0; t < c.seconds; t += 0.05f) animator->Advance(0.05f);
+    for (float t = 0; t < c.seconds; t += 0.05f)
+      animator->Advance(0.05f);
     EXPECT_EQ(animator->currentStateName(), c.state);
   }
 }
@@ -165,6 +167,15 @@ TEST_F(Animators, SwitchingOffRestsThePoseAndStartsOverWhenOn) {
   go->SetActive(true);
   EXPECT_EQ(animator->currentStateName(), "Idle");
   EXPECT_FALSE(animator->GetBool("Tired"));
+}
+
+TEST_F(Animators, PartsMadeAfterTheAnimatorAreFound) {
+  GameObject* dog = GameObject::Create("Dog");
+  auto* a = dog->AddComponent<Animator>();
+  a->controller(controller);
+  GameObject* tail = GameObject::Create("Leg", dog->transform());  // built after the animator
+  a->Play("Walk", 0.5f);
+  EXPECT_NEAR(tail->transform()->localEulerAngles().x, 40, 1e-3);
 }
 
 TEST_F(Animators, UnknownNamesAreWarnedAndIgnored) {
