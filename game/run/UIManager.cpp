@@ -132,11 +132,13 @@ void UIManager::Start() {
   DataManager* dm = Data();
   freeModeMission_ = dm && dm->FreeModetoMissionGetSet() == 1;
   engine::GameObject* timerWidget = ParentOf(timeText.get());
-  // Without a countdown the timer stays hidden, also when the HUD comes back after a cutscene.
-  auto dropTimer = [&] {
-    if (timerWidget) timerWidget->SetActive(false);
-    if (GameManager) std::erase(GameManager->gameThings, engine::Handle<engine::GameObject>(timerWidget));
+  // A widget the run does without stays hidden, also when the HUD comes back after a cutscene.
+  auto drop = [&](engine::GameObject* widget) {
+    if (!widget) return;
+    widget->SetActive(false);
+    if (GameManager) std::erase(GameManager->gameThings, engine::Handle<engine::GameObject>(widget));
   };
+  auto dropTimer = [&] { drop(timerWidget); };
 
   switch (CurrentMode) {
     case GameMode::Mission:
@@ -156,8 +158,7 @@ void UIManager::Start() {
     case GameMode::Parking:
       SizeTables();
       dropTimer();
-      if (levelNum <= 3)
-        if (engine::GameObject* bar = ParentOf(_FreeModeHealthBar.get())) bar->SetActive(false);
+      if (levelNum <= 3) drop(ParentOf(_FreeModeHealthBar.get()));
       break;
   }
 
