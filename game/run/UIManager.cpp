@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -165,7 +166,8 @@ void UIManager::Start() {
   if (dm) dm->GPCoinsGetSet(0);
   // The driving controls the player chose: the settings panel applies them only when it is
   // opened, and the run must not start on another scheme.
-  if (int scheme = dm ? dm->CarControlsGetSet() : 0; scheme >= 0 && scheme <= 2)
+  if (int scheme = dm ? dm->CarControlsGetSet() : engine::PlayerPrefs::GetInt("CarControls", 0);
+      scheme >= 0 && scheme <= 2)
     kit::VehicleController::SetMobileInputType(static_cast<kit::MobileInputType>(scheme));
   if (GameManager) {
     const auto& trucks = GameManager->players_Array;
