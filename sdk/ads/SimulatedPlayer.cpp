@@ -15,7 +15,7 @@ struct PlayerState : engine::EngineSystem {
 };
 
 PlayerState* State() {
-  engine::Engine* e = engine::Engine::Current();
+  engine::Engine* e = engine::Engine::CurrentChecked();
   return e ? &e->System<PlayerState>() : nullptr;
 }
 
@@ -82,7 +82,7 @@ FullScreenAdPolicy SimulatedPlayer::Policy() {
   return s ? s->policy : FullScreenAdPolicy{FullScreenAdAction::kClose, RewardDelivery::kMissing, PaidDelivery::kMissing};
 }
 bool SimulatedPlayer::Answers() {
-  engine::Engine* e = engine::Engine::Current();
+  engine::Engine* e = engine::Engine::CurrentChecked();
   if (!e) return false;
   return e->config().headless || e->System<PlayerState>().chosen;
 }
