@@ -14,8 +14,8 @@ struct PlayerState : engine::EngineSystem {
   bool chosen = false;
 };
 
-PlayerState* State() {
-  engine::Engine* e = engine::Engine::CurrentChecked();
+PlayerState* State(const char* call) {
+  engine::Engine* e = engine::Engine::CurrentChecked(call);
   return e ? &e->System<PlayerState>() : nullptr;
 }
 
@@ -71,18 +71,23 @@ void SimulatedPlayer::Set(FullScreenAdAction action) {
   Set(policy);
 }
 void SimulatedPlayer::Set(const FullScreenAdPolicy& policy) {
-  if (PlayerState* s = State()) {
+  if (PlayerState* s = State("SimulatedPlayer::Set")) {
     s->policy = policy;
     s->chosen = true;
   }
 }
-FullScreenAdAction SimulatedPlayer::NextFullScreenAd() { return Policy().action; }
-FullScreenAdPolicy SimulatedPlayer::Policy() {
-  PlayerState* s = State();
+namespace {
+// Off the main thread (a contract failure) nothing is watched and nothing is paid.
+FullScreenAdPolicy PolicyFor(const char* call) {
+  PlayerState* s = State(call);
   return s ? s->policy : FullScreenAdPolicy{FullScreenAdAction::kClose, RewardDelivery::kMissing, PaidDelivery::kMissing};
 }
+}  // namespace
+
+FullScreenAdAction SimulatedPlayer::NextFullScreenAd() { return PolicyFor("SimulatedPlayer::NextFullScreenAd").action; }
+FullScreenAdPolicy SimulatedPlayer::Policy() { return PolicyFor("SimulatedPlayer::Policy"); }
 bool SimulatedPlayer::Answers() {
-  engine::Engine* e = engine::Engine::CurrentChecked();
+  engine::Engine* e = engine::Engine::CurrentChecked("SimulatedPlayer::Answers");
   if (!e) return false;
   return e->config().headless || e->System<PlayerState>().chosen;
 }
