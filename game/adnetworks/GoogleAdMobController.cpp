@@ -511,7 +511,6 @@ bool GoogleAdMobController::CanShowRewardedAd() { return rewardedAd && rewardedA
 void GoogleAdMobController::ShowRewardedAd(RewardCallback callback) {
   RewardedCallBack = std::move(callback);
   const uint64_t show = ++rewardShow_;
-  rewardGranted_ = false;
   bool ready = CanShowRewardedAd();
   TraceCall("ShowRewardedAd", "rewarded", Placement(AdFormat::Rewarded), ready ? "shown" : "not-ready");
   if (ready) {
@@ -535,9 +534,11 @@ void GoogleAdMobController::OnRewardEarned(uint64_t show, const ads::Reward& rew
   char amount[32];
   std::snprintf(amount, sizeof amount, "%g", reward.Amount);
   PrintStatus(std::string("Admob User earned Rewarded ad a reward: ") + amount + " " + reward.Type + " ");
-  // Once per show, and only for the show whose callback is stored.
-  if (show != rewardShow_ || rewardGranted_ || !RewardedCallBack) return;
-  rewardGranted_ = true;
+  // At most once per show (a network may send the reward twice, or late after the close);
+  // the callback is the one stored last, as a later ShowRewardedAd replaces it.
+  if (show <= rewardedShowGranted_) return;
+  rewardedShowGranted_ = show;
+  if (!RewardedCallBack) return;
   RewardCallback callback = std::move(RewardedCallBack);
   RewardedCallBack = nullptr;
   callback();

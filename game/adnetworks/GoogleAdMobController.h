@@ -103,8 +103,8 @@ class GoogleAdMobController : public IAdmobAdapter {
 
   uint64_t bannerGeneration_ = 0, squareGeneration_ = 0;
   uint64_t interstitialLoad_ = 0, rewardedLoad_ = 0, appOpenLoad_ = 0;
-  uint64_t rewardShow_ = 0;
-  bool rewardGranted_ = false;
+  uint64_t rewardShow_ = 0;           // shows started
+  uint64_t rewardedShowGranted_ = 0;  // the latest show that granted its reward
   AdmobPosition bannerPosition_ = AdmobPosition::Top;
   // The units the current ads were requested with (test or real).
   std::string bannerUnit_, squareUnit_, interstitialUnit_, rewardedUnit_, appOpenUnit_;

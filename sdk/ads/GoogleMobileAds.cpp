@@ -431,12 +431,12 @@ void AdmobSystem::ScheduleClose(const std::shared_ptr<FullScreenState>& st, uint
   Raise(
       delay, std::string(Name(st->format)) + " closed",
       [this, st, id] {
-        if (showId == id && showing) {
-          showing.reset();
-          showingState.reset();
-          closing = false;
-          SyncOverlay();
-        }
+        // Closed once: whoever came first (the person, the simulated player) closed it.
+        if (showId != id || !showing) return false;
+        showing.reset();
+        showingState.reset();
+        closing = false;
+        SyncOverlay();
         Trace("closed", st->format, st->unitId);
         return true;
       },
