@@ -25,9 +25,9 @@
 //   neither an ad nor an error), "ShowErrorCode", "PaidEvents" (test units send none),
 //   "CollapsibleFillRate" (how often a collapsible request is served a collapsible banner) }.
 //
-// What the player does with a full-screen ad: in a window the person answers the overlay
-// (sdk/ads/AdOverlay.h); in headless runs, or once a script chose a policy, the simulated
-// player does (sdk/ads/SimulatedPlayer.h).
+// What the player does with a full-screen ad: in a window played by a person, the person
+// answers the overlay (sdk/ads/AdOverlay.h); in scripted, autoplayed and headless runs the
+// simulated player does (sdk/ads/SimulatedPlayer.h).
 #pragma once
 
 #include <atomic>

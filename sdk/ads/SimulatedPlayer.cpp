@@ -12,6 +12,7 @@ namespace {
 struct PlayerState : engine::EngineSystem {
   FullScreenAdPolicy policy;
   bool chosen = false;
+  bool person = false;
 };
 
 PlayerState* State(const char* call) {
@@ -89,7 +90,11 @@ FullScreenAdPolicy SimulatedPlayer::Policy() { return PolicyFor("SimulatedPlayer
 bool SimulatedPlayer::Answers() {
   engine::Engine* e = engine::Engine::CurrentChecked("SimulatedPlayer::Answers");
   if (!e) return false;
-  return e->config().headless || e->System<PlayerState>().chosen;
+  PlayerState& s = e->System<PlayerState>();
+  return !s.person || s.chosen;
+}
+void SimulatedPlayer::LeaveToPerson(bool person) {
+  if (PlayerState* s = State("SimulatedPlayer::LeaveToPerson")) s->person = person;
 }
 
 const char* SimulatedPlayer::Name(FullScreenAdAction a) {

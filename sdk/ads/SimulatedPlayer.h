@@ -30,9 +30,12 @@ struct SimulatedPlayer {
   static void Set(const FullScreenAdPolicy& policy);
   static FullScreenAdAction NextFullScreenAd();
   static FullScreenAdPolicy Policy();
-  // Whether the simulated player answers full-screen ads: always in headless runs; in a window
-  // only once a script or a test chose a policy (otherwise the person at the window does).
+  // Whether the simulated player answers full-screen ads: unless a person at the window was
+  // handed them (the window without a script or the autoplay), and even then once a script
+  // or a test chose a policy.
   static bool Answers();
+  // The window's front end: a person plays, so the overlay waits for their clicks.
+  static void LeaveToPerson(bool person);
   static const char* Name(FullScreenAdAction action);
   static const char* Name(RewardDelivery reward);
   static const char* Name(PaidDelivery paid);

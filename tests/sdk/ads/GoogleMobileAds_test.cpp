@@ -254,11 +254,9 @@ TEST_F(AdmobSdkTest, AFullScreenAdCoversTheGameAndTheClosePathIsClickable) {
 
 TEST(AdmobSdkWindow, APersonClosesAnInterstitialOnlyOnceItsCloseButtonShows) {
   engine::Log::SetEcho(false);
-  engine::EngineConfig config;
-  config.headless = false;
-  engine::Engine e(config);
+  engine::Engine e;
   e.trace().KeepInMemory(true);
-  engine::Deliveries::SetRepeatable(true);
+  sdk::SimulatedPlayer::LeaveToPerson(true);
   auto run = [&](double s) {
     double end = e.clock().unscaledTime + s;
     while (e.clock().unscaledTime + 1e-9 < end) e.Frame(1.0 / 60);
