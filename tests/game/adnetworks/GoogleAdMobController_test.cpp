@@ -243,6 +243,37 @@ TEST_F(AdmobTest, RevenueReportsGoOutInOrderForEveryFormat) {
   }
 }
 
+TEST_F(AdmobTest, AClearScheduledBeforeANewerAdOpenedLeavesTheFlagToIt) {
+  Ready();
+  admob().ShowInterstitialAd();
+  Seconds(2.2);
+  ASSERT_TRUE(Logged("Admob Interstitial ad closed."));
+  ASSERT_TRUE(admob().ShowingAd) << "the second after the close";
+  admob().ShowRewardedAd([] {});  // opens within that second
+  Seconds(1.2);
+  EXPECT_TRUE(admob().ShowingAd) << "the interstitial's clear must not uncover the video";
+  Seconds(3);
+  EXPECT_TRUE(Logged("Admob Reward ad closed."));
+  Seconds(1.1);
+  EXPECT_FALSE(admob().ShowingAd);
+}
+
+TEST_F(AdmobTest, AnAppOpenAdThatFailsToPresentResumesTheTimerAndLoadsAnother) {
+  Ready();
+  timer().StartLevelTimer();
+  auto failing = admob().appOpenAd;
+  sdk::SimulatedPlayer::Set(sdk::FullScreenAdAction::kFail);
+  admob().ShowAppOpenAd();
+  EXPECT_TRUE(timer().isPaused);
+  Seconds(0.5);
+  EXPECT_TRUE(Logged("Admob App Open ad failed to present with error: Internal error: another ad is on the screen or "
+                     "the ad could not be shown."));
+  EXPECT_FALSE(timer().isPaused);
+  EXPECT_FALSE(admob().isShowingAppOpenAd);
+  EXPECT_FALSE(admob().ShowingAd);
+  EXPECT_TRUE(admob().appOpenAd && admob().appOpenAd != failing);
+}
+
 TEST_F(AdmobTest, TheInspectorOpensOnceTheSdkRuns) {
   admob().AdmobInspector();
   Frames(2);
