@@ -17,15 +17,17 @@ namespace {
 using namespace sdk::admob;
 
 void Quick(engine::Engine& e) {
-  e.settings().Set("AdmobSimulation",
-                   engine::json::Object{{"BannerRefreshSeconds", 0},
-                                        {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0}}}});
+  e.settings().Set(
+      "AdmobSimulation",
+      engine::json::Object{{"BannerRefreshSeconds", 0},
+                           {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0}}}});
 }
 
 void BM_FrameBare(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Engine e;
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameBare);
 
@@ -35,9 +37,11 @@ void BM_FrameWithBanner(benchmark::State& state) {
   Quick(e);
   BannerView view("banner", AdSize::Banner(), AdPosition::Bottom);
   view.LoadAd({});
-  for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
+  for (int i = 0; i < 10; ++i)
+    e.Frame(1.0 / 60);
   if (AdmobSimulator::banners().size() != 1) state.SkipWithError("the banner did not show");
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameWithBanner);
 
