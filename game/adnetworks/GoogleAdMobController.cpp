@@ -485,27 +485,25 @@ void GoogleAdMobController::ShowInterstitialAd() {
   bool ready = interstitialAd && interstitialAd->CanShowAd();
   TraceCall("ShowInterstitialAd", "interstitial", Placement(AdFormat::Interstitial),
             ready ? "shown" : "not-ready");
-  if (ready) {
-    ThreadDispatcher::Enqueue([self] {
-      GoogleAdMobController* c = self.get();
-      if (!c) return;
+  ThreadDispatcher::Enqueue([self, ready] {
+    GoogleAdMobController* c = self.get();
+    if (!c) return;
+    // The ad may have gone since the call (a reload in between): then nothing shows, and the
+    // game must not wait paused for a close that never comes.
+    if (ready && c->interstitialAd && c->interstitialAd->CanShowAd()) {
       GameAnalytics::NewAdEvent(GAAdAction::Show, GAAdType::Interstitial, "Admob", "Interstitial");
-      if (c->interstitialAd) c->interstitialAd->Show();
+      c->interstitialAd->Show();
       c->MarkShowingAd();
       c->PauseLevelTimer();
-    });
-  } else {
-    ThreadDispatcher::Enqueue([self] {
-      GoogleAdMobController* c = self.get();
-      if (!c) return;
-      ToastMessage::ShowMessage(kNoAd);
-      c->PrintStatus("Admob Interstitial ad is not ready yet.");
-      c->MarkShowingAd();
-      // Cleared after its second like a closed ad, or no app-open ad would show again.
-      c->ShowingAdStatus();
-      c->RequestAndLoadInterstitialAd();
-    });
-  }
+      return;
+    }
+    ToastMessage::ShowMessage(kNoAd);
+    c->PrintStatus("Admob Interstitial ad is not ready yet.");
+    c->MarkShowingAd();
+    // Cleared after its second like a closed ad, or no app-open ad would show again.
+    c->ShowingAdStatus();
+    c->RequestAndLoadInterstitialAd();
+  });
   if (h) h->ConsumeInterstitialDelay();
 }
 
