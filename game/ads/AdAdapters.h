@@ -10,6 +10,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -134,6 +135,14 @@ class IAdmobAdapter : public IAdNetworkAdapter {
   // Any thread. A full-screen ad of either network is showing or has just closed: no
   // app-open ad may cover it. Both adapters read and write it.
   std::atomic<bool> ShowingAd{false};
+  // Any thread. Sets ShowingAd for a full-screen ad that opens or is asked for, and counts it,
+  // so a clear ShowingAdStatus scheduled before it leaves the flag to the newer ad. Both
+  // networks set the flag through this.
+  void MarkShowingAd() {
+    ShowingAdOpenings.fetch_add(1);
+    ShowingAd = true;
+  }
+  std::atomic<uint64_t> ShowingAdOpenings{0};
 };
 
 class IMaxAdapter : public IAdNetworkAdapter {

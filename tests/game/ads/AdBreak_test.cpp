@@ -27,7 +27,7 @@ using game::RemoteValues;
 namespace {
 
 const engine::SceneRegistration kWithPanel("Test.AdBreak", [] {
-  scenes::BuildLongLivedObjects();
+  scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording);
   scenes::MakeAdBreakPanel();
 });
 // A HUD whose start hook runs before the ad-break handler's start.
@@ -37,11 +37,11 @@ struct HudStartingFirst : engine::Component {
   }
 };
 const engine::SceneRegistration kHudFirst("Test.AdBreakHudFirst", [] {
-  scenes::BuildLongLivedObjects();
+  scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording);
   engine::GameObject::Create("HUD")->AddComponent<HudStartingFirst>();
   scenes::MakeAdBreakPanel();
 });
-const engine::SceneRegistration kWithoutPanel("Test.NoAdBreakPanel", [] { scenes::BuildLongLivedObjects(); });
+const engine::SceneRegistration kWithoutPanel("Test.NoAdBreakPanel", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
 
 class AdBreakRun {
  public:

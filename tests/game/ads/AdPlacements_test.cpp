@@ -32,7 +32,7 @@ using game::RemoteValues;
 
 namespace {
 
-const engine::SceneRegistration kPlacementsScene("Test.Placements", [] { scenes::BuildLongLivedObjects(); });
+const engine::SceneRegistration kPlacementsScene("Test.Placements", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
 
 // The pacing timers are off unless a test turns them on; the loading panel is on with a
 // 2 s countdown, so delayed shows come 1.7 s after the request.

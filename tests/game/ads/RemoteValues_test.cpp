@@ -27,7 +27,7 @@ using game::RemoteValues;
 
 namespace {
 
-const engine::SceneRegistration kHubScene("Test.Hub", [] { scenes::BuildLongLivedObjects(); });
+const engine::SceneRegistration kHubScene("Test.Hub", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
 
 // A launch whose remote configuration service serves `remoteJson` (the RemoteJsonValues
 // member; a string is served as text, so it can be broken JSON).
