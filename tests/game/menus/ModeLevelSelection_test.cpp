@@ -300,7 +300,7 @@ TEST_F(Menus, TheVideoUnlockIsOfferedOnTheFirstLockedLevelOnlyAndNeverPastTheCar
         << level;
   Exec("ads watch");
   Exec("click Canvas/Content/Levels/Level20/Lock/WatchVideoBtn");
-  runner_->Seconds(1);
+  runner_->Seconds(17);  // the AdMob video plays to its end before it rewards
   EXPECT_EQ(Data().UnlockLevelGetSet(), 20);
   EXPECT_TRUE(Interactable("Canvas/Content/Levels/Level20")) << "the scene reloaded with the level open";
   for (int level = 1; level <= 20; ++level)
