@@ -30,4 +30,23 @@ inline engine::json::Value ServedConfig(const std::string& remoteFile) {
                               {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
 }
 
+// Both simulated ad networks answering at once: ads load as soon as asked and a rewarded
+// video is over in the next frame, for tests about what a reward does rather than how the
+// networks deliver it. MAX sets up its ads 1.3 s after it starts: wait 2 s after launch.
+// AdMob's banners (the game's two banner units) stay unfilled, so none covers a button.
+inline void AddQuickAds(engine::json::Object& settings) {
+  auto quick = [](engine::json::Object units) {
+    return engine::json::Object{{"InitializeSeconds", 0},
+                                {"RewardedSeconds", 0},
+                                {"InterstitialCloseAfterSeconds", 0},
+                                {"CloseEarlySeconds", 0},
+                                {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0}}},
+                                {"Units", std::move(units)}};
+  };
+  engine::json::Object noFill{{"FillRate", 0}};
+  settings.emplace_back("MaxSimulation", quick({}));
+  settings.emplace_back("AdmobSimulation", quick({{"ca-app-pub-0000000000000000/1000000001", noFill},
+                                                  {"ca-app-pub-0000000000000000/1000000002", noFill}}));
+}
+
 }  // namespace testsupport

@@ -35,11 +35,12 @@ class MenuFixture : public ::testing::Test {
       settings.emplace_back("Reachability", "lan");
       settings.emplace_back("DeviceTotalMemoryBytes", int64_t(8) << 30);
       settings.emplace_back("DeviceAvailableMemoryBytes", int64_t(2) << 30);
+      testsupport::AddQuickAds(settings);
     }
     options.settingsOverride = settings;
     runner_ = std::make_unique<app::Runner>(options);
     runner_->Start();
-    runner_->Seconds(0.5);
+    runner_->Seconds(online ? 2 : 0.5);
     // The privacy question is answered once per install.
     if (Active("Canvas/PrivacyPanel")) Click("Canvas/PrivacyPanel/Box/Accept");
   }

@@ -43,10 +43,13 @@ class Results : public ::testing::Test {
  protected:
   void Boot(bool online = true) {
     app::RunnerOptions o = testsupport::TestRun(dir_.str(), "Splash", !online);
-    if (online)
-      o.settingsOverride = engine::json::Object{{"Reachability", "lan"},
-                                                {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+    if (online) {
+      engine::json::Object settings{{"Reachability", "lan"},
+                                    {"DeviceTotalMemoryBytes", int64_t(8) << 30},
+                                    {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+      testsupport::AddQuickAds(settings);
+      o.settingsOverride = settings;
+    }
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Seconds(4);
@@ -434,7 +437,7 @@ TEST_F(Results, TheRatingPromptReviewsAtTheThresholdAndRemembersALowRating) {
     engine::PlayerPrefs::SetInt("RateNow", 0);
     runner_->engine().settings().Set("ReviewLaunchResult", r.launch);
     size_t mark = Mark();
-    game::RemoteValues::RateUsController();
+    game::RemoteValues::RateUsController->RateUs();
     runner_->Frames(1);
     ASSERT_TRUE(prompt());
     Exec("click OverlayCanvas/RateUsController/RateUsPrompt/Box/Star" + std::to_string(r.stars));
@@ -446,7 +449,7 @@ TEST_F(Results, TheRatingPromptReviewsAtTheThresholdAndRemembersALowRating) {
     for (size_t i = mark; i < all.size(); ++i) reviews += all[i]["kind"].asString() == "review";
     EXPECT_EQ(reviews, r.reviewed ? 2 : 0);
   }
-  game::RemoteValues::RateUsController();
+  game::RemoteValues::RateUsController->RateUs();
   runner_->Frames(1);
   EXPECT_FALSE(prompt()) << "after a low rating the prompt never opens again";
 }
@@ -455,7 +458,7 @@ TEST_F(Results, AFailedReviewRequestStoresNothing) {
   Boot();
   runner_->engine().settings().Set("ReviewRequestResult", "NETWORK_ERROR");
   engine::PlayerPrefs::SetInt("RateNow", 0);
-  game::RemoteValues::RateUsController();
+  game::RemoteValues::RateUsController->RateUs();
   runner_->Frames(1);
   Exec("click OverlayCanvas/RateUsController/RateUsPrompt/Box/Star5");
   runner_->Seconds(1);
@@ -512,7 +515,11 @@ TEST(ResultsScript, AWatchedDoubleCreditsExactlyTwiceTheEarningAndNextPlaysTheNe
                            "expect scene \"Game Play\"\n"
                            "expect pref CurrentLevel 5\n";
   std::string cmd = bin + " --headless --data-dir " + data +
-                    " --set Reachability='\"lan\"' --first-scene \"Game Over\" --script " + script + " 2>&1";
+                    " --set Reachability='\"lan\"'"
+                    // both networks answer at once: a video is over in the next frame
+                    " --set MaxSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0}}'"
+                    " --set AdmobSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0}}'"
+                    " --first-scene \"Game Over\" --script " + script + " 2>&1";
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
