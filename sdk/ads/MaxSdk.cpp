@@ -470,13 +470,13 @@ void MaxSdk::SetBannerExtraParameter(const std::string& unit, const std::string&
   MaxSystem& s = Sdk();
   AdViewState* v = s.View(unit, Kind::Banner);
   if (!v) return;
+  s.Trace("extra", "BANNER", unit, key + "=" + value);
   for (auto& e : v->extras)
     if (e.first == key) {
       e.second = value;
       return;
     }
   v->extras.emplace_back(key, value);
-  s.Trace("extra", "BANNER", unit, key + "=" + value);
 }
 void MaxSdk::UpdateBannerPosition(const std::string& unit, AdViewPosition p) { MoveView(Kind::Banner, unit, p); }
 void MaxSdk::ShowBanner(const std::string& unit) { ShowView(Kind::Banner, unit, true); }
