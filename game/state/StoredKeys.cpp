@@ -84,10 +84,15 @@ const StoredKey* FindStoredKey(std::string_view key) {
   for (const StoredKeyFamily& f : kFamilies) {
     if (!key.starts_with(f.prefix) || key.size() == f.prefix.size()) continue;
     std::string_view digits = key.substr(f.prefix.size());
+    // At most three digits: "LevelStarParking0" is no "LevelStar" key, and nothing overflows.
+    if (digits.size() > 3) continue;
     int n = 0;
-    bool number = digits.size() <= 3;
+    bool number = true;
     for (char ch : digits) {
-      number = number && std::isdigit(static_cast<unsigned char>(ch));
+      if (!std::isdigit(static_cast<unsigned char>(ch))) {
+        number = false;
+        break;
+      }
       n = n * 10 + (ch - '0');
     }
     if (!number || n < f.first || n > f.last) continue;

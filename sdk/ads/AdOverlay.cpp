@@ -23,8 +23,8 @@ const Color kInk{0.12f, 0.14f, 0.2f, 1};
 const Color kAccent{0.13f, 0.55f, 0.95f, 1};
 const Color kReward{0.98f, 0.72f, 0.1f, 1};
 
-engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size,
-                             Vector2 pivot = {0.5f, 0.5f}) {
+engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                             Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
   auto* rt = go->GetComponent<engine::RectTransform>();
   if (!rt) rt = go->AddComponent<engine::RectTransform>();
   rt->SetAnchors(anchorMin, anchorMax);
@@ -81,18 +81,24 @@ void SetText(const engine::Handle<GameObject>& go, const std::string& text) {
 
 const char* Title(AdFormatKind f) {
   switch (f) {
-    case AdFormatKind::Interstitial: return "AdMob Interstitial";
-    case AdFormatKind::Rewarded: return "AdMob Rewarded video";
-    case AdFormatKind::AppOpen: return "AdMob App Open ad";
-    case AdFormatKind::MediumRectangle: return "AdMob Medium rectangle";
-    case AdFormatKind::Banner: return "AdMob Banner";
+    case AdFormatKind::Interstitial:
+      return "AdMob Interstitial";
+    case AdFormatKind::Rewarded:
+      return "AdMob Rewarded video";
+    case AdFormatKind::AppOpen:
+      return "AdMob App Open ad";
+    case AdFormatKind::MediumRectangle:
+      return "AdMob Medium rectangle";
+    case AdFormatKind::Banner:
+      return "AdMob Banner";
   }
   return "AdMob";
 }
 
 bool IsTestUnit(const std::string& unitId) {
   auto& settings = engine::Engine::Current()->settings();
-  for (const char* key : {"AdmobTestBannerId", "AdmobTestInterstitialId", "AdmobTestRewardedId", "AdmobTestAppOpenId"})
+  for (const char* key :
+       {"AdmobTestBannerId", "AdmobTestInterstitialId", "AdmobTestRewardedId", "AdmobTestAppOpenId"})
     if (!unitId.empty() && settings.GetString(key) == unitId) return true;
   return false;
 }
@@ -100,18 +106,27 @@ bool IsTestUnit(const std::string& unitId) {
 // Anchor and pivot of a position code: the banner hugs that edge or corner.
 Vector2 AnchorOf(AdPosition p) {
   switch (p) {
-    case AdPosition::Top: return {0.5f, 1};
-    case AdPosition::Bottom: return {0.5f, 0};
-    case AdPosition::TopLeft: return {0, 1};
-    case AdPosition::TopRight: return {1, 1};
-    case AdPosition::BottomLeft: return {0, 0};
-    case AdPosition::BottomRight: return {1, 0};
-    case AdPosition::Center: return {0.5f, 0.5f};
+    case AdPosition::Top:
+      return {0.5f, 1};
+    case AdPosition::Bottom:
+      return {0.5f, 0};
+    case AdPosition::TopLeft:
+      return {0, 1};
+    case AdPosition::TopRight:
+      return {1, 1};
+    case AdPosition::BottomLeft:
+      return {0, 0};
+    case AdPosition::BottomRight:
+      return {1, 0};
+    case AdPosition::Center:
+      return {0.5f, 0.5f};
   }
   return {0.5f, 1};
 }
 
-std::string Seconds(double s) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s)))); }
+std::string Seconds(double s) {
+  return std::to_string(static_cast<int>(std::ceil(std::max(0.0, s))));
+}
 }  // namespace
 
 void AdOverlay::EnsureObjects() {
@@ -141,7 +156,8 @@ void AdOverlay::EnsureObjects() {
   GameObject* countdown = Label(card, "Countdown", "", 44, kInk);
   Place(countdown, {0, 0}, {1, 0}, {0, 80}, {-80, 80});
   countdown_ = countdown;
-  GameObject* close = Button(ad, "Close", "Close", {0.85f, 0.2f, 0.25f, 1}, [] { AdmobSimulator::CloseFullScreen(); });
+  GameObject* close =
+      Button(ad, "Close", "Close", {0.85f, 0.2f, 0.25f, 1}, [] { AdmobSimulator::CloseFullScreen(); });
   Place(close, {1, 1}, {1, 1}, {-40, -40}, {220, 100}, {1, 1});
   close_ = close;
   ad->SetActive(false);
@@ -151,7 +167,8 @@ void AdOverlay::EnsureObjects() {
   Place(inspector, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   GameObject* heading = Label(inspector, "Title", "Ad Inspector", 60, Color::white());
   Place(heading, {0, 1}, {1, 1}, {0, -70}, {-80, 100});
-  GameObject* lines = Label(inspector, "Units", "", 30, {0.85f, 0.9f, 0.96f, 1}, engine::TextAnchor::kUpperLeft);
+  GameObject* lines =
+      Label(inspector, "Units", "", 30, {0.85f, 0.9f, 0.96f, 1}, engine::TextAnchor::kUpperLeft);
   Place(lines, {0, 0}, {1, 1}, {0, -40}, {-160, -300});
   inspectorText_ = lines;
   GameObject* done = Button(inspector, "Close", "Close", kAccent, [] { MobileAds::CloseAdInspector(); });
@@ -170,7 +187,8 @@ void AdOverlay::Sync() {
 void AdOverlay::SyncBanners() {
   std::vector<ShowingBanner> shown = AdmobSimulator::banners();
   std::vector<uint64_t> ids;
-  for (const ShowingBanner& b : shown) ids.push_back(b.id);
+  for (const ShowingBanner& b : shown)
+    ids.push_back(b.id);
   if (ids == bannerIds_) return;
   for (auto& h : banners_)
     if (h) {
@@ -197,8 +215,9 @@ void AdOverlay::SyncBanners() {
     Place(edge, {0, 0}, {0, 1}, {0, 0}, {18, 0}, {0, 0.5f});
     edge->GetComponent<engine::Image>()->raycastTarget(false);
     bool square = b.size.width == 300;
-    std::string text = std::string(square ? "AdMob 300x250" : "AdMob banner") + (IsTestUnit(b.unitId) ? "  Test Ad" : "") +
-                       (b.collapsible ? "  (collapsible)" : "") + "\n" + b.unitId;
+    std::string text = std::string(square ? "AdMob 300x250" : "AdMob banner") +
+                       (IsTestUnit(b.unitId) ? "  Test Ad" : "") + (b.collapsible ? "  (collapsible)" : "") +
+                       "\n" + b.unitId;
     Label(go, "Text", text, square ? 40 : 30, kInk);
     banners_.push_back(go);
   }
@@ -228,8 +247,9 @@ void AdOverlay::SyncInspector() {
     char fill[64];
     std::snprintf(fill, sizeof fill, "fill %.0f%%, %.2f s, %lld micros", u.fillRate * 100, u.latencySeconds,
                   static_cast<long long>(u.revenueMicros));
-    text += std::string(Name(u.format)) + "  " + u.unitId + "\n    " + u.loadState + "  (" + std::to_string(u.fills) +
-            "/" + std::to_string(u.loads) + " filled, " + std::to_string(u.impressions) + " shown; " + fill + ")" +
+    text += std::string(Name(u.format)) + "  " + u.unitId + "\n    " + u.loadState + "  (" +
+            std::to_string(u.fills) + "/" + std::to_string(u.loads) + " filled, " +
+            std::to_string(u.impressions) + " shown; " + fill + ")" +
             (u.lastError.empty() ? "" : "  last error: " + u.lastError) + "\n";
   }
   SetText(inspectorText_, text);
@@ -246,8 +266,9 @@ void AdOverlay::Tick() {
   std::string countdown;
   bool closable = true;
   if (f->format == AdFormatKind::Rewarded) {
-    countdown = f->rewardEarned ? "Reward earned: close the ad to collect it"
-                                : "Reward in " + Seconds(f->length - elapsed) + " s (closing now gives no reward)";
+    countdown = f->rewardEarned
+                    ? "Reward earned: close the ad to collect it"
+                    : "Reward in " + Seconds(f->length - elapsed) + " s (closing now gives no reward)";
   } else if (f->format == AdFormatKind::Interstitial && elapsed < f->length) {
     countdown = "You can close this ad in " + Seconds(f->length - elapsed) + " s";
     closable = false;

@@ -81,8 +81,12 @@ struct FullScreenState {
   std::function<void(Reward)> onReward;
 };
 
-BannerEvents& EventsOf(BannerState& s) { return s.events; }
-FullScreenEvents& EventsOf(FullScreenState& s) { return s.events; }
+BannerEvents& EventsOf(BannerState& s) {
+  return s.events;
+}
+FullScreenEvents& EventsOf(FullScreenState& s) {
+  return s.events;
+}
 
 }  // namespace detail
 
@@ -135,7 +139,8 @@ struct AdmobSystem : engine::EngineSystem {
   UnitSimulation Sim(const std::string& unitId) const {
     UnitSimulation sim;
     const engine::json::Value& root = Simulation();
-    if (const engine::json::Value* d = root.Find("Default")) engine::json::Overwrite(sim, *d, "AdmobSimulation.Default");
+    if (const engine::json::Value* d = root.Find("Default"))
+      engine::json::Overwrite(sim, *d, "AdmobSimulation.Default");
     if (const engine::json::Value* units = root.Find("Units"))
       if (const engine::json::Value* u = units->Find(unitId))
         engine::json::Overwrite(sim, *u, "AdmobSimulation.Units." + unitId);
@@ -164,9 +169,10 @@ struct AdmobSystem : engine::EngineSystem {
     return units.back();
   }
 
-  void Trace(std::string_view event, AdFormatKind format, const std::string& unitId, std::string detail = {}) {
-    engine::json::Object fields{{"network", "Admob"}, {"event", std::string(event)}, {"format", Name(format)},
-                                {"unit", unitId}};
+  void Trace(std::string_view event, AdFormatKind format, const std::string& unitId,
+             std::string detail = {}) {
+    engine::json::Object fields{
+        {"network", "Admob"}, {"event", std::string(event)}, {"format", Name(format)}, {"unit", unitId}};
     if (!detail.empty()) fields.emplace_back("detail", std::move(detail));
     engine::Engine::Current()->trace().Record("adsdk", std::move(fields));
   }
@@ -197,8 +203,10 @@ struct AdmobSystem : engine::EngineSystem {
       return;
     }
     double limit = engine::Engine::Current()->settings().GetDouble("DeliveryTimeoutSeconds", 60);
-    if (finished.wait_for(std::chrono::duration<double>(std::max(limit, 0.001))) != std::future_status::ready) {
-      engine::Log::Warning("AdMob SDK: a handler of " + what + " is still running; the game goes on without it");
+    if (finished.wait_for(std::chrono::duration<double>(std::max(limit, 0.001))) !=
+        std::future_status::ready) {
+      engine::Log::Warning("AdMob SDK: a handler of " + what +
+                           " is still running; the game goes on without it");
       return;
     }
     std::string error = finished.get();
@@ -230,8 +238,8 @@ struct AdmobSystem : engine::EngineSystem {
 
   // Person-mode rewards come due here; the overlay's countdown follows.
   void OnTweens() override {
-    if (showing && !showing->answeredByPlayer && showing->format == AdFormatKind::Rewarded && !showing->rewardEarned &&
-        !closing) {
+    if (showing && !showing->answeredByPlayer && showing->format == AdFormatKind::Rewarded &&
+        !showing->rewardEarned && !closing) {
       double now = engine::Engine::Current()->clock().unscaledTime;
       if (now - showing->shownAt >= showing->length) {
         showing->rewardEarned = true;
@@ -242,7 +250,9 @@ struct AdmobSystem : engine::EngineSystem {
   }
 };
 
-AdmobSystem& Sdk() { return engine::Engine::Current()->System<AdmobSystem>(); }
+AdmobSystem& Sdk() {
+  return engine::Engine::Current()->System<AdmobSystem>();
+}
 
 // Hears the platform's pause notifications and hands them on as app states.
 class AppStateListener : public engine::Component {
@@ -263,7 +273,9 @@ void AdmobSystem::EnsureListener() {
   listener = go;
 }
 
-double Now() { return engine::Engine::Current()->clock().unscaledTime; }
+double Now() {
+  return engine::Engine::Current()->clock().unscaledTime;
+}
 
 LoadAdError MakeLoadError(int code) {
   LoadAdError e;
@@ -332,7 +344,8 @@ void AdmobSystem::FailShow(const std::shared_ptr<FullScreenState>& st, int code,
       [st, code] { st->events.OnAdFullScreenContentFailed.Raise(MakeShowError(code)); });
 }
 
-void AdmobSystem::ShowFullScreen(const std::shared_ptr<FullScreenState>& st, std::function<void(Reward)> onReward) {
+void AdmobSystem::ShowFullScreen(const std::shared_ptr<FullScreenState>& st,
+                                 std::function<void(Reward)> onReward) {
   if (st->phase != Phase::kLoaded) {
     // Shown already or destroyed: the SDK answers with a failure, as the real one does.
     FailShow(st, st->phase == Phase::kDestroyed ? 2 : 1, 0);
@@ -474,17 +487,21 @@ void AdmobSystem::LoadBanner(const std::shared_ptr<BannerState>& st) {
           if (fill) BannerImpression(st, generation);
           double refresh = Setting("BannerRefreshSeconds", 60);
           if (refresh > 0)
-            Raise(refresh, "banner refresh", [this, st, generation] {
-              if (!st->destroyed && generation == st->generation) LoadBanner(st);
-              return false;
-            }, {});
+            Raise(refresh, "banner refresh",
+                  [this, st, generation] {
+                    if (!st->destroyed && generation == st->generation) LoadBanner(st);
+                    return false;
+                  },
+                  {});
         }
         // A load under way answers even for a view destroyed meanwhile, as the real SDK may.
         return true;
       },
       [st, fill, code] {
-        if (fill) st->events.OnBannerAdLoaded.Raise();
-        else st->events.OnBannerAdLoadFailed.Raise(MakeLoadError(code));
+        if (fill)
+          st->events.OnBannerAdLoaded.Raise();
+        else
+          st->events.OnBannerAdLoadFailed.Raise(MakeLoadError(code));
       });
 }
 
@@ -495,7 +512,8 @@ void AdmobSystem::BannerImpression(const std::shared_ptr<BannerState>& st, uint6
         if (st->destroyed || st->hidden || generation != st->generation) return false;
         AdFormatKind format = st->size.width == 300 ? AdFormatKind::MediumRectangle : AdFormatKind::Banner;
         Report(st->unitId, format).impressions++;
-        if (st->sim.PaidEvents) GameAnalytics::ReportAdMobImpression(st->unitId, {st->sim.Currency, st->sim.RevenueMicros});
+        if (st->sim.PaidEvents)
+          GameAnalytics::ReportAdMobImpression(st->unitId, {st->sim.Currency, st->sim.RevenueMicros});
         return true;
       },
       [st] {
@@ -504,7 +522,8 @@ void AdmobSystem::BannerImpression(const std::shared_ptr<BannerState>& st, uint6
       });
 }
 
-const engine::ScriptCommandRegistration kApp("app", [](engine::ScriptContext&, const std::vector<std::string>& a) {
+const engine::ScriptCommandRegistration kApp("app", [](engine::ScriptContext&,
+                                                       const std::vector<std::string>& a) {
   if (a.size() != 1 || (a[0] != "background" && a[0] != "foreground"))
     return std::string("usage: app background|foreground");
   AdmobSimulator::SetAppState(a[0] == "background" ? AppState::Background : AppState::Foreground);
@@ -515,36 +534,53 @@ const engine::ScriptCommandRegistration kApp("app", [](engine::ScriptContext&, c
 
 const char* LoadErrorText(int code) {
   switch (code) {
-    case 0: return "Internal error.";
-    case 1: return "Invalid request.";
-    case 2: return "Network error.";
-    case 3: return "No fill.";
-    default: return "Unknown error.";
+    case 0:
+      return "Internal error.";
+    case 1:
+      return "Invalid request.";
+    case 2:
+      return "Network error.";
+    case 3:
+      return "No fill.";
+    default:
+      return "Unknown error.";
   }
 }
 
 const char* FullScreenErrorText(int code) {
   switch (code) {
-    case 0: return "Internal error: another ad is on the screen or the ad could not be shown.";
-    case 1: return "The ad has already been shown.";
-    case 2: return "The ad is not ready.";
-    case 3: return "The app is not in the foreground.";
-    default: return "Unknown error.";
+    case 0:
+      return "Internal error: another ad is on the screen or the ad could not be shown.";
+    case 1:
+      return "The ad has already been shown.";
+    case 2:
+      return "The ad is not ready.";
+    case 3:
+      return "The app is not in the foreground.";
+    default:
+      return "Unknown error.";
   }
 }
 
 const char* Name(AdFormatKind f) {
   switch (f) {
-    case AdFormatKind::Banner: return "banner";
-    case AdFormatKind::MediumRectangle: return "medium-rectangle";
-    case AdFormatKind::Interstitial: return "interstitial";
-    case AdFormatKind::Rewarded: return "rewarded";
-    case AdFormatKind::AppOpen: return "app-open";
+    case AdFormatKind::Banner:
+      return "banner";
+    case AdFormatKind::MediumRectangle:
+      return "medium-rectangle";
+    case AdFormatKind::Interstitial:
+      return "interstitial";
+    case AdFormatKind::Rewarded:
+      return "rewarded";
+    case AdFormatKind::AppOpen:
+      return "app-open";
   }
   return "banner";
 }
 
-const char* Name(AppState s) { return s == AppState::Foreground ? "Foreground" : "Background"; }
+const char* Name(AppState s) {
+  return s == AppState::Foreground ? "Foreground" : "Background";
+}
 
 // ---- MobileAds ----
 
@@ -566,20 +602,28 @@ void MobileAds::Initialize(std::function<void(const InitializationStatus&)> onCo
       });
 }
 
-bool MobileAds::IsInitialized() { return Sdk().initialized; }
-void MobileAds::SetRequestConfiguration(const RequestConfiguration& c) { Sdk().requestConfiguration = c; }
-void MobileAds::RaiseAdEventsOnUnityMainThread(bool onMainThread) { Sdk().eventsOnMainThread = onMainThread; }
+bool MobileAds::IsInitialized() {
+  return Sdk().initialized;
+}
+void MobileAds::SetRequestConfiguration(const RequestConfiguration& c) {
+  Sdk().requestConfiguration = c;
+}
+void MobileAds::RaiseAdEventsOnUnityMainThread(bool onMainThread) {
+  Sdk().eventsOnMainThread = onMainThread;
+}
 
 void MobileAds::OpenAdInspector(std::function<void(const AdError*)> onClosed) {
   AdmobSystem& s = Sdk();
   if (!s.initialized) {
-    s.Raise(0, "ad inspector", [onClosed] {
-      AdError error;
-      error.code = 0;
-      error.message = "The Mobile Ads SDK is not initialized.";
-      if (onClosed) onClosed(&error);
-      return false;
-    }, {});
+    s.Raise(0, "ad inspector",
+            [onClosed] {
+              AdError error;
+              error.code = 0;
+              error.message = "The Mobile Ads SDK is not initialized.";
+              if (onClosed) onClosed(&error);
+              return false;
+            },
+            {});
     return;
   }
   if (s.inspectorOpen) CloseAdInspector();
@@ -600,7 +644,9 @@ void MobileAds::CloseAdInspector() {
   if (closed) closed(nullptr);
 }
 
-bool MobileAds::AdInspectorOpen() { return Sdk().inspectorOpen; }
+bool MobileAds::AdInspectorOpen() {
+  return Sdk().inspectorOpen;
+}
 
 SdkEvent<AppState>& AppStateEventNotifier::AppStateChanged() {
   AdmobSystem& s = Sdk();
@@ -664,10 +710,18 @@ void BannerView::Destroy() {
   s.SyncOverlay();
 }
 
-bool BannerView::IsCollapsible() const { return state_->collapsible; }
-const std::string& BannerView::GetAdUnitID() const { return state_->unitId; }
-AdSize BannerView::GetAdSize() const { return state_->size; }
-AdPosition BannerView::GetPosition() const { return state_->position; }
+bool BannerView::IsCollapsible() const {
+  return state_->collapsible;
+}
+const std::string& BannerView::GetAdUnitID() const {
+  return state_->unitId;
+}
+AdSize BannerView::GetAdSize() const {
+  return state_->size;
+}
+AdPosition BannerView::GetPosition() const {
+  return state_->position;
+}
 
 // ---- full-screen ads ----
 
@@ -685,7 +739,9 @@ FullScreenAd::FullScreenAd(std::string adUnitId, AdFormatKind format)
 
 FullScreenAd::~FullScreenAd() = default;
 
-bool FullScreenAd::CanShowAd() const { return state_->phase == Phase::kLoaded; }
+bool FullScreenAd::CanShowAd() const {
+  return state_->phase == Phase::kLoaded;
+}
 
 void FullScreenAd::Destroy() {
   if (state_->phase == Phase::kDestroyed) return;
@@ -693,8 +749,12 @@ void FullScreenAd::Destroy() {
   Sdk().Report(state_->unitId, state_->format).loadState = "destroyed";
 }
 
-const std::string& FullScreenAd::GetAdUnitID() const { return state_->unitId; }
-AdFormatKind FullScreenAd::format() const { return state_->format; }
+const std::string& FullScreenAd::GetAdUnitID() const {
+  return state_->unitId;
+}
+AdFormatKind FullScreenAd::format() const {
+  return state_->format;
+}
 
 void FullScreenAd::ShowFullScreen(std::function<void(Reward)> onReward) {
   Sdk().ShowFullScreen(state_, std::move(onReward));
@@ -703,17 +763,23 @@ void FullScreenAd::ShowFullScreen(std::function<void(Reward)> onReward) {
 void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
   LoadFullScreen<InterstitialAd>(adUnitId, AdFormatKind::Interstitial, request, std::move(callback));
 }
-void InterstitialAd::Show() { ShowFullScreen({}); }
+void InterstitialAd::Show() {
+  ShowFullScreen({});
+}
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
   LoadFullScreen<RewardedAd>(adUnitId, AdFormatKind::Rewarded, request, std::move(callback));
 }
-void RewardedAd::Show(std::function<void(Reward)> userRewardEarned) { ShowFullScreen(std::move(userRewardEarned)); }
+void RewardedAd::Show(std::function<void(Reward)> userRewardEarned) {
+  ShowFullScreen(std::move(userRewardEarned));
+}
 
 void AppOpenAd::Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback) {
   LoadFullScreen<AppOpenAd>(adUnitId, AdFormatKind::AppOpen, request, std::move(callback));
 }
-void AppOpenAd::Show() { ShowFullScreen({}); }
+void AppOpenAd::Show() {
+  ShowFullScreen({});
+}
 
 // ---- the simulator's side ----
 
@@ -725,11 +791,14 @@ const ShowingFullScreen* AdmobSimulator::fullScreen() {
 std::vector<ShowingBanner> AdmobSimulator::banners() {
   std::vector<ShowingBanner> out;
   for (const auto& b : Sdk().banners)
-    if (b->loaded && !b->hidden && !b->destroyed) out.push_back({b->unitId, b->size, b->position, b->collapsible, b->id});
+    if (b->loaded && !b->hidden && !b->destroyed)
+      out.push_back({b->unitId, b->size, b->position, b->collapsible, b->id});
   return out;
 }
 
-std::vector<UnitReport> AdmobSimulator::units() { return Sdk().units; }
+std::vector<UnitReport> AdmobSimulator::units() {
+  return Sdk().units;
+}
 
 void AdmobSimulator::CloseFullScreen() {
   AdmobSystem& s = Sdk();
@@ -756,17 +825,22 @@ void AdmobSimulator::ClickBanner(uint64_t bannerId) {
     AdFormatKind format = st->size.width == 300 ? AdFormatKind::MediumRectangle : AdFormatKind::Banner;
     s.Trace("clicked", format, st->unitId);
     // The advertiser's page opens over the game and the player comes back.
-    s.Raise(0, "banner clicked", [st] { return !st->destroyed; }, [st] {
-      st->events.OnAdClicked.Raise();
-      st->events.OnAdFullScreenContentOpened.Raise();
-    });
-    s.Raise(s.Setting("CloseEarlySeconds", 1), "banner page closed", [st] { return !st->destroyed; },
-            [st] { st->events.OnAdFullScreenContentClosed.Raise(); });
+    s.Raise(
+        0, "banner clicked", [st] { return !st->destroyed; },
+        [st] {
+          st->events.OnAdClicked.Raise();
+          st->events.OnAdFullScreenContentOpened.Raise();
+        });
+    s.Raise(
+        s.Setting("CloseEarlySeconds", 1), "banner page closed", [st] { return !st->destroyed; },
+        [st] { st->events.OnAdFullScreenContentClosed.Raise(); });
     return;
   }
 }
 
-uint64_t AdmobSimulator::eventsRaised() { return Sdk().raised.load(); }
+uint64_t AdmobSimulator::eventsRaised() {
+  return Sdk().raised.load();
+}
 
 void AdmobSimulator::SetAppState(AppState state) {
   Sdk().EnsureListener();

@@ -114,7 +114,15 @@ struct Reward {
 };
 
 // The SDK's seven position codes.
-enum class AdPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 
 // Sizes in density-independent pixels; full width stretches over the screen's width.
 struct AdSize {
@@ -268,7 +276,8 @@ class InterstitialAd : public FullScreenAd {
   // The callback runs on the SDK's thread after the unit's latency.
   static void Load(const std::string& adUnitId, const AdRequest& request, LoadCallback callback);
   void Show();
-  explicit InterstitialAd(std::string adUnitId) : FullScreenAd(std::move(adUnitId), AdFormatKind::Interstitial) {}
+  explicit InterstitialAd(std::string adUnitId)
+      : FullScreenAd(std::move(adUnitId), AdFormatKind::Interstitial) {}
 };
 
 class RewardedAd : public FullScreenAd {
@@ -294,8 +303,8 @@ class AppOpenAd : public FullScreenAd {
 struct ShowingFullScreen {
   AdFormatKind format = AdFormatKind::Interstitial;
   std::string unitId;
-  double shownAt = 0;           // unscaled seconds
-  double length = 0;            // s: the video's length (rewarded) or when close appears (others)
+  double shownAt = 0;  // unscaled seconds
+  double length = 0;   // s: the video's length (rewarded) or when close appears (others)
   bool rewardEarned = false;
   bool answeredByPlayer = false;  // the simulated player, not a person, answers it
 };

@@ -24,12 +24,13 @@ constexpr const char* kUsage =
     "usage: ads watch|close|fail [reward-before-close|reward-after-close|reward-missing|reward-twice] "
     "[paid-once|paid-missing|paid-twice]";
 
-const engine::ScriptCommandRegistration kAds("ads", [](engine::ScriptContext&, const std::vector<std::string>& a) {
-  FullScreenAdPolicy policy;
-  std::string error = SimulatedPlayer::Parse(a, policy);
-  if (error.empty()) SimulatedPlayer::Set(policy);
-  return error;
-});
+const engine::ScriptCommandRegistration kAds("ads",
+                                             [](engine::ScriptContext&, const std::vector<std::string>& a) {
+                                               FullScreenAdPolicy policy;
+                                               std::string error = SimulatedPlayer::Parse(a, policy);
+                                               if (error.empty()) SimulatedPlayer::Set(policy);
+                                               return error;
+                                             });
 
 struct Word {
   const char* name;
@@ -43,17 +44,22 @@ struct PaidWord {
   const char* name;
   PaidDelivery paid;
 };
-constexpr PaidWord kPaids[] = {
-    {"paid-once", PaidDelivery::kOnce}, {"paid-missing", PaidDelivery::kMissing}, {"paid-twice", PaidDelivery::kTwice}};
+constexpr PaidWord kPaids[] = {{"paid-once", PaidDelivery::kOnce},
+                               {"paid-missing", PaidDelivery::kMissing},
+                               {"paid-twice", PaidDelivery::kTwice}};
 }  // namespace
 
 std::string SimulatedPlayer::Parse(const std::vector<std::string>& a, FullScreenAdPolicy& out) {
   if (a.empty() || a.size() > 3) return kUsage;
   out = {};
-  if (a[0] == "watch") out.action = FullScreenAdAction::kWatch;
-  else if (a[0] == "close") out.action = FullScreenAdAction::kClose;
-  else if (a[0] == "fail") out.action = FullScreenAdAction::kFail;
-  else return kUsage;
+  if (a[0] == "watch")
+    out.action = FullScreenAdAction::kWatch;
+  else if (a[0] == "close")
+    out.action = FullScreenAdAction::kClose;
+  else if (a[0] == "fail")
+    out.action = FullScreenAdAction::kFail;
+  else
+    return kUsage;
   bool rewardSet = false, paidSet = false;
   for (size_t i = 1; i < a.size(); ++i) {
     bool known = false;
@@ -81,12 +87,17 @@ namespace {
 // Off the main thread (a contract failure) nothing is watched and nothing is paid.
 FullScreenAdPolicy PolicyFor(const char* call) {
   PlayerState* s = State(call);
-  return s ? s->policy : FullScreenAdPolicy{FullScreenAdAction::kClose, RewardDelivery::kMissing, PaidDelivery::kMissing};
+  return s ? s->policy
+           : FullScreenAdPolicy{FullScreenAdAction::kClose, RewardDelivery::kMissing, PaidDelivery::kMissing};
 }
 }  // namespace
 
-FullScreenAdAction SimulatedPlayer::NextFullScreenAd() { return PolicyFor("SimulatedPlayer::NextFullScreenAd").action; }
-FullScreenAdPolicy SimulatedPlayer::Policy() { return PolicyFor("SimulatedPlayer::Policy"); }
+FullScreenAdAction SimulatedPlayer::NextFullScreenAd() {
+  return PolicyFor("SimulatedPlayer::NextFullScreenAd").action;
+}
+FullScreenAdPolicy SimulatedPlayer::Policy() {
+  return PolicyFor("SimulatedPlayer::Policy");
+}
 bool SimulatedPlayer::Answers() {
   engine::Engine* e = engine::Engine::CurrentChecked("SimulatedPlayer::Answers");
   if (!e) return false;
@@ -99,9 +110,12 @@ void SimulatedPlayer::LeaveToPerson(bool person) {
 
 const char* SimulatedPlayer::Name(FullScreenAdAction a) {
   switch (a) {
-    case FullScreenAdAction::kWatch: return "watch";
-    case FullScreenAdAction::kClose: return "close";
-    case FullScreenAdAction::kFail: return "fail";
+    case FullScreenAdAction::kWatch:
+      return "watch";
+    case FullScreenAdAction::kClose:
+      return "close";
+    case FullScreenAdAction::kFail:
+      return "fail";
   }
   return "watch";
 }

@@ -61,7 +61,8 @@ class AdmobTest : public testsupport::EngineTest {
         {"RewardedSeconds", 3},
         {"InterstitialCloseAfterSeconds", 2},
         {"BannerRefreshSeconds", 0},
-        {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0.2}, {"RevenueMicros", 1234567}}}};
+        {"Default",
+         engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0.2}, {"RevenueMicros", 1234567}}}};
     engine_.settings().Set("AdmobSimulation", sim);
     engine_.settings().Set("AdmobTestRewardedId", "test-rewarded");
     game::ThreadDispatcher::Initialize();

@@ -33,7 +33,8 @@ Played Play(const std::string& script) {
   p.error = runner.error();
   p.rewards = static_cast<int>(runner.trace().Select("reward").size());
   p.toasts = static_cast<int>(runner.trace().Select("toast").size());
-  for (auto& r : runner.trace().Select("adsdk")) p.closed += r["event"].asString() == "closed";
+  for (auto& r : runner.trace().Select("adsdk"))
+    p.closed += r["event"].asString() == "closed";
   return p;
 }
 

@@ -26,7 +26,7 @@ TEST_F(AdmobTest, InitialisingTwiceStartsTheSdkOnceAndLoadsTheFullScreenAdsInOrd
   EXPECT_EQ(Sdk("initialize").size(), 1u);
   EXPECT_TRUE(Logged("Admob Initialization completed."));
   EXPECT_EQ(Sdk("load"), (std::vector<std::string>{"interstitial inter-unit ", "app-open appopen-unit ",
-                                                    "rewarded rewarded-unit "}));
+                                                   "rewarded rewarded-unit "}));
   EXPECT_TRUE(admob().interstitialAd && admob().rewardedAd && admob().appOpenAd);
   EXPECT_TRUE(admob().CanShowRewardedAd());
   EXPECT_FALSE(admob().bannerView) << "banners are never preloaded";
@@ -104,8 +104,10 @@ TEST_F(AdmobTest, NothingToShowToastsReloadsAndFreesTheFlagAfterASecond) {
     int toasts = Toasts();
     size_t loads = Sdk("load").size();
     bool rewarded = false;
-    if (c.rewarded) admob().ShowRewardedAd([&rewarded] { rewarded = true; });
-    else admob().ShowInterstitialAd();
+    if (c.rewarded)
+      admob().ShowRewardedAd([&rewarded] { rewarded = true; });
+    else
+      admob().ShowInterstitialAd();
     Frames(2);
     EXPECT_EQ(Toasts(), toasts + 1);
     EXPECT_EQ(engine_.trace().Select("toast").back()["text"].asString(), "No Ad Available!");
@@ -182,7 +184,8 @@ TEST_F(AdmobTest, TestUnitsServeAndRewardWithoutAnyPaidEvent) {
   Seconds(4);
   EXPECT_EQ(Sdk("show"), std::vector<std::string>{"rewarded test-rewarded watch"});
   EXPECT_EQ(granted, 1);
-  for (auto& l : hub_->logs) EXPECT_EQ(l.find("Rewarded ad paid"), std::string::npos);
+  for (auto& l : hub_->logs)
+    EXPECT_EQ(l.find("Rewarded ad paid"), std::string::npos);
 }
 
 // One paid event of each format: Adjust, the GameAnalytics subscription, the AppMetrica
@@ -200,11 +203,12 @@ TEST_F(AdmobTest, RevenueReportsGoOutInOrderForEveryFormat) {
        R"({"Admob_Banner":"MainMenuScreen_Banner"})", "Banner", "banner-unit", "banner-unit"},
       {"square", [](auto& a) { a.RequestSquareBannerAd(AdmobPosition::Center); },
        R"({"Admob_SquareBanner":"MainMenuScreen_Banner"})", "Mrec", "square-unit", "square-unit"},
-      {"interstitial", [](auto& a) { a.ShowInterstitialAd(); }, R"({"Admob_Interstitial":"MainMenuScreen_Banner"})",
-       "Interstitial", "inter-unit", "inter-unit"},
+      {"interstitial", [](auto& a) { a.ShowInterstitialAd(); },
+       R"({"Admob_Interstitial":"MainMenuScreen_Banner"})", "Interstitial", "inter-unit", "inter-unit"},
       {"rewarded", [](auto& a) { a.ShowRewardedAd([] {}); }, R"({"Admob_Rewarded":"MainMenuScreen_Banner"})",
        "Rewarded", "rewarded-unit", "rewarded-unit"},
-      {"app-open", [](auto& a) { a.ShowAppOpenAd(); }, R"({"AppOpen":"MainMenuScreen_Banner"})", "", "", "appopen-unit"},
+      {"app-open", [](auto& a) { a.ShowAppOpenAd(); }, R"({"AppOpen":"MainMenuScreen_Banner"})", "", "",
+       "appopen-unit"},
   };
   hub_->placement = "MainMenuScreen_Banner";
   Ready();
@@ -241,6 +245,38 @@ TEST_F(AdmobTest, RevenueReportsGoOutInOrderForEveryFormat) {
     EXPECT_EQ(order, expected);
     Seconds(4);  // let a full-screen ad close
   }
+}
+
+TEST_F(AdmobTest, AClearScheduledBeforeANewerAdOpenedLeavesTheFlagToIt) {
+  Ready();
+  admob().ShowInterstitialAd();
+  Seconds(2.2);
+  ASSERT_TRUE(Logged("Admob Interstitial ad closed."));
+  ASSERT_TRUE(admob().ShowingAd) << "the second after the close";
+  admob().ShowRewardedAd([] {});  // opens within that second
+  Seconds(1.2);
+  EXPECT_TRUE(admob().ShowingAd) << "the interstitial's clear must not uncover the video";
+  Seconds(3);
+  EXPECT_TRUE(Logged("Admob Reward ad closed."));
+  Seconds(1.1);
+  EXPECT_FALSE(admob().ShowingAd);
+}
+
+TEST_F(AdmobTest, AnAppOpenAdThatFailsToPresentResumesTheTimerAndLoadsAnother) {
+  Ready();
+  timer().StartLevelTimer();
+  auto failing = admob().appOpenAd;
+  sdk::SimulatedPlayer::Set(sdk::FullScreenAdAction::kFail);
+  admob().ShowAppOpenAd();
+  EXPECT_TRUE(timer().isPaused);
+  Seconds(0.5);
+  EXPECT_TRUE(
+      Logged("Admob App Open ad failed to present with error: Internal error: another ad is on the screen or "
+             "the ad could not be shown."));
+  EXPECT_FALSE(timer().isPaused);
+  EXPECT_FALSE(admob().isShowingAppOpenAd);
+  EXPECT_FALSE(admob().ShowingAd);
+  EXPECT_TRUE(admob().appOpenAd && admob().appOpenAd != failing);
 }
 
 TEST_F(AdmobTest, TheInspectorOpensOnceTheSdkRuns) {

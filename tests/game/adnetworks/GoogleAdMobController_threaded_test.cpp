@@ -42,8 +42,10 @@ TEST_F(AdmobTest, EveryEventArrivesOffTheMainThreadAndIsHandledOnIt) {
   Seconds(3);
   EXPECT_EQ(events.load(), 4);
   EXPECT_EQ(offMain.load(), 4);
-  for (const char* line : {"Admob Interstitial ad opening.", "Interstitial ad received a paid event. (currency: USD, value: 1234567",
-                           "Admob Interstitial ad closed.", "Admob Banner ad loaded.", "Admob Banner ad recorded an impression."})
+  for (const char* line : {"Admob Interstitial ad opening.",
+                           "Interstitial ad received a paid event. (currency: USD, value: 1234567",
+                           "Admob Interstitial ad closed.", "Admob Banner ad loaded.",
+                           "Admob Banner ad recorded an impression."})
     EXPECT_TRUE(Logged(line)) << line;
   EXPECT_EQ(hub_->offMainThread, 0);
   EXPECT_GT(sdk::admob::AdmobSimulator::eventsRaised(), 8u);
@@ -53,8 +55,10 @@ TEST_F(AdmobTest, ALateOrRepeatedRewardGrantsOnce) {
   struct Case {
     sdk::RewardDelivery reward;
     int granted;
-  } cases[] = {{sdk::RewardDelivery::kAfterClose, 1}, {sdk::RewardDelivery::kTwice, 1},
-               {sdk::RewardDelivery::kMissing, 0}, {sdk::RewardDelivery::kBeforeClose, 1}};
+  } cases[] = {{sdk::RewardDelivery::kAfterClose, 1},
+               {sdk::RewardDelivery::kTwice, 1},
+               {sdk::RewardDelivery::kMissing, 0},
+               {sdk::RewardDelivery::kBeforeClose, 1}};
   Ready();
   for (const Case& c : cases) {
     SCOPED_TRACE(sdk::SimulatedPlayer::Name(c.reward));
@@ -98,8 +102,9 @@ TEST_F(AdmobTest, AShowThatFailsMidRunLeavesNothingPausedOrFrozen) {
   EXPECT_TRUE(timer().isPaused);
   EXPECT_TRUE(admob().ShowingAd);
   Seconds(0.5);
-  EXPECT_TRUE(Logged("Interstitial ad failed to show with error: Internal error: another ad is on the screen or the ad "
-                     "could not be shown."));
+  EXPECT_TRUE(Logged(
+      "Interstitial ad failed to show with error: Internal error: another ad is on the screen or the ad "
+      "could not be shown."));
   EXPECT_FALSE(timer().isPaused);
   EXPECT_EQ(hub_->panelHidden, 1);
   Seconds(1.1);
@@ -109,8 +114,9 @@ TEST_F(AdmobTest, AShowThatFailsMidRunLeavesNothingPausedOrFrozen) {
   int granted = 0;
   admob().ShowRewardedAd([&granted] { ++granted; });
   Seconds(1.5);
-  EXPECT_TRUE(Logged("Rewarded ad failed to show with error: Internal error: another ad is on the screen or the ad "
-                     "could not be shown."));
+  EXPECT_TRUE(
+      Logged("Rewarded ad failed to show with error: Internal error: another ad is on the screen or the ad "
+             "could not be shown."));
   EXPECT_FALSE(timer().isPaused);
   EXPECT_FALSE(admob().ShowingAd);
   EXPECT_EQ(granted, 0);
@@ -151,10 +157,11 @@ TEST_F(AdmobTest, AppOpenRulesOnTheReturnToTheGame) {
 TEST(AdmobInTheGame, SceneReloadsDoNotDuplicateTheRewardOfOneVideo) {
   testsupport::TempDir dir("admob-reloads");
   app::RunnerOptions o = testsupport::TestRun(dir.str(), "Splash", false);
-  o.settingsOverride = engine::json::Object{{"Reachability", "lan"},
-                                            {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                            {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
-                                            {"AdmobSimulation", engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}}}}};
+  o.settingsOverride = engine::json::Object{
+      {"Reachability", "lan"},
+      {"DeviceTotalMemoryBytes", int64_t(8) << 30},
+      {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
+      {"AdmobSimulation", engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}}}}};
   app::Runner runner(o);
   runner.Start();
   runner.Seconds(4);
@@ -167,7 +174,8 @@ TEST(AdmobInTheGame, SceneReloadsDoNotDuplicateTheRewardOfOneVideo) {
   runner.Seconds(20);
   EXPECT_EQ(runner.trace().Select("reward").size(), 1u);
   int shows = 0;
-  for (auto& r : runner.trace().Select("adsdk")) shows += r["event"].asString() == "show";
+  for (auto& r : runner.trace().Select("adsdk"))
+    shows += r["event"].asString() == "show";
   EXPECT_EQ(shows, 1);
 }
 

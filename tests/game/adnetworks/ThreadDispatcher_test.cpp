@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/object.h"
@@ -84,24 +83,6 @@ TEST_F(Dispatcher, ItemsEnqueuedByAnItemRunInTheSameDrainBehindTheWaitingOnes) {
   ThreadDispatcher::Drain();
   EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(ThreadDispatcher::queueEmptyHint());
-}
-
-// The old drain held its lock while items ran: an item that waits on an SDK thread which
-// enqueues never came back.
-TEST_F(Dispatcher, AnItemThatWaitsOnAThreadThatEnqueuesDoesNotStallTheDrain) {
-  bool late = false;
-  engine::MainThreadQueue::Sender toMain = ThreadDispatcher::Sender();
-  ThreadDispatcher::Enqueue([&] {
-    std::thread sdk([&] {
-      engine::MainThreadQueue::BindThisThread(toMain);
-      ThreadDispatcher::Enqueue([&] { late = true; });
-    });
-    sdk.join();
-  });
-  ThreadDispatcher::Drain();
-  EXPECT_FALSE(late);  // another thread's item waits for the next drain
-  ThreadDispatcher::Drain();
-  EXPECT_TRUE(late);
 }
 
 TEST_F(Dispatcher, TwoEnginesDoNotShareItems) {

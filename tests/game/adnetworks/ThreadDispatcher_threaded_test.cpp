@@ -68,6 +68,24 @@ TEST_F(DispatcherStress, EveryItemRunsOnceInOrderPerThread) {
   EXPECT_EQ(failures, kThreads * kPerThread / 1000);
 }
 
+// The old drain held its lock while items ran: an item that waits on an SDK thread which
+// enqueues never came back.
+TEST_F(DispatcherStress, AnItemThatWaitsOnAThreadThatEnqueuesDoesNotStallTheDrain) {
+  bool late = false;
+  engine::MainThreadQueue::Sender toMain = ThreadDispatcher::Sender();
+  ThreadDispatcher::Enqueue([&] {
+    std::thread sdk([&] {
+      engine::MainThreadQueue::BindThisThread(toMain);
+      ThreadDispatcher::Enqueue([&] { late = true; });
+    });
+    sdk.join();
+  });
+  ThreadDispatcher::Drain();
+  EXPECT_FALSE(late);  // another thread's item waits for the next drain
+  ThreadDispatcher::Drain();
+  EXPECT_TRUE(late);
+}
+
 // A worker the engine created hands its work to that engine without being told how.
 TEST_F(DispatcherStress, AWorkerThreadReachesTheEngineThatCreatedIt) {
   std::atomic<bool> posted{false};

@@ -11,10 +11,10 @@
 
 #include "engine/application.h"
 #include "engine/settings.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/canvas.h"
-#include "engine/worker/deliveries.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/selectable.h"
+#include "engine/worker/deliveries.h"
 #include "sdk/ads/AdOverlay.h"
 #include "sdk/ads/SimulatedPlayer.h"
 #include "support/engine_fixture.h"
@@ -112,7 +112,8 @@ TEST_F(AdmobSdkTest, LoadsFollowTheUnitsFillErrorAndTheOfflineSwitch) {
   } cases[] = {
       {"fills", Value(engine::json::Object{{"FillRate", 1}}), false, "loaded"},
       {"no fill", Value(engine::json::Object{{"FillRate", 0}}), false, "load-error:No fill."},
-      {"odd answer", Value(engine::json::Object{{"FillRate", 0}, {"LoadErrorCode", -1}}), false, "load-empty"},
+      {"odd answer", Value(engine::json::Object{{"FillRate", 0}, {"LoadErrorCode", -1}}), false,
+       "load-empty"},
       {"invalid request", Value(engine::json::Object{{"FillRate", 0}, {"LoadErrorCode", 1}}), false,
        "load-error:Invalid request."},
       {"offline", Value(engine::json::Object{{"FillRate", 1}}), true, "load-error:Network error."},
@@ -165,7 +166,8 @@ TEST_F(AdmobSdkTest, RewardedEventsFollowThePlayersPolicy) {
     EXPECT_EQ(j.Count("closed"), c.shows ? 1 : 0);
     EXPECT_EQ(j.Count("opened"), c.shows ? 1 : 0);
     if (!c.shows) {
-      EXPECT_EQ(j.Count("failed:Internal error: another ad is on the screen or the ad could not be shown."), 1);
+      EXPECT_EQ(j.Count("failed:Internal error: another ad is on the screen or the ad could not be shown."),
+                1);
     }
     if (c.rewards > 0) {
       EXPECT_EQ(j.IndexOf("reward:coins") > j.IndexOf("closed"), c.rewardAfterClose);
@@ -259,7 +261,8 @@ TEST(AdmobSdkWindow, APersonClosesAnInterstitialOnlyOnceItsCloseButtonShows) {
   sdk::SimulatedPlayer::LeaveToPerson(true);
   auto run = [&](double s) {
     double end = e.clock().unscaledTime + s;
-    while (e.clock().unscaledTime + 1e-9 < end) e.Frame(1.0 / 60);
+    while (e.clock().unscaledTime + 1e-9 < end)
+      e.Frame(1.0 / 60);
   };
   EXPECT_FALSE(sdk::SimulatedPlayer::Answers());
   std::shared_ptr<InterstitialAd> ad;

@@ -88,7 +88,8 @@ TEST(AdmobSdkThreads, SubscriptionsMayChangeWhileEventsAreRaised) {
       event.Remove(id);
     }
   });
-  for (int i = 0; i < 200; ++i) event.Raise(1);
+  for (int i = 0; i < 200; ++i)
+    event.Raise(1);
   other.join();
   event += [&sum](int v) { sum += v * 1000; };
   event.Raise(1);
