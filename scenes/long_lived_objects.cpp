@@ -81,6 +81,7 @@ void BuildLongLivedObjects(AdNetworks networks) {
   GameObject* consent = GameObject::Create("GDPRWork");
   consent->AddComponent<game::GDPRWork>();
   engine::DontDestroyOnLoad(consent);
+  MakeConsentForm();
 
   // The gate judges from the first request on, with the offline record's thresholds until
   // the remote configuration replaces them (and for the whole of an offline launch).

@@ -9,6 +9,7 @@
 #include "app/runner.h"
 #include "engine/json.h"
 #include "engine/trace.h"
+#include "sdk/ads/SimulatedPlayer.h"
 #include "support/game_launch.h"
 #include "support/temp_dir.h"
 
@@ -56,6 +57,35 @@ wait 17
     if (r["call"].asString() == "ShowRewardedAd") shows.push_back(r["network"].asString() + " " + r["detail"].asString());
   EXPECT_EQ(shows, (std::vector<std::string>{"MAX shown", "MAX fail-over", "Admob shown"}));
   EXPECT_EQ(runner.trace().Select("reward").size(), 2u) << "one reward each";
+}
+
+// A person at the window answers the form: switching every purpose on and saving is the same
+// as accepting all; the form waits for them meanwhile.
+TEST(ConsentForm, APersonSwitchesEachPurposeAndSaves) {
+  testsupport::TempDir dir("consent-form");
+  app::RunnerOptions o = testsupport::TestRun(dir.str(), "Splash", false);
+  o.settingsOverride = engine::json::Object{{"Reachability", "lan"},
+                                            {"ConsentSimulation", engine::json::Object{{"Region", "EEA"}}}};
+  app::Runner runner(o);
+  runner.Start();
+  sdk::SimulatedPlayer::LeaveToPerson(true);
+  runner.Seconds(5);
+  auto exec = [&](const std::string& line) { ASSERT_TRUE(runner.Exec(line)) << line << ": " << runner.error(); };
+  exec("expect active ConsentFormCanvas/ConsentForm");
+  exec("expect text ConsentFormCanvas/ConsentForm/Box/Purpose1/Toggle/Text Off");
+  for (int purpose : {1, 2, 3, 4, 7, 9, 10, 10}) exec("click ConsentFormCanvas/ConsentForm/Box/Purpose" + std::to_string(purpose) + "/Toggle");
+  runner.Frames(1);
+  exec("expect text ConsentFormCanvas/ConsentForm/Box/Purpose1/Toggle/Text On");
+  exec("expect text ConsentFormCanvas/ConsentForm/Box/Purpose10/Toggle/Text Off");
+  exec("click ConsentFormCanvas/ConsentForm/Box/Purpose10/Toggle");
+  exec("click ConsentFormCanvas/ConsentForm/Box/Save");
+  runner.Frames(2);
+  exec("expect active ConsentFormCanvas/ConsentForm false");
+  exec("expect pref IABTCF_PurposeConsents 11110010110");
+  std::vector<std::string> firebase;
+  for (auto& r : runner.trace().Select("analytics"))
+    if (r["type"].asString() == "consent") firebase.push_back(r["params"]["AdPersonalization"].asString());
+  EXPECT_EQ(firebase, std::vector<std::string>{"Granted"});
 }
 
 }  // namespace
