@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
+#include "sdk/ads/MaxOverlay.h"
 #include "sdk/ads/SdkThread.h"
 #include "sdk/ads/SimulatedPlayer.h"
 #include "sdk/analytics/GameAnalytics.h"
@@ -93,7 +94,13 @@ struct MaxSystem : engine::EngineSystem {
   std::map<std::string, AdViewState> views;  // by unit id
   std::map<std::pair<int, std::string>, FullScreenState> ads;
   std::string showingFormat, showingUnit;
+  Kind showingKind = Kind::Interstitial;
+  double shownAt = 0, showLength = 0;
+  bool personAnswers = false;  // a person at the window closes it
   uint64_t showId = 0;
+  MaxOverlay overlay;
+
+  void OnTweens() override { overlay.Tick(); }
 
   MaxSystem() { rng.seed(engine::Engine::Current()->config().seed ^ 0x6d61786d6178ull); }
 
@@ -145,7 +152,7 @@ struct MaxSystem : engine::EngineSystem {
   void ShowFullScreen(Kind kind, const std::string& unitId);
   void DisplayFailed(Kind kind, const std::string& unitId, ErrorCode code, double delay);
   void Hidden(Kind kind, const std::string& unitId, uint64_t id, double delay);
-  void Rewarded(const std::string& unitId, uint64_t id, double delay);
+  void Rewarded(const std::string& unitId, uint64_t id, double delay, bool onlyWhileShowing = false);
   void CreateView(Kind kind, const std::string& unitId, AdViewPosition position);
   void LoadView(const std::string& unitId);
   void ViewImpression(const std::string& unitId);
@@ -205,7 +212,8 @@ void MaxSystem::ShowFullScreen(Kind kind, const std::string& unitId) {
   if (!Ready(kind, unitId)) return DisplayFailed(kind, unitId, ErrorCode::FullscreenAdNotReady, 0);
   ads[{static_cast<int>(kind), unitId}].ready = false;
   UnitSimulation sim = Sim(unitId);
-  FullScreenAdPolicy policy = SimulatedPlayer::Policy();
+  bool person = !SimulatedPlayer::Answers();
+  FullScreenAdPolicy policy = person ? FullScreenAdPolicy{} : SimulatedPlayer::Policy();
   if (policy.action == FullScreenAdAction::kFail) {
     Trace("show", FormatText(kind), unitId, "fail");
     return DisplayFailed(kind, unitId, ErrorCodeNamed(sim.ShowErrorCode), kEventGap);
@@ -213,7 +221,10 @@ void MaxSystem::ShowFullScreen(Kind kind, const std::string& unitId) {
   const uint64_t id = ++showId;
   showingFormat = FormatText(kind);
   showingUnit = unitId;
-  Trace("show", FormatText(kind), unitId, SimulatedPlayer::Name(policy.action));
+  showingKind = kind;
+  personAnswers = person;
+  shownAt = engine::Engine::Current()->clock().unscaledTime;
+  Trace("show", FormatText(kind), unitId, person ? "person" : SimulatedPlayer::Name(policy.action));
   double length = kind == Kind::Rewarded ? Setting("RewardedSeconds", 15)
                   : kind == Kind::AppOpen ? kEventGap * 3
                                           : Setting("InterstitialCloseAfterSeconds", 5);
@@ -232,6 +243,12 @@ void MaxSystem::ShowFullScreen(Kind kind, const std::string& unitId) {
                    return true;
                  },
                  [this, kind, unitId, info] { EventsOf(kind).OnAdRevenuePaidEvent.Raise(unitId, info); });
+  showLength = length;
+  overlay.Sync();
+  if (person) {  // the reward comes due with the video's end; the close waits for the person
+    if (kind == Kind::Rewarded) Rewarded(unitId, id, length, true);
+    return;
+  }
   if (policy.action == FullScreenAdAction::kClose) return Hidden(kind, unitId, id, Setting("CloseEarlySeconds", 1));
   if (kind != Kind::Rewarded) return Hidden(kind, unitId, id, length);
   switch (policy.reward) {
@@ -254,11 +271,13 @@ void MaxSystem::ShowFullScreen(Kind kind, const std::string& unitId) {
   }
 }
 
-void MaxSystem::Rewarded(const std::string& unitId, uint64_t, double delay) {
+void MaxSystem::Rewarded(const std::string& unitId, uint64_t id, double delay, bool onlyWhileShowing) {
   AdInfo info = Info(Kind::Rewarded, unitId, Sim(unitId));
   thread.Raise(
       delay, "REWARDED reward",
-      [this, unitId] {
+      [this, unitId, id, onlyWhileShowing] {
+        // A person who closed the video before its end earns nothing.
+        if (onlyWhileShowing && (showId != id || showingFormat.empty())) return false;
         Trace("reward", "REWARDED", unitId);
         return true;
       },
@@ -273,6 +292,7 @@ void MaxSystem::Hidden(Kind kind, const std::string& unitId, uint64_t id, double
         if (showId != id || showingFormat.empty()) return false;
         showingFormat.clear();
         showingUnit.clear();
+        overlay.Sync();
         Trace("hidden", FormatText(kind), unitId);
         return true;
       },
@@ -305,6 +325,7 @@ void MaxSystem::LoadView(const std::string& unitId) {
         if (!view) return false;
         view->loading = false;
         view->loaded = fill;
+        overlay.Sync();
         Trace(fill ? "loaded" : "load-failed", FormatText(kind), unitId, fill ? "" : Name(code));
         if (fill && view->shown) ViewImpression(unitId);
         return true;
@@ -345,6 +366,7 @@ void ShowView(Kind kind, const std::string& unitId, bool show) {
   if (v->shown == show) return;
   v->shown = show;
   s.Trace(show ? "view-show" : "view-hide", FormatText(kind), unitId, Name(v->position));
+  s.overlay.Sync();
   if (show && v->loaded) s.ViewImpression(unitId);
 }
 
@@ -353,6 +375,7 @@ void MoveView(Kind kind, const std::string& unitId, AdViewPosition position) {
   if (AdViewState* v = s.View(unitId, kind)) {
     v->position = position;
     s.Trace("position", FormatText(kind), unitId, Name(position));
+    s.overlay.Sync();
   }
 }
 
@@ -508,6 +531,21 @@ std::vector<MaxAdView> MaxSimulator::adViews() {
   return out;
 }
 std::string MaxSimulator::fullScreenFormat() { return Sdk().showingFormat; }
+std::string MaxSimulator::fullScreenUnit() { return Sdk().showingUnit; }
+double MaxSimulator::fullScreenRemaining() {
+  MaxSystem& s = Sdk();
+  if (s.showingFormat.empty()) return 0;
+  return std::max(0.0, s.shownAt + s.showLength - engine::Engine::Current()->clock().unscaledTime);
+}
+bool MaxSimulator::fullScreenClosable() {
+  MaxSystem& s = Sdk();
+  return !s.showingFormat.empty() && s.personAnswers && (s.showingKind != Kind::Interstitial || fullScreenRemaining() <= 0);
+}
+void MaxSimulator::CloseFullScreen() {
+  MaxSystem& s = Sdk();
+  if (!fullScreenClosable()) return;
+  s.Hidden(s.showingKind, s.showingUnit, s.showId, 0);
+}
 std::vector<std::string> MaxSimulator::testDevices() { return Sdk().testDevices; }
 uint64_t MaxSimulator::eventsRaised() { return Sdk().thread.raised(); }
 

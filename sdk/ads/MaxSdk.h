@@ -19,8 +19,10 @@
 //   "NoFill", "NetworkTimeout", ...), "ShowErrorCode", "PaidEvents" }.
 // The consent-flow geography follows the device's region (sdk/consent).
 //
-// What the player does with a full-screen ad: the simulated player answers (the script's
-// `ads` policy, sdk/ads/SimulatedPlayer.h), in the window as well.
+// What the player does with a full-screen ad: in a window played by a person, the person
+// closes the overlay (sdk/ads/MaxOverlay.h; a rewarded video pays at its end, an interstitial's
+// close appears after its time); in scripted, autoplayed and headless runs the simulated
+// player answers (the script's `ads` policy, sdk/ads/SimulatedPlayer.h).
 #pragma once
 
 #include <cstdint>
@@ -170,6 +172,12 @@ struct MaxSimulator {
   static std::vector<MaxAdView> adViews();
   // The full-screen ad on screen ("INTER", "REWARDED", "APPOPEN"), or empty.
   static std::string fullScreenFormat();
+  static std::string fullScreenUnit();
+  // Seconds until the video's end (rewarded) or the close button (interstitial).
+  static double fullScreenRemaining();
+  // A person answers the ad on screen and may close it now; CloseFullScreen does.
+  static bool fullScreenClosable();
+  static void CloseFullScreen();
   static std::vector<std::string> testDevices();
   static uint64_t eventsRaised();
 };

@@ -33,7 +33,8 @@ inline engine::json::Value ServedConfig(const std::string& remoteFile) {
 // Both simulated ad networks answering at once: ads load as soon as asked and a rewarded
 // video is over in the next frame, for tests about what a reward does rather than how the
 // networks deliver it. MAX sets up its ads 1.3 s after it starts: wait 2 s after launch.
-// AdMob's banners (the game's two banner units) stay unfilled, so none covers a button.
+// The banners and square banners of both networks (the game's units) stay unfilled, so none
+// covers a button.
 inline void AddQuickAds(engine::json::Object& settings) {
   auto quick = [](engine::json::Object units) {
     return engine::json::Object{{"InitializeSeconds", 0},
@@ -44,7 +45,7 @@ inline void AddQuickAds(engine::json::Object& settings) {
                                 {"Units", std::move(units)}};
   };
   engine::json::Object noFill{{"FillRate", 0}};
-  settings.emplace_back("MaxSimulation", quick({}));
+  settings.emplace_back("MaxSimulation", quick({{"max-banner-0001", noFill}, {"max-mrec-0001", noFill}}));
   settings.emplace_back("AdmobSimulation", quick({{"ca-app-pub-0000000000000000/1000000001", noFill},
                                                   {"ca-app-pub-0000000000000000/1000000002", noFill}}));
 }

@@ -59,6 +59,39 @@ wait 17
   EXPECT_EQ(runner.trace().Select("reward").size(), 2u) << "one reward each";
 }
 
+// A person at the window answers a MAX video: closed after its end it pays, closed early not.
+TEST(MaxWindow, APersonClosesTheVideoAndOnlyAWatchedOnePays) {
+  testsupport::TempDir dir("max-window");
+  app::RunnerOptions o = testsupport::TestRun(dir.str(), "Splash", false);
+  o.settingsOverride = engine::json::Object{
+      {"Reachability", "lan"},
+      {"DeviceTotalMemoryBytes", int64_t(8) << 30},
+      {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
+      {"MaxSimulation", engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}}}}};
+  app::Runner runner(o);
+  runner.Start();
+  sdk::SimulatedPlayer::LeaveToPerson(true);
+  runner.Seconds(4);
+  auto exec = [&](const std::string& line) { ASSERT_TRUE(runner.Exec(line)) << line << ": " << runner.error(); };
+  exec("placement ShopPanelFreeCoins_Rewarded_Ad");
+  runner.Seconds(1.5);
+  exec("expect active MaxFullScreen/Ad");
+  exec("expect text MaxFullScreen/Ad/Card/Countdown \"Reward in 14 s\"");
+  runner.Seconds(14);
+  exec("expect active MaxFullScreen/Ad");  // the person closes it
+  exec("click MaxFullScreen/Ad/Close");
+  runner.Frames(2);
+  exec("expect active MaxFullScreen/Ad false");
+  EXPECT_EQ(runner.trace().Select("reward").size(), 1u);
+
+  runner.Seconds(2);
+  exec("placement ShopPanelFreeCoins_Rewarded_Ad");
+  runner.Seconds(1);
+  exec("click MaxFullScreen/Ad/Close");
+  runner.Seconds(16);
+  EXPECT_EQ(runner.trace().Select("reward").size(), 1u) << "closed early: no reward";
+}
+
 // A person at the window answers the form: switching every purpose on and saving is the same
 // as accepting all; the form waits for them meanwhile.
 TEST(ConsentForm, APersonSwitchesEachPurposeAndSaves) {

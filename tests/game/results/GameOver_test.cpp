@@ -220,8 +220,12 @@ TEST_F(Results, AnUnlockVideoThenTheDoubledRewardPaysTheRunOnce) {
   Boot();
   Finish({0, 2, true, 3, 1000, 5000});
   runner_->Seconds(1.5);
-  Screen().WatchVideoUnlockPanel();  // commits the balance with the run's coins at once
+  // The unlock video is closed early (a watched one leaves for the garage): its request alone
+  // commits the balance with the run's coins at once.
+  Exec("ads close");
+  Screen().WatchVideoUnlockPanel();
   EXPECT_EQ(Data().TotalEarningGetSet(), 6000);
+  runner_->Frames(2);  // the video leaves the screen
   Exec("ads watch");
   Exec("click Canvas/Content/levelComplete/WatchVideoButton");
   runner_->Seconds(4);
