@@ -9,7 +9,9 @@
 #include "engine/object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/settings.h"
+#include "game/adnetworks/GDPRWork.h"
 #include "game/adnetworks/GoogleAdMobController.h"
+#include "game/adnetworks/MaxMediationController.h"
 #include "game/adnetworks/RecordingAdapters.h"
 #include "game/adnetworks/ToastMessage.h"
 #include "game/ads/DeviceRamCheck.h"
@@ -61,11 +63,25 @@ void BuildLongLivedObjects(AdNetworks networks) {
   GameObject* hubObject = GameObject::Create("RemoteValues");
   auto* hub = hubObject->AddComponent<game::RemoteValues>();
   game::IAdmobAdapter* admob = nullptr;
-  if (networks == AdNetworks::kRecording) admob = hubObject->AddComponent<game::RecordingAdmobAdapter>();
-  else admob = hubObject->AddComponent<game::GoogleAdMobController>();
-  // MAX stays the recording adapter until its network adapter exists.
-  auto* max = hubObject->AddComponent<game::RecordingMaxAdapter>();
+  game::IMaxAdapter* max = nullptr;
+  if (networks == AdNetworks::kRecording) {
+    admob = hubObject->AddComponent<game::RecordingAdmobAdapter>();
+    max = hubObject->AddComponent<game::RecordingMaxAdapter>();
+  } else {
+    admob = hubObject->AddComponent<game::GoogleAdMobController>();
+    auto* applovin = hubObject->AddComponent<game::MaxMediationController>();
+    auto& settings = engine::Engine::Current()->settings();
+    applovin->MaxSdkKey = settings.GetString("MaxSdkKey");
+    applovin->MREC_Banner_Pos = static_cast<int>(settings.GetInt("MaxMRecPosition", 4));
+    max = applovin;
+  }
   BindHub(hub, admob, max);
+
+  // The consent form runs once, early in the launch, before the MAX adapter sets up its ads.
+  GameObject* consent = GameObject::Create("GDPRWork");
+  consent->AddComponent<game::GDPRWork>();
+  engine::DontDestroyOnLoad(consent);
+  MakeConsentForm();
 
   // The gate judges from the first request on, with the offline record's thresholds until
   // the remote configuration replaces them (and for the whole of an offline launch).

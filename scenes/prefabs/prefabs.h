@@ -14,6 +14,8 @@ namespace scenes {
 
 // Canvas sorting orders: scene UI 0, the ad-break panel above it, the overlay on top.
 inline constexpr int kAdBreakCanvasOrder = 500;
+// The consent form: above the game and its overlay, below full-screen ads.
+inline constexpr int kConsentFormCanvasOrder = 20000;
 
 // The free-mode ad-break panel ("AdBreakPanel").
 engine::GameObject* MakeAdBreakPanel();
@@ -25,6 +27,8 @@ engine::GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay);
 engine::GameObject* MakeRatingPrompt(engine::Transform* overlay);
 // The menu's five-star rating panel: "RateUs" holding the hidden "rateUsBG".
 engine::GameObject* MakeRateUsPanel(engine::Transform* canvas);
+// The consent service's form in the window ("ConsentFormCanvas"), shown while it asks a person.
+engine::GameObject* MakeConsentForm();
 
 // A side view of truck or tanker `index` (0-based) in its own colours, in a box of `size`.
 engine::GameObject* MakeVehicleIcon(engine::Transform* parent, const std::string& name, int index, bool tanker,

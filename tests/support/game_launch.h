@@ -30,18 +30,24 @@ inline engine::json::Value ServedConfig(const std::string& remoteFile) {
                               {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
 }
 
-// Simulated ads that answer quickly: interstitials close and rewarded videos end within a
-// fraction of a second, and every unit fills. Merge it into a launch's settings.
-inline engine::json::Value QuickAds() {
-  return engine::json::Object{
-      {"AdmobSimulation", engine::json::Object{{"InterstitialCloseAfterSeconds", 0.2},
-                                              {"RewardedSeconds", 0.5},
-                                              {"CloseEarlySeconds", 0.1},
-                                              {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0.1}}}}}};
+// Both simulated ad networks answering at once: ads load as soon as asked and a rewarded
+// video is over in the next frame, for tests about what a reward does rather than how the
+// networks deliver it. MAX sets up its ads 1.3 s after it starts: wait 2 s after launch.
+// The banners and square banners of both networks (the game's units) stay unfilled, so none
+// covers a button.
+inline void AddQuickAds(engine::json::Object& settings) {
+  auto quick = [](engine::json::Object units) {
+    return engine::json::Object{{"InitializeSeconds", 0},
+                                {"RewardedSeconds", 0},
+                                {"InterstitialCloseAfterSeconds", 0},
+                                {"CloseEarlySeconds", 0},
+                                {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0}}},
+                                {"Units", std::move(units)}};
+  };
+  engine::json::Object noFill{{"FillRate", 0}};
+  settings.emplace_back("MaxSimulation", quick({{"max-banner-0001", noFill}, {"max-mrec-0001", noFill}}));
+  settings.emplace_back("AdmobSimulation", quick({{"ca-app-pub-0000000000000000/1000000001", noFill},
+                                                  {"ca-app-pub-0000000000000000/1000000002", noFill}}));
 }
-// The same as a --set argument of the binary.
-inline const char* kQuickAdsArg =
-    "--set AdmobSimulation='{\"InterstitialCloseAfterSeconds\":0.2,\"RewardedSeconds\":0.5,"
-    "\"CloseEarlySeconds\":0.1,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0.1}}'";
 
 }  // namespace testsupport

@@ -31,17 +31,17 @@ class MenuFixture : public ::testing::Test {
   void Launch(bool online = false, bool testAds = false) {
     auto options = testsupport::TestRun(dir_.str(), "Vehicle Selection", !online);
     engine::json::Object settings{{"TestAds", testAds}};
-    // Videos end and interstitials close within a fraction of a second.
-    settings.emplace_back("AdmobSimulation", testsupport::QuickAds()["AdmobSimulation"]);
+    testsupport::AddQuickAds(settings);
     if (online) {
       settings.emplace_back("Reachability", "lan");
       settings.emplace_back("DeviceTotalMemoryBytes", int64_t(8) << 30);
       settings.emplace_back("DeviceAvailableMemoryBytes", int64_t(2) << 30);
+      testsupport::AddQuickAds(settings);
     }
     options.settingsOverride = settings;
     runner_ = std::make_unique<app::Runner>(options);
     runner_->Start();
-    runner_->Seconds(0.5);
+    runner_->Seconds(online ? 2 : 0.5);
     // The privacy question is answered once per install.
     if (Active("Canvas/PrivacyPanel")) Click("Canvas/PrivacyPanel/Box/Accept");
   }

@@ -43,11 +43,13 @@ class Results : public ::testing::Test {
  protected:
   void Boot(bool online = true) {
     app::RunnerOptions o = testsupport::TestRun(dir_.str(), "Splash", !online);
-    if (online)
-      o.settingsOverride = engine::json::Object{{"Reachability", "lan"},
-                                                {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
-                                                {"AdmobSimulation", testsupport::QuickAds()["AdmobSimulation"]}};
+    if (online) {
+      engine::json::Object settings{{"Reachability", "lan"},
+                                    {"DeviceTotalMemoryBytes", int64_t(8) << 30},
+                                    {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+      testsupport::AddQuickAds(settings);
+      o.settingsOverride = settings;
+    }
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Seconds(4);
@@ -218,8 +220,12 @@ TEST_F(Results, AnUnlockVideoThenTheDoubledRewardPaysTheRunOnce) {
   Boot();
   Finish({0, 2, true, 3, 1000, 5000});
   runner_->Seconds(1.5);
-  Screen().WatchVideoUnlockPanel();  // commits the balance with the run's coins at once
+  // The unlock video is closed early (a watched one leaves for the garage): its request alone
+  // commits the balance with the run's coins at once.
+  Exec("ads close");
+  Screen().WatchVideoUnlockPanel();
   EXPECT_EQ(Data().TotalEarningGetSet(), 6000);
+  runner_->Frames(2);  // the video leaves the screen
   Exec("ads watch");
   Exec("click Canvas/Content/levelComplete/WatchVideoButton");
   runner_->Seconds(4);
@@ -512,8 +518,12 @@ TEST(ResultsScript, AWatchedDoubleCreditsExactlyTwiceTheEarningAndNextPlaysTheNe
                            "wait 4\n"
                            "expect scene \"Game Play\"\n"
                            "expect pref CurrentLevel 5\n";
-  std::string cmd = bin + " --headless --data-dir " + data + " --set Reachability='\"lan\"' " +
-                    testsupport::kQuickAdsArg + " --first-scene \"Game Over\" --script " + script + " 2>&1";
+  std::string cmd = bin + " --headless --data-dir " + data +
+                    " --set Reachability='\"lan\"'"
+                    // both networks answer at once: a video is over in the next frame
+                    " --set MaxSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0}}'"
+                    " --set AdmobSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0}}'"
+                    " --first-scene \"Game Over\" --script " + script + " 2>&1";
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
