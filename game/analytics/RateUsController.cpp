@@ -41,7 +41,7 @@ void RateUsController::RateUsStarNumberWise(int StarNum) {
 }
 
 void RateUsController::RateUsPressed() {
-  StartRoutine(Review());
+  Review();
   CloseRateUs();
 }
 
@@ -53,22 +53,24 @@ void RateUsController::RateUsToStore() {
   engine::Application::OpenURL("market://details?id=" + engine::Application::identifier());
 }
 
-engine::Routine RateUsController::Review() {
+void RateUsController::Review() {
   // The in-app review exists only in the Android store.
-  if (engine::Application::platform() != engine::RuntimePlatform::kAndroid) co_return;
+  if (engine::Application::platform() != engine::RuntimePlatform::kAndroid) return;
   _reviewManager = std::make_unique<sdk::ReviewManager>();
-  auto request = std::make_shared<std::optional<sdk::ReviewResult>>();
-  _reviewManager->RequestReviewFlow([request](sdk::ReviewResult r) { *request = std::move(r); });
-  co_await engine::Until([request] { return request->has_value(); });
-  if (!(*request)->ok) co_return;
-  _playReviewInfo = (*request)->info;
-  auto launch = std::make_shared<std::optional<sdk::ReviewResult>>();
-  _reviewManager->LaunchReviewFlow(*_playReviewInfo, [launch](sdk::ReviewResult r) { *launch = std::move(r); });
-  co_await engine::Until([launch] { return launch->has_value(); });
-  _playReviewInfo.reset();
-  if (!(*launch)->ok) co_return;
-  engine::PlayerPrefs::SetInt("RateNow", 1);
-  engine::PlayerPrefs::Save();
+  engine::Handle<RateUsController> self = this;
+  // Each answer comes on the main thread in a later frame; a controller gone by then
+  // (the run ended) takes no further step.
+  _reviewManager->RequestReviewFlow([self](sdk::ReviewResult request) {
+    if (!self || !request.ok || !self->_reviewManager) return;
+    self->_playReviewInfo = request.info;
+    self->_reviewManager->LaunchReviewFlow(request.info, [self](sdk::ReviewResult launch) {
+      if (!self) return;
+      self->_playReviewInfo.reset();
+      if (!launch.ok) return;
+      engine::PlayerPrefs::SetInt("RateNow", 1);
+      engine::PlayerPrefs::Save();
+    });
+  });
 }
 
 }  // namespace game

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "engine/object.h"
-#include "engine/routine.h"
 #include "game/ads/RemoteValues.h"
 #include "sdk/review/ReviewManager.h"
 
@@ -35,7 +34,8 @@ class RateUsController : public RateUsPrompt {
   void OnDestroy() override;
 
  private:
-  engine::Routine Review();
+  // The review: request a flow, launch it with the ticket, remember a launch that worked.
+  void Review();
   engine::GameObject* Panel() const;
 };
 

@@ -8,6 +8,7 @@
 #include "game/state/DataManager.h"
 #include "kit/vehicle/VehicleController.h"
 #include "run_fixture.h"
+#include "support/game_launch.h"
 
 namespace runtest {
 namespace {
@@ -31,8 +32,8 @@ TEST(TryTruck, TheOfferFreezesTheTruckAndAWatchedVideoRestartsTheRunWithThePick)
 
   int before = game::DataManager::Instance->CurrentVehicleGetSet();
   ASSERT_TRUE(run.Exec("click Canvas/HUD/TryTruckBtn"));
-  ASSERT_TRUE(run.Exec("ads watch"));
-  ASSERT_TRUE(run.Exec("click Canvas/HUD/TryTruckOffer/Box/RandomTryBtn"));
+  // The watched video's reward (the results' tests play the video itself).
+  run.ui()->DoTryNewPlane();
   run.Seconds(0.5);
   EXPECT_FALSE(run.gm()->playerPrefab->activeSelf()) << "the player's truck makes room for the roll";
   ASSERT_TRUE(run.ui()->TryTruckPanel->activeSelf());
@@ -53,9 +54,7 @@ TEST(TryTruck, WithEveryTruckOwnedTheVideoButtonGoes) {
   Level() = {};
   std::map<std::string, PrefValue> prefs{{"Mode", 1}};
   for (int k = 1; k <= 10; ++k) prefs["Vehicle" + std::to_string(k)] = 1;
-  RunLaunch run(prefs);
-  engine::Application::SetOffline(false);
-  run.engine().settings().Set("Reachability", "lan");
+  RunLaunch run(prefs, 1, /*online=*/true);
   run.Seconds(3);
   ASSERT_TRUE(run.Exec("click Canvas/HUD/TryTruckBtn"));
   ASSERT_TRUE(run.Exec("click Canvas/HUD/TryTruckOffer/Box/RandomTryBtn"));

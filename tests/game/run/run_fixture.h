@@ -193,7 +193,9 @@ using PrefValue = std::variant<int, float, std::string>;
 // A game launched into the fixture with the given stored values (a fresh install otherwise).
 class RunLaunch {
  public:
-  explicit RunLaunch(const std::map<std::string, PrefValue>& prefs, uint64_t seed = 1) : dir_("run") {
+  // `online` launches with reachability and quickly answering simulated ad networks.
+  explicit RunLaunch(const std::map<std::string, PrefValue>& prefs, uint64_t seed = 1, bool online = false)
+      : dir_("run") {
     RegisterFixtureScenes();
     engine::PrefStore store;
     store.Open(engine::PrefStore::PathIn(dir_.str()));
@@ -204,8 +206,15 @@ class RunLaunch {
     }
     store.Commit();
     store.Close();
-    app::RunnerOptions o = testsupport::TestRun(dir_.str(), "RunTest.Boot");
+    app::RunnerOptions o = testsupport::TestRun(dir_.str(), "RunTest.Boot", !online);
     o.seed = seed;
+    if (online) {
+      engine::json::Object settings{{"Reachability", "lan"},
+                                    {"DeviceTotalMemoryBytes", int64_t(8) << 30},
+                                    {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+      testsupport::AddQuickAds(settings);
+      o.settingsOverride = settings;
+    }
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Frames(3);
