@@ -1,7 +1,9 @@
 // Frame time of the desktop player with SDL's software renderer on a virtual display
 // (Xvfb), 1280x720: the RenderTest scene, about 2,000 world triangles under a HUD of about
 // 70 widgets; and the RenderTown scene, about 950 objects over a square kilometre under a
-// sky, seen from a camera touring its streets, with and without skipping what is out of view.
+// sky, seen from a camera touring its streets, with and without skipping what is out of view;
+// and the "Game Play" world with its traffic, seen from a camera flying through the town
+// (WorldFlythrough), likewise.
 // Each iteration plays 300 frames in the real binary; the reported time is the median work
 // per frame (input, game frame, drawing and presenting; not the wait for the next frame).
 #include <benchmark/benchmark.h>
@@ -80,6 +82,14 @@ BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTown_culled, "RenderTown", true)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTown_unculled, "RenderTown", false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_culled, "WorldFlythrough", true)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_unculled, "WorldFlythrough", false)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
