@@ -16,6 +16,7 @@
 #include "game/menus/CurrencyManager.h"
 #include "game/menus/DailyRewardCalendar.h"
 #include "game/menus/IntegrationTimedRewards.h"
+#include "game/menus/MenuCamRotate.h"
 #include "game/menus/MenuEffects.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/menus/mainmenunew.h"
@@ -611,6 +612,7 @@ void BuildVehicleSelection() {
   menuCam->fieldOfView = 50;
   menuCam->depth = 1;
   menuCam->backgroundColor = cam->backgroundColor;
+  menuCamera->AddComponent<game::MenuCamRotate>()->vehicleRoot = shelf.showcase;
   vs->totalEarningTextMenu = menu.coins;
   vs->exitdlg = menu.exitDialog;
   vs->coinsEffect = menu.coinsEffect;
