@@ -612,7 +612,11 @@ void BuildVehicleSelection() {
   menuCam->fieldOfView = 50;
   menuCam->depth = 1;
   menuCam->backgroundColor = cam->backgroundColor;
-  menuCamera->AddComponent<game::MenuCamRotate>()->vehicleRoot = shelf.showcase;
+  // It circles the middle of the truck and its tanker, the point it frames, so the rig turns
+  // slowly in place behind the menu.
+  GameObject* centre = GameObject::Create("ShowcaseCentre", shelf.showcase->transform());
+  centre->transform()->position({kMenuCameraTarget.x, 0, kMenuCameraTarget.z});
+  menuCamera->AddComponent<game::MenuCamRotate>()->vehicleRoot = centre;
   vs->totalEarningTextMenu = menu.coins;
   vs->exitdlg = menu.exitDialog;
   vs->coinsEffect = menu.coinsEffect;

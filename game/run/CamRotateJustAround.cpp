@@ -6,17 +6,20 @@
 namespace game {
 
 void CamRotateJustAround::Start() {
-  if (engine::GameObject* finish = engine::GameObject::FindWithTag("Finish")) vehicleRoot = finish;
-  if (vehicleRoot && standOff.sqrMagnitude() > 0) {
-    engine::Vector3 pivot = vehicleRoot->transform()->position();
-    transform()->position(pivot + standOff);
-    transform()->LookAt(pivot);
+  // The finish switches itself off once crossed, and a switched-off object is not found by
+  // its tag: a bound finish point stands.
+  if (!vehicleRoot) vehicleRoot = engine::GameObject::FindWithTag("Finish");
+  if (!vehicleRoot) return;
+  pivot_ = vehicleRoot->transform()->position();
+  if (standOff.sqrMagnitude() > 0) {
+    transform()->position(pivot_ + standOff);
+    transform()->LookAt(pivot_ + engine::Vector3{0, lookAbove, 0});
   }
 }
 
 void CamRotateJustAround::Update() {
   x = orbit::Ease(x, cameraRotateSpeed, engine::Time::deltaTime());
-  if (vehicleRoot) orbit::TurnAbout(transform(), vehicleRoot->transform()->position(), x);
+  if (vehicleRoot) orbit::TurnAbout(transform(), pivot_, x);
 }
 
 }  // namespace game

@@ -85,7 +85,6 @@ bool UIManager::BeginFailure() {
 bool UIManager::BeginCompletion() {
   if (decided_ == RunOutcome::kFailed || stored_) return false;
   decided_ = RunOutcome::kCompleted;
-  if (FinishShot) FinishShot->SetActive(true);
   return true;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/visual.h"
 #include "engine/ui/selectable.h"
@@ -82,37 +81,45 @@ GameObject* Anchor(GameObject* truck, const std::string& name, Vector3 local, Ve
   return a;
 }
 
+// Where the driver's eyes are on a truck of this look: just ahead of the windscreen (so no
+// part of the cab's own box is in front of the camera), halfway up the glass. The cab sits
+// behind a 1.9 m bonnet on the conventional and sleeper trucks, on the frame's 1.05 m top.
+Vector3 EyeOf(const game::content::TruckLook& look) {
+  constexpr float kFrameTop = 1.05f, kBonnet = 1.9f;
+  bool bonnet = look.cab == "conventional" || look.cab == "sleeper";
+  float cabFront = look.length / 2 - (bonnet ? kBonnet : 0);
+  float bottom = kFrameTop - 0.1f, height = look.height - bottom;
+  float belt = bottom + height * 0.5f, glassTop = look.height - height * 0.14f;
+  return {-look.width * 0.18f, (belt + glassTop) / 2, cabFront + 0.05f};
+}
+
 void RigTruck(GameObject* truck, size_t index, GameObject* cameraObject, engine::Text* label) {
-  // The truck's extent from its body's box: the cab is at the front (+z).
-  // The truck's footprint from its body's box (the cab is at the front, +z); the driver's
-  // eye sits at a cab's height.
-  Vector3 size{2.5f, 0, 7};
-  Vector3 centre{};
-  if (auto* box = truck->GetComponent<engine::BoxCollider>()) {
-    size = box->size();
-    centre = box->center();
-  }
-  float front = centre.z + size.z / 2;
-  constexpr float kEyeHeight = 2.75f;
+  const auto& trucks = game::content::Vehicles().trucks;
+  game::content::TruckLook look = index < trucks.size() ? trucks[index].look : game::content::TruckLook{};
   auto* changer = truck->AddComponent<game::CameraChanger>();
   changer->cam = cameraObject;
-  changer->headCamPos = Anchor(truck, "HeadCamPos", {-0.45f, kEyeHeight, front - 1.3f}, {6, 0, 0});
-  float side = size.x / 2 + 3.2f;
-  changer->leftCamPos = Anchor(truck, "LeftCamPos", {-side, 1.2f, front - 2}, {0, 12, 0});
-  changer->rightCamPos = Anchor(truck, "RightCamPos", {side, 1.2f, front - 2}, {0, -12, 0});
+  changer->headCamPos = Anchor(truck, "HeadCamPos", EyeOf(look), {4, 0, 0});
+  // The side views see the cab three-quarters from behind its side: the anchor is the cab's
+  // middle turned 60° in, so the follow camera, behind it, stands out to that side, clear of
+  // the truck and of a tanker's flank, and looks across at the cab.
+  constexpr float kTurnIn = 60;
+  Vector3 cab{0, 1.5f, EyeOf(look).z - 1.1f};
+  changer->leftCamPos = Anchor(truck, "LeftCamPos", cab, {0, kTurnIn, 0});
+  changer->rightCamPos = Anchor(truck, "RightCamPos", cab, {0, -kTurnIn, 0});
   changer->viewLabel = label;
-
-  const auto& trucks = game::content::Vehicles().trucks;
   if (index >= trucks.size()) return;
-  Color paint = trucks[index].look.paint;
+
+  Color paint = look.paint;
   changer->isTruck = true;
   changer->truckSprites = Liveries(paint);
   if (engine::Transform* body = truck->transform()->Find("Body"))
     for (auto* v : body->gameObject()->GetComponents<engine::Visual>())
       if (SameColour(v->color, paint)) changer->mesh.push_back(v);
-  float deck = centre.z - size.z / 2 + 2.2f;
-  changer->trailler = Load(truck, "Trailler", false, deck);
-  changer->trailler1 = Load(truck, "Trailler1", true, deck);
+  // On the fifth wheel, where a tanker's nose would sit.
+  Vector3 deck{0, 0, -look.length / 2 + 2.2f};
+  if (engine::Transform* spawn = truck->transform()->Find(world::kTankSpawnPoint)) deck.z = spawn->localPosition().z;
+  changer->trailler = Load(truck, "Trailler", false, deck.z);
+  changer->trailler1 = Load(truck, "Trailler1", true, deck.z);
 }
 
 }  // namespace
@@ -122,10 +129,10 @@ void BuildCameraRig(const RunWorld& world, game::GamePlayManager* gm, game::UIMa
   GameObject* cameraObject = gm ? gm->DriveCameraObject.get() : nullptr;
   engine::Text* label = nullptr;
   if (hud) {
-    // Under the pause button: the camera button names the view it shows.
+    // Under the minimap: the camera button names the view it shows.
     GameObject* button = ui::MakeButton(hud->transform(), "CameraBtn", "Fixed", {0.1f, 0.1f, 0.12f, 0.85f},
-                                        {160, 90}, 34);
-    ui::Place(button, {0, 1}, {0, 1}, {110, -230}, {160, 90});
+                                        {200, 90}, 38);
+    ui::Place(button, {1, 1}, {1, 1}, {-190, -420}, {200, 90});
     button->GetComponent<engine::Button>()->onClick.AddListener([] {
       if (game::CameraChanger::instance) game::CameraChanger::instance->NextView();
     });
@@ -149,7 +156,9 @@ void BuildCameraRig(const RunWorld& world, game::GamePlayManager* gm, game::UIMa
     cam->depth = 2;
     cam->farClipPlane = 1500;
     auto* orbit = shot->AddComponent<game::CamRotateJustAround>();
+    orbit->vehicleRoot = world.finishPoint;
     orbit->standOff = {16, 9, 16};
+    orbit->lookAbove = 6;
     orbit->cameraRotateSpeed = 20;
     shot->SetActive(false);
     hud->FinishShot = shot;

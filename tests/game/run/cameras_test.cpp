@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/visual.h"
 #include "engine/time.h"
 #include "game/menus/MenuCamRotate.h"
@@ -296,19 +297,30 @@ TYPED_TEST(OrbitTest, TurnsAFixedStepPerFrameSoHalfAsFastAtThirtyFps) {
 }
 
 TEST_F(CamerasTest, TheFinishShotOrbitsTheFinishFromItsStandOff) {
-  GameObject* finish = GameObject::Create("FinishPoint");
-  finish->tag("Finish");
-  finish->transform()->position({50, 0, 80});
-  GameObject* camera = GameObject::Create("FinishShot");
-  auto* orbit = camera->AddComponent<game::CamRotateJustAround>();
-  orbit->standOff = {10, 6, 0};
-  Frames(1);
-  EXPECT_EQ(orbit->vehicleRoot.get(), finish);
-  Seconds(10);
-  Vector3 off = camera->transform()->position() - finish->transform()->position();
-  EXPECT_NEAR(std::sqrt(off.x * off.x + off.z * off.z), 10, 1e-3);
-  EXPECT_NEAR(off.y, 6, 1e-4);
-  EXPECT_GT(std::abs(off.z), 0.1f);  // it has gone round
+  for (bool bound : {false, true}) {
+    SCOPED_TRACE(bound ? "bound to a switched-off finish" : "found by its tag");
+    GameObject* finish = GameObject::Create("FinishPoint");
+    finish->tag("Finish");
+    finish->transform()->position({50, 0, 80});
+    GameObject* camera = GameObject::Create("FinishShot");
+    auto* orbit = camera->AddComponent<game::CamRotateJustAround>();
+    orbit->standOff = {10, 6, 0};
+    orbit->lookAbove = 2;
+    if (bound) {
+      orbit->vehicleRoot = finish;
+      finish->SetActive(false);  // a crossed finish switches itself off
+    }
+    Frames(1);
+    EXPECT_EQ(orbit->vehicleRoot.get(), finish);
+    Seconds(10);
+    Vector3 off = camera->transform()->position() - finish->transform()->position();
+    EXPECT_NEAR(std::sqrt(off.x * off.x + off.z * off.z), 10, 1e-3);
+    EXPECT_NEAR(off.y, 6, 1e-4);
+    EXPECT_GT(std::abs(off.z), 0.1f);  // it has gone round
+    engine::Destroy(camera);
+    engine::Destroy(finish);
+    Frames(1);
+  }
 }
 
 TEST_F(CamerasTest, TheMenuOrbitSwitchesItsTestAnimatorOff) {
@@ -391,6 +403,36 @@ TEST(CamerasRun, TheCameraButtonCyclesTheViewsAndFixedKeepsTheTasksCamera) {
   ASSERT_TRUE(run.Exec("click Canvas/HUD/PauseMenu/Box/Resume"));
   run.Frames(2);
   EXPECT_EQ(run.gm()->DriveCameraObject->transform()->parent(), truck->transform());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CamerasRun, TheFinishShotComesOnWithTheCompletedTextAndCirclesTheFinish) {
+  runtest::Level() = {};
+  runtest::RunLaunch run({{"Mode", 2}, {"CurrentLevel", 4}});
+  run.UntilDriving();
+  GameObject* shot = run.ui()->FinishShot.get();
+  ASSERT_NE(shot, nullptr);
+  GameObject* button = engine::GameObject::FindIncludingInactive("Canvas/HUD/CameraBtn");
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->activeInHierarchy());
+  ASSERT_TRUE(run.Exec("autodrive 120"));
+  run.Seconds(0.5);
+  EXPECT_FALSE(button->activeInHierarchy()) << "the closing cutscene hides the camera button with the HUD";
+  EXPECT_FALSE(shot->activeSelf()) << "the closing cutscene keeps its own camera";
+  run.Seconds(5.1);
+  ASSERT_TRUE(run.ui()->comFailTextImage[0]->activeSelf());
+  EXPECT_TRUE(shot->activeSelf());
+  EXPECT_EQ(engine::Camera::main(), shot->GetComponent<engine::Camera>());
+  Vector3 finish = run.gm()->finishPoint->transform()->position();
+  Vector3 before = shot->transform()->position() - finish;
+  run.Seconds(1);
+  Vector3 after = shot->transform()->position() - finish;
+  float turned = std::abs(std::atan2(after.x, after.z) - std::atan2(before.x, before.z)) * engine::kRadToDeg;
+  EXPECT_GT(turned, 3);
+  EXPECT_NEAR(std::hypot(after.x, after.z), std::hypot(before.x, before.z), 1e-2);
 }
 
 }  // namespace
