@@ -30,17 +30,17 @@ void SmoothFollowCSharp1::Start() {
 }
 
 void SmoothFollowCSharp1::LateUpdate() {
-  target = tempObj ? tempObj->transform() : nullptr;
-  if (!target) return;
+  engine::Transform* followed = target();
+  if (!followed) return;
   float dt = engine::Time::deltaTime();
   engine::Transform* self = transform();
-  float yaw = LerpAngle(YawOf(*self), YawOf(*target), engine::Clamp01(rotationDamping * dt));
-  float y = engine::Lerp(self->position().y, target->position().y + height, engine::Clamp01(heightDamping * dt));
+  float yaw = LerpAngle(YawOf(*self), YawOf(*followed), engine::Clamp01(rotationDamping * dt));
+  float y = engine::Lerp(self->position().y, followed->position().y + height, engine::Clamp01(heightDamping * dt));
   engine::Vector3 back = engine::Quaternion::Euler(0, yaw, 0) * engine::Vector3::forward() * distance;
-  engine::Vector3 p = target->position() - back;
+  engine::Vector3 p = followed->position() - back;
   p.y = y;
   self->position(p);
-  self->LookAt(target->position());
+  self->LookAt(followed->position());
 }
 
 }  // namespace game

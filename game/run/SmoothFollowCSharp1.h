@@ -10,8 +10,8 @@ namespace game {
 
 class SmoothFollowCSharp1 : public engine::Component {
  public:
-  // The transform followed this frame (taken from tempObj every frame; null follows nothing).
-  engine::Transform* target = nullptr;
+  // The transform followed this frame (tempObj's, taken every frame; null follows nothing).
+  engine::Transform* target() const { return tempObj ? tempObj->transform() : nullptr; }
   float distance = 6;          // metres behind
   float height = 1.5f;         // metres above
   float heightDamping = 2;     // per second, how fast the height catches up
