@@ -26,6 +26,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "sdk/ads/SimulatedPlayer.h"
 
 namespace app {
 
@@ -108,7 +109,10 @@ struct RenderSlot : engine::EngineSystem {
 
 class DesktopHost final : public FrameHost {
  public:
-  explicit DesktopHost(const CommandLine& cl) : shots_(cl.screenshotsAt), frameStats_(cl.frameStats) {}
+  explicit DesktopHost(const CommandLine& cl)
+      : shots_(cl.screenshotsAt),
+        frameStats_(cl.frameStats),
+        person_(cl.runner.scriptPath.empty() && cl.runner.scriptText.empty() && !cl.runner.autoplay) {}
 
   ~DesktopHost() override {
     renderer_.reset();
@@ -156,6 +160,8 @@ class DesktopHost final : public FrameHost {
     UpdateSize();
     InstallDesktopAudio();
     e.System<RenderSlot>().host = this;
+    // Nobody scripted the run: the person at the window answers the ads.
+    sdk::SimulatedPlayer::LeaveToPerson(person_);
   }
 
   double Step(engine::Engine& e) override {
@@ -334,6 +340,7 @@ class DesktopHost final : public FrameHost {
   std::vector<CommandLine::TimedScreenshot> shots_;
   std::string failures_;
   bool frameStats_ = false;
+  bool person_ = false;
   std::vector<double> frameMs_, drawMs_;
   bool sdlStarted_ = false;
   SDL_Window* window_ = nullptr;

@@ -7,31 +7,21 @@
 #include "engine/scene.h"
 #include "game/menus/levelstars.h"
 #include "game/results/GameOver.h"
-#include "game/results/RandomTryTruckScript.h"
 #include "scenes/menu_frame.h"
+#include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
 
 namespace {
 
+using ui::Bind;
+using ui::OnClick;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
 using engine::Vector2;
-
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
-
-// The vehicles' own colours, in garage order, for their icons here.
-constexpr Color kTruckColors[10] = {{0.86f, 0.22f, 0.2f, 1},  {0.2f, 0.45f, 0.86f, 1}, {0.95f, 0.7f, 0.15f, 1},
-                                    {0.2f, 0.65f, 0.35f, 1},  {0.55f, 0.3f, 0.75f, 1}, {0.9f, 0.45f, 0.15f, 1},
-                                    {0.15f, 0.7f, 0.75f, 1},  {0.85f, 0.85f, 0.88f, 1}, {0.1f, 0.1f, 0.12f, 1},
-                                    {0.85f, 0.65f, 0.3f, 1}};
-constexpr Color kTankerColors[5] = {{0.8f, 0.82f, 0.85f, 1}, {0.95f, 0.75f, 0.2f, 1}, {0.25f, 0.5f, 0.3f, 1},
-                                    {0.7f, 0.2f, 0.2f, 1},   {0.3f, 0.3f, 0.35f, 1}};
 
 GameObject* Shape(engine::Transform* parent, const std::string& name, Color c, Vector2 pos, Vector2 size,
                   const char* sprite = "") {
@@ -39,27 +29,6 @@ GameObject* Shape(engine::Transform* parent, const std::string& name, Color c, V
   ui::Place(g, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
   g->GetComponent<engine::Image>()->raycastTarget(false);
   return g;
-}
-
-// A side view of a truck (cab, chassis, wheels) or of a tanker (barrel on wheels), drawn in a
-// box of the given size.
-GameObject* VehicleIcon(engine::Transform* parent, const std::string& name, Color color, Vector2 size, bool tanker) {
-  GameObject* icon = GameObject::Create(name, parent);
-  ui::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-  float w = size.x, h = size.y;
-  if (tanker) {
-    Shape(icon->transform(), "Barrel", color, {0, h * 0.08f}, {w * 0.9f, h * 0.5f}, "pill");
-    Shape(icon->transform(), "Band", {0, 0, 0, 0.25f}, {0, h * 0.08f}, {w * 0.06f, h * 0.5f});
-  } else {
-    Shape(icon->transform(), "Chassis", {0.2f, 0.21f, 0.24f, 1}, {0, -h * 0.1f}, {w * 0.9f, h * 0.14f});
-    Shape(icon->transform(), "Cab", color, {w * 0.28f, h * 0.12f}, {w * 0.32f, h * 0.45f}, "rounded");
-    Shape(icon->transform(), "Window", {0.6f, 0.8f, 0.95f, 1}, {w * 0.33f, h * 0.2f}, {w * 0.14f, h * 0.15f});
-    Shape(icon->transform(), "Bed", Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1},
-          {-w * 0.18f, h * 0.02f}, {w * 0.5f, h * 0.22f});
-  }
-  for (float x : {-0.3f, 0.0f, 0.3f})
-    Shape(icon->transform(), "Wheel", {0.05f, 0.05f, 0.06f, 1}, {w * x, -h * 0.25f}, {h * 0.24f, h * 0.24f}, "circle");
-  return icon;
 }
 
 GameObject* Button(engine::Transform* parent, const std::string& name, const std::string& label, Color color,
@@ -189,8 +158,7 @@ void Build() {
   GameObject* iconBox = GameObject::Create("Icons", unlock->transform());
   ui::Place(iconBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {520, 260});
   for (int k = 0; k < 8; ++k) {
-    GameObject* icon = VehicleIcon(iconBox->transform(), "Truck" + std::to_string(k + 1), kTruckColors[k], {480, 240},
-                                   false);
+    GameObject* icon = MakeVehicleIcon(iconBox->transform(), "Truck" + std::to_string(k + 1), k, false, {480, 240});
     icon->SetActive(false);
     screen->TrucksIcon[static_cast<size_t>(k)] = icon;
     GameObject* black = Shape(iconBox->transform(), "TruckBlack" + std::to_string(k + 1), {0.02f, 0.02f, 0.03f, 0.88f},
@@ -202,8 +170,7 @@ void Build() {
     screen->TrucksBlackIcon[static_cast<size_t>(k)] = img;
   }
   for (int k = 0; k < 4; ++k) {
-    GameObject* icon = VehicleIcon(iconBox->transform(), "Tanker" + std::to_string(k + 1), kTankerColors[k],
-                                   {480, 240}, true);
+    GameObject* icon = MakeVehicleIcon(iconBox->transform(), "Tanker" + std::to_string(k + 1), k, true, {480, 240});
     icon->SetActive(false);
     screen->TankersIcon[static_cast<size_t>(k)] = icon;
     GameObject* black = Shape(iconBox->transform(), "TankerBlack" + std::to_string(k + 1),
@@ -233,14 +200,12 @@ void Build() {
   GameObject* ubox = ui::MakePanel(unlocked->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1100, 760}, "rounded");
   Label(ubox->transform(), "Title", "NEW VEHICLE UNLOCKED!", 66, gold, {0, 300}, {1040, 110});
   for (int k = 0; k < 8; ++k) {
-    GameObject* icon = VehicleIcon(ubox->transform(), "TruckInPanel" + std::to_string(k + 1), kTruckColors[k],
-                                   {600, 300}, false);
+    GameObject* icon = MakeVehicleIcon(ubox->transform(), "TruckInPanel" + std::to_string(k + 1), k, false, {600, 300});
     icon->SetActive(false);
     screen->TrucksIconInPanel[static_cast<size_t>(k)] = icon;
   }
   for (int k = 0; k < 4; ++k) {
-    GameObject* icon = VehicleIcon(ubox->transform(), "TankerInPanel" + std::to_string(k + 1), kTankerColors[k],
-                                   {600, 300}, true);
+    GameObject* icon = MakeVehicleIcon(ubox->transform(), "TankerInPanel" + std::to_string(k + 1), k, true, {600, 300});
     icon->SetActive(false);
     screen->TankersIconInPanel[static_cast<size_t>(k)] = icon;
   }
@@ -279,34 +244,8 @@ void Build() {
   OnClick(sok, [skippedHandle] { if (skippedHandle) skippedHandle->SetActive(false); });
   skipped->SetActive(false);
 
-  // The try-a-truck roll: the ten trucks in a row of display entries.
-  GameObject* tryPanel = ui::MakePanel(root, "TryPlanePanel", {0, 0, 0, 0.8f});
-  ui::Stretch(tryPanel);
-  GameObject* tbox = ui::MakePanel(tryPanel->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {1200, 760}, "rounded");
-  Label(tbox->transform(), "Title", "TRY A TRUCK", 70, gold, {0, 300}, {1100, 110});
-  auto* roll = tryPanel->AddComponent<game::RandomTryTruckScript>();
-  for (int k = 0; k < 10; ++k) {
-    GameObject* entry = GameObject::Create("Truck" + std::to_string(k + 1), tbox->transform());
-    ui::Place(entry, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {700, 360});
-    VehicleIcon(entry->transform(), "Icon", kTruckColors[k], {640, 320}, false);
-    Label(entry->transform(), "Name", "Truck " + std::to_string(k + 1), 48, Color::white(), {0, -190}, {500, 70});
-    entry->SetActive(false);
-    roll->PlaneRend.push_back(entry);
-  }
-  GameObject* driveBtn = Button(tbox->transform(), "DriveBtn", "DRIVE IT", {0.2f, 0.62f, 0.3f, 1}, {0, -300},
-                                {400, 110}, 48);
-  driveBtn->SetActive(false);
-  roll->driveBtn = driveBtn;
-  GameObject* randomBtn = GameObject::Create("RandomButton", tbox->transform());
-  roll->randomButton = randomBtn;
-  auto* rolling = tryPanel->AddComponent<engine::AudioSource>();
-  rolling->clip("AnimationMoveSound");
-  rolling->loop(true);
-  rolling->playOnAwake(false);
-  roll->AudioS = rolling;
-  Handle<game::RandomTryTruckScript> r = roll;
-  OnClick(driveBtn, [r] { if (r) r->DriveBtn(); });
-  tryPanel->SetActive(false);
+  // The try-a-truck roll.
+  GameObject* tryPanel = MakeTryTruckPanel(root, "TryPlanePanel");
 
   GameObject* fx = Sparkles(root, "ParticleForUnlockPanel");
 

@@ -14,14 +14,12 @@ namespace scenes {
 
 namespace {
 
+using ui::Bind;
+using ui::OnClick;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
-
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
 
 constexpr float kCardWidth = 300, kCardHeight = 380, kGap = 50;
 constexpr float kViewWidth = 1920;

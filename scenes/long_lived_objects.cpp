@@ -9,6 +9,7 @@
 #include "engine/object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/settings.h"
+#include "game/adnetworks/GoogleAdMobController.h"
 #include "game/adnetworks/RecordingAdapters.h"
 #include "game/adnetworks/ToastMessage.h"
 #include "game/ads/DeviceRamCheck.h"
@@ -54,17 +55,24 @@ void BindHub(game::RemoteValues* hub, game::IAdmobAdapter* admob, game::IMaxAdap
 }
 }  // namespace
 
-void BuildLongLivedObjects() {
+void BuildLongLivedObjects(AdNetworks networks) {
   GameObject::Create("DataManager")->AddComponent<game::DataManager>();
 
   GameObject* hubObject = GameObject::Create("RemoteValues");
   auto* hub = hubObject->AddComponent<game::RemoteValues>();
-  auto* admob = hubObject->AddComponent<game::RecordingAdmobAdapter>();
+  game::IAdmobAdapter* admob = nullptr;
+  if (networks == AdNetworks::kRecording) admob = hubObject->AddComponent<game::RecordingAdmobAdapter>();
+  else admob = hubObject->AddComponent<game::GoogleAdMobController>();
+  // MAX stays the recording adapter until its network adapter exists.
   auto* max = hubObject->AddComponent<game::RecordingMaxAdapter>();
   BindHub(hub, admob, max);
 
+  // The gate judges from the first request on, with the offline record's thresholds until
+  // the remote configuration replaces them (and for the whole of an offline launch).
   GameObject* gate = GameObject::Create("DeviceRamCheck");
-  gate->AddComponent<game::DeviceRamCheck>();
+  auto* ram = gate->AddComponent<game::DeviceRamCheck>();
+  ram->deviceMemNeeded = hub->LoadRemoteValues.Other_Varibles.Min_Total_RAM;
+  ram->No_Ads_Threshold = hub->LoadRemoteValues.Other_Varibles.Available_RAM_Threshold;
   engine::DontDestroyOnLoad(gate);
 
   GameObject* levelTimer = GameObject::Create("LevelTimeCalculation");

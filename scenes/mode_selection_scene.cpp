@@ -10,14 +10,12 @@ namespace scenes {
 
 namespace {
 
+using ui::Bind;
+using ui::OnClick;
+
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
-
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
 
 struct Card {
   GameObject* button;

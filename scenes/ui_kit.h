@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -35,5 +36,20 @@ GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const 
 // A button with a child label named "Text".
 GameObject* MakeButton(engine::Transform* parent, const std::string& name, const std::string& label,
                        Color color = {0.16f, 0.45f, 0.85f, 1}, Vector2 size = {360, 110}, int fontSize = 44);
+
+// Adds a click listener to the button on `button` (which must carry one).
+template <class F>
+void OnClick(GameObject* button, F fn) {
+  button->GetComponent<engine::Button>()->onClick.AddListener(std::move(fn));
+}
+
+// Binds a click to a controller's handler; a click after the controller is gone does nothing.
+template <class C>
+void Bind(GameObject* button, C* controller, void (C::*handler)()) {
+  engine::Handle<C> c = controller;
+  OnClick(button, [c, handler] {
+    if (c) (c.get()->*handler)();
+  });
+}
 
 }  // namespace scenes::ui

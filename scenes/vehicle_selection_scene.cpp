@@ -32,6 +32,9 @@
 namespace scenes {
 
 namespace {
+
+using ui::Bind;
+using ui::OnClick;
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
@@ -52,19 +55,7 @@ constexpr Color kSlate{0.22f, 0.27f, 0.36f, 1};
 constexpr Color kGold{1, 0.78f, 0.15f, 1};
 constexpr Color kSoft{0.82f, 0.86f, 0.92f, 1};
 
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
 // Binds a button to a controller handler; the handle keeps the call safe once the scene goes.
-template <class C>
-void Bind(GameObject* button, C* controller, void (C::*handler)()) {
-  Handle<C> c = controller;
-  OnClick(button, [c, handler] {
-    if (c) (c.get()->*handler)();
-  });
-}
-
 engine::Text* TextOf(GameObject* go) {
   if (auto* t = go->GetComponent<engine::Text>()) return t;
   return go->GetComponentInChildren<engine::Text>(true);

@@ -11,15 +11,13 @@ engine::Handle<RateUsController> RateUsController::Instance;
 void RateUsController::Awake() {
   if (Instance) return;
   Instance = this;
-  RemoteValues::RateUsController = [] {
-    if (Instance) Instance->RateUs();
-  };
+  RemoteValues::RateUsController = this;
 }
 
 void RateUsController::OnDestroy() {
   if (Instance.get() != this) return;
   Instance = nullptr;
-  RemoteValues::RateUsController = nullptr;
+  if (RemoteValues::RateUsController.get() == this) RemoteValues::RateUsController = nullptr;
 }
 
 engine::GameObject* RateUsController::Panel() const {

@@ -6,10 +6,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/random.h"
 #include "engine/scene.h"
-#include "game/ads/RemoteValues.h"
 #include "game/results/GameOver.h"
+#include "game/run/UIManager.h"
 #include "game/state/DataManager.h"
-#include "game/state/LoadingSimple.h"
 #include "game/state/SoundManager.h"
 
 namespace game {
@@ -70,15 +69,7 @@ void RandomTryTruckScript::DriveBtn() {
     return;
   }
   // On the gameplay HUD the trial restarts the run with the picked truck.
-  if (RemoteValues* hub = RemoteValues::Instance.get()) {
-    hub->Hide_All_Banner_Ad();
-    DataManager* dm = DataMangr.get();
-    if (dm && (dm->ModeGetSet() == 1 || (dm->ModeGetSet() == 0 && dm->FreeModetoMissionGetSet() == 1)))
-      hub->Stop_FreeMode_RandomAdBreak();
-  }
-  std::string scene = engine::SceneManager::GetActiveScene()->name();
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel(scene);
-  else engine::SceneManager::LoadScene(scene);
+  if (UIManager::instance) UIManager::instance->TryTruckRestart();
 }
 
 }  // namespace game

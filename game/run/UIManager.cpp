@@ -474,6 +474,55 @@ void UIManager::Restart() {
     engine::SceneManager::LoadScene(scene);
 }
 
+// ---- try-a-truck ------------------------------------------------------------------------
+
+void UIManager::AutoOnTryTruckPanelBtn() {
+  PlayClickSound();
+  isPause = true;
+  SetKinematic(true);
+}
+
+void UIManager::TryNewTuckNoThanksBtn() {
+  PlayClickSound();
+  isPause = false;
+  SetKinematic(false);
+}
+
+void UIManager::TryNewPlane() {
+  PlayClickSound();
+  if (engine::Application::internetReachability() == engine::NetworkReachability::kNotReachable) return;
+  DataManager* dm = DataManager::Instance.get();
+  if (!dm) return;
+  for (int k = 1; k <= 10; ++k) {
+    if (dm->GetVehicleUnlocked(k)) continue;
+    engine::Handle<UIManager> self = this;
+    if (RemoteValues* hub = Hub())
+      hub->TryCarVideo_Rewarded_Ad([self] {
+        if (self) self->DoTryNewPlane();
+      });
+    return;
+  }
+  SetActive(RandomTryBtn, false);
+}
+
+void UIManager::DoTryNewPlane() {
+  SetTruckActive(false);
+  SetActive(TryTruckPanel, true);
+}
+
+void UIManager::TryTruckRestart() {
+  HideAllBanners();
+  if (CurrentMode == GameMode::Free || freeModeMission_)
+    if (RemoteValues* hub = Hub()) hub->Stop_FreeMode_RandomAdBreak();
+  SetActive(loadingSimp, true);
+  std::string scene = engine::SceneManager::GetActiveScene() ? engine::SceneManager::GetActiveScene()->name() : "";
+  stored_ = true;  // the run is left for the same run with the picked truck
+  if (LoadingSimple::instance)
+    LoadingSimple::instance->LoadLevel(scene);
+  else
+    engine::SceneManager::LoadScene(scene);
+}
+
 void UIManager::Home() {
   PlayClickSound();
   if (settingScript::instance) settingScript::instance->saveButtonClicked();

@@ -115,6 +115,13 @@ class UIManager : public engine::Component {
   void FreeCashBtn();
   void FreeCashWatchVideoBtn();
   void FreeCashNoThanksBtn();
+  // The try-a-truck offer: opened (the truck frozen where it is), declined, the video asked
+  // for, the picked truck's restart of the run.
+  void AutoOnTryTruckPanelBtn();
+  void TryNewTuckNoThanksBtn();
+  void TryNewPlane();
+  void DoTryNewPlane();
+  void TryTruckRestart();
 
   // ---- called by other objects ----
   void PickGiftPack();

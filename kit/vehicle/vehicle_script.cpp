@@ -50,7 +50,7 @@ const engine::ScriptCommandRegistration kDrive("drive", [](engine::ScriptContext
 // (default 600 s). A first word that is a number is the limit.
 const engine::ScriptCommandRegistration kAutodrive("autodrive", [](engine::ScriptContext& ctx,
                                                                    const std::vector<std::string>& a) {
-  const std::string usage = "usage: autodrive [PATH] [SECONDS] (up to 86400)";
+  const std::string usage = "usage: autodrive [PATH] [SECONDS] (SECONDS up to 86400)";
   double limit = kDefaultAutodriveLimit;
   std::string path;
   size_t next = 0;

@@ -234,6 +234,29 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   freeCash->SetActive(false);
   manager->FreeCashPanel = freeCash;
 
+  // Try-a-truck: the offer freezes the truck; a watched video rolls a truck for this run.
+  GameObject* tryOffer = ui::MakePanel(hud, "TryTruckOffer", {0, 0, 0, 0.7f});
+  ui::Stretch(tryOffer);
+  GameObject* tryBox = ui::MakePanel(tryOffer->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {900, 500}, "rounded");
+  ui::Place(ui::MakeLabel(tryBox->transform(), "Title", "Try a new truck?", 64), {0.5f, 1}, {0.5f, 1}, {0, -90},
+            {800, 100});
+  GameObject* tryVideo = HudButton(tryBox->transform(), "RandomTryBtn", "Watch video", {0.2f, 0.6f, 0.3f, 1},
+                                   {0.5f, 0}, {-200, 110}, {360, 110}, ui, &game::UIManager::TryNewPlane);
+  GameObject* tryNo = HudButton(tryBox->transform(), "NoThanks", "No thanks", {0.5f, 0.2f, 0.2f, 1}, {0.5f, 0},
+                                {200, 110}, {360, 110}, ui, &game::UIManager::TryNewTuckNoThanksBtn);
+  Handle<GameObject> offer = tryOffer;
+  OnClick(tryNo, [offer] {
+    if (offer) offer->SetActive(false);
+  });
+  tryOffer->SetActive(false);
+  GameObject* tryBtn = HudButton(hud, "TryTruckBtn", "TRY", {0.55f, 0.3f, 0.8f, 1}, {0, 1}, {110, -390}, {160, 90},
+                                 ui, &game::UIManager::AutoOnTryTruckPanelBtn, 40);
+  OnClick(tryBtn, [offer] {
+    if (offer) offer->SetActive(true);
+  });
+  manager->RandomTryBtn = tryVideo;
+  manager->TryTruckPanel = MakeTryTruckPanel(hud, "TryTruckPanel");
+
   // Refuelling bar.
   GameObject* petrol = ui::MakePanel(hud, "PetrolBar", {0.1f, 0.1f, 0.12f, 0.85f}, {900, 140}, "rounded");
   ui::Place(petrol, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {900, 140});
@@ -308,6 +331,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
                       map,
                       hud->Find("PauseBtn")->gameObject(),
                       hud->Find("FreeCashBtn")->gameObject(),
+                      hud->Find("TryTruckBtn")->gameObject(),
                       hud->Find("TrafficDamage")->gameObject(),
                       hud->Find("ObstacleDamage")->gameObject()};
   }

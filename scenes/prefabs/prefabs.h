@@ -1,6 +1,10 @@
 // Prefab factories the scene builders use directly (each is also registered by name).
 #pragma once
 
+#include <string>
+
+#include "engine/math.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -21,5 +25,11 @@ engine::GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay);
 engine::GameObject* MakeRatingPrompt(engine::Transform* overlay);
 // The menu's five-star rating panel: "RateUs" holding the hidden "rateUsBG".
 engine::GameObject* MakeRateUsPanel(engine::Transform* canvas);
+
+// A side view of truck or tanker `index` (0-based) in its own colours, in a box of `size`.
+engine::GameObject* MakeVehicleIcon(engine::Transform* parent, const std::string& name, int index, bool tanker,
+                                    engine::Vector2 size);
+// The try-a-truck roll (hidden): ten trucks flashing by, the pick, and its Drive button.
+engine::GameObject* MakeTryTruckPanel(engine::Transform* parent, const std::string& name);
 
 }  // namespace scenes

@@ -11,13 +11,11 @@ namespace scenes {
 
 namespace {
 
+using ui::Bind;
+using ui::OnClick;
+
 using engine::Color;
 using engine::GameObject;
-
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
 
 constexpr Color kGold{1, 0.82f, 0.25f, 1};
 

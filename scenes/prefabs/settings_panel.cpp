@@ -10,11 +10,9 @@ namespace scenes {
 using engine::GameObject;
 
 namespace {
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
 
+using ui::Bind;
+using ui::OnClick;
 GameObject* SchemeButton(engine::Transform* parent, const char* name, const char* label, float x,
                          engine::Handle<GameObject>& hover) {
   GameObject* b = ui::MakeButton(parent, name, label, {0.2f, 0.25f, 0.33f, 1}, {300, 200}, 36);

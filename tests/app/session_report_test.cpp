@@ -134,7 +134,7 @@ TEST(SessionReportOfARealSession, PlacementsAndRewardsMatchTheTraceAndThePageRen
   testsupport::TempDir dir("reportrun");
   std::string script = (dir.path() / "s.txt").string();
   std::ofstream(script) << "wait 4\nads watch\nplacement FreeCoinsVehicleSelection_Rewarded_Ad\n"
-                           "placement Show_GamePlay_Banner_Ad\nwait 1\nads close\n"
+                           "placement Show_GamePlay_Banner_Ad\nwait 17\nads close\n"
                            "placement UnlockVehicle_Rewarded_Ad\nplacement GarageSelection_Interstitial_Ad\nwait 2\n";
   std::string data = (dir.path() / "data").string(), trace = (dir.path() / "trace.jsonl").string();
   std::string html = (dir.path() / "report.html").string();

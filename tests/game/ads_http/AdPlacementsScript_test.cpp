@@ -17,7 +17,7 @@ namespace {
 
 using engine::json::Value;
 
-const engine::SceneRegistration kScene("Test.PlacementsOverHttp", [] { scenes::BuildLongLivedObjects(); });
+const engine::SceneRegistration kScene("Test.PlacementsOverHttp", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
 
 constexpr const char* kServedConfig = R"({"RemoteJsonValues":{
   "Banner":{"GamePlay_Banner":{"AdStatus":true,"AdType":"Admob","AdSize":"Adaptive","BannerPosition":"BottomLeft"}},
