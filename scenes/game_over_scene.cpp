@@ -69,7 +69,8 @@ GameObject* Sparkles(engine::Transform* parent, const std::string& name) {
 }
 
 void Build() {
-  MenuFrame frame = MakeMenuFrame("Results", {0.1f, 0.09f, 0.14f, 1});
+  // The results lay their buttons out around the banner themselves.
+  MenuFrame frame = MakeMenuFrame("Results", {0.1f, 0.09f, 0.14f, 1}, false);
   frame.backButton->SetActive(false);  // the results leave only through their own buttons
   engine::Transform* root = frame.canvas->transform();
   engine::Transform* content = frame.content->transform();
@@ -81,6 +82,8 @@ void Build() {
   // ---- the two result panels ----
   GameObject* complete = ui::MakePanel(content, "levelComplete", {0.13f, 0.2f, 0.32f, 0.95f}, {900, 640}, "rounded");
   ui::Place(complete, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, 20}, {900, 640});
+  // The panels are backdrops: touches pass through them to what they do not hold.
+  complete->GetComponent<engine::Image>()->raycastTarget(false);
   Label(complete->transform(), "Title", "LEVEL COMPLETE", 72, gold, {0, 250}, {860, 110});
   Label(complete->transform(), "EarnedLabel", "Earned", 40, {0.8f, 0.85f, 0.95f, 1}, {0, -20}, {400, 60});
   engine::Text* net = Label(complete->transform(), "netEarningText", "0", 90, Color::white(), {0, -95}, {600, 110});
@@ -95,6 +98,7 @@ void Build() {
 
   GameObject* failed = ui::MakePanel(content, "levelFailed", {0.3f, 0.13f, 0.15f, 0.95f}, {900, 640}, "rounded");
   ui::Place(failed, {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, 20}, {900, 640});
+  failed->GetComponent<engine::Image>()->raycastTarget(false);
   GameObject* failedText = ui::MakeLabel(failed->transform(), "levelFailedText", "LEVEL FAILED", 72, {1, 0.45f, 0.4f, 1},
                                          {860, 110});
   ui::Place(failedText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {860, 110});
@@ -130,7 +134,8 @@ void Build() {
 
   // ---- navigation ----
   GameObject* buttons = GameObject::Create("BtnsParent", content);
-  ui::Place(buttons, {0.5f, 0}, {0.5f, 0}, {0, 110}, {1800, 140});
+  // Clear of a banner along the bottom edge of the screen.
+  ui::Place(buttons, {0.5f, 0}, {0.5f, 0}, {0, 150}, {1800, 120});
   struct Nav {
     const char* name;
     const char* label;
@@ -154,6 +159,7 @@ void Build() {
   // ---- the unlock bar ----
   GameObject* unlock = ui::MakePanel(content, "UnlockProgress", {0.08f, 0.09f, 0.13f, 0.9f}, {760, 640}, "rounded");
   ui::Place(unlock, {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 20}, {760, 640});
+  unlock->GetComponent<engine::Image>()->raycastTarget(false);
   Label(unlock->transform(), "Title", "NEXT VEHICLE", 48, {0.85f, 0.88f, 0.95f, 1}, {0, 250}, {700, 80});
   GameObject* iconBox = GameObject::Create("Icons", unlock->transform());
   ui::Place(iconBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {520, 260});
@@ -181,16 +187,16 @@ void Build() {
     black->SetActive(false);
     screen->TankersBlackIcon[static_cast<size_t>(k)] = img;
   }
-  Shape(unlock->transform(), "BarBack", {0, 0, 0, 0.5f}, {0, -160}, {640, 56}, "pill");
-  GameObject* bar = Shape(unlock->transform(), "PlaneRewardBar", gold, {0, -160}, {640, 56}, "pill");
+  Shape(unlock->transform(), "BarBack", {0, 0, 0, 0.5f}, {0, -125}, {640, 56}, "pill");
+  GameObject* bar = Shape(unlock->transform(), "PlaneRewardBar", gold, {0, -125}, {640, 56}, "pill");
   auto* barImage = bar->GetComponent<engine::Image>();
   barImage->type(engine::Image::Type::kFilled);
   barImage->fillAmount(0);
   screen->PlaneRewardBar = barImage;
   screen->unlockPercentageText =
-      Label(unlock->transform(), "Percentage", "0%", 44, Color::white(), {0, -160}, {300, 60});
+      Label(unlock->transform(), "Percentage", "0%", 44, Color::white(), {0, -125}, {300, 60});
   GameObject* tryBtn =
-      Button(unlock->transform(), "TryPlaneBtn", "Try a new truck", {0.55f, 0.3f, 0.8f, 1}, {0, -255}, {460, 100});
+      Button(unlock->transform(), "TryPlaneBtn", "Try a new truck", {0.55f, 0.3f, 0.8f, 1}, {0, -210}, {460, 90});
   screen->TryPlaneBtn = tryBtn;
   OnClick(tryBtn, [s] { if (s) s->TryNewPlane(); });
 

@@ -9,7 +9,7 @@ namespace scenes {
 
 using engine::GameObject;
 
-MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop) {
+MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop, bool bannerStrip) {
   MenuFrame f;
   f.canvas = ui::MakeCanvas("Canvas");
   engine::Transform* root = f.canvas->transform();
@@ -24,7 +24,9 @@ MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop) {
             {0, -80}, {1000, 110});
 
   f.content = GameObject::Create("Content", root);
-  ui::Place(f.content, {0, 0}, {1, 1}, {0, -80}, {0, -160});
+  // Below the header; above the banner strip where the screen asks for a bottom banner.
+  float strip = bannerStrip ? ui::kBottomBannerStrip : 0;
+  ui::Place(f.content, {0, 0}, {1, 1}, {0, -80 + strip / 2}, {0, -160 - strip});
 
   f.backButton = ui::MakeButton(root, "BackBtn", "Back", {0.3f, 0.33f, 0.4f, 1}, {220, 100}, 40);
   ui::Place(f.backButton, {0, 1}, {0, 1}, {150, -80}, {220, 100});

@@ -22,7 +22,8 @@ struct MenuFrame {
   engine::GameObject* loadingPanel = nullptr;    // hidden
 };
 
-MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop);
+// With `bannerStrip` the content keeps clear of the bottom banner's strip.
+MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop, bool bannerStrip = true);
 
 // A highlight: a bright frame just outside an element of the given size (hidden, ignoring touches).
 engine::GameObject* MakeHighlightFrame(engine::Transform* parent, const std::string& name, engine::Vector2 size,

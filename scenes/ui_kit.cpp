@@ -22,6 +22,9 @@ engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMa
 }
 
 engine::RectTransform* Stretch(GameObject* go) { return Place(go, {0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+engine::RectTransform* StretchAboveBanner(GameObject* go) {
+  return Place(go, {0, 0}, {1, 1}, {0, kBottomBannerStrip / 2}, {0, -kBottomBannerStrip});
+}
 
 GameObject* MakePanel(engine::Transform* parent, const std::string& name, Color color, Vector2 size,
                       const std::string& sprite) {

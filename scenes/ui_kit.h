@@ -26,6 +26,11 @@ engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMa
                              Vector2 pivot = {0.5f, 0.5f});
 // Stretches an element over its parent.
 engine::RectTransform* Stretch(GameObject* go);
+// The strip along the bottom of the screen where the menus' banners show (an adaptive banner
+// spans the width): buttons kept above it stay pressable while a banner is up.
+inline constexpr float kBottomBannerStrip = 140;
+// Stretches an element over its parent above that strip.
+engine::RectTransform* StretchAboveBanner(GameObject* go);
 
 // A coloured rectangle at the parent's centre (place it afterwards).
 GameObject* MakePanel(engine::Transform* parent, const std::string& name, Color color, Vector2 size = {400, 300},

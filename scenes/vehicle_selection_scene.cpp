@@ -284,7 +284,7 @@ void BuildAdTestPanel(Transform* menu) {
 Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
   Menu m{};
   m.panel = GameObject::Create("MainMenuPanel", canvas);
-  ui::Stretch(m.panel);
+  ui::StretchAboveBanner(m.panel);
   Transform* p = m.panel->transform();
   auto* companion = m.panel->AddComponent<game::mainmenunew>();
 
@@ -543,7 +543,7 @@ GameObject* BuildCelebration(Transform* garage) {
 
 GameObject* BuildGarage(Transform* canvas, VehicleSelection* vs, const VehicleShelf& shelf) {
   GameObject* garage = GameObject::Create("GaragePanel", canvas);
-  ui::Stretch(garage);
+  ui::StretchAboveBanner(garage);
   Transform* g = garage->transform();
   Decor(At(ui::MakePanel(g, "TopBar", {0.04f, 0.05f, 0.08f, 0.6f}, {1920, 150}), {0.5f, 1}, {0, -75}, {1920, 150}));
   Label(g, "Title", "GARAGE", 64, {0.5f, 1}, {0, -70}, {600, 90});

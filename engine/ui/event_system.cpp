@@ -153,7 +153,7 @@ bool EventSystem::IsPointerOverGameObject() {
   return !touches.empty() && !RaycastAll(touches.front().position).empty();
 }
 
-ClickResult EventSystem::CheckClick(const GameObject* go) {
+ClickResult EventSystem::CheckClick(const GameObject* go, const GameObject** blocker) {
   if (!go) return ClickResult::kMissing;
   Selectable* s = ClickableOn(go);
   if (!s) return ClickResult::kMissing;
@@ -166,8 +166,11 @@ ClickResult EventSystem::CheckClick(const GameObject* go) {
   GroupState groups = ResolveCanvasGroups(go);
   if (!s->interactable() || !groups.interactable || !groups.blocksRaycasts) return ClickResult::kNotInteractable;
   Vector2 centre = f.toCanvas.Apply(f.local.center()) * root->scaleFactor();
-  for (Graphic* g : RaycastAll(centre))
-    return IsSelfOrDescendant(g->gameObject(), go) ? ClickResult::kClicked : ClickResult::kBlocked;
+  for (Graphic* g : RaycastAll(centre)) {
+    if (IsSelfOrDescendant(g->gameObject(), go)) return ClickResult::kClicked;
+    if (blocker) *blocker = g->gameObject();
+    return ClickResult::kBlocked;
+  }
   return ClickResult::kClicked;
 }
 
@@ -228,7 +231,13 @@ std::string ScriptClick(ScriptContext& ctx, const std::vector<std::string>& a, b
   std::optional<ClickResult> r = EventSystem::lastQueuedClickResult();
   // No result: the run reached its end before the click's frame, which is no miss.
   if (mayMiss || !r || *r == ClickResult::kClicked) return std::string();
-  return std::string("the click did not land: ") + MissReason(*r);
+  std::string reason = std::string("the click did not land: ") + MissReason(*r);
+  // Name what covers it, so the tester knows which panel is in the way.
+  const GameObject* blocker = nullptr;
+  if (*r == ClickResult::kBlocked &&
+      EventSystem::CheckClick(GameObject::FindIncludingInactive(a[0]), &blocker) == ClickResult::kBlocked && blocker)
+    reason += " (" + ObjectPath(blocker) + ")";
+  return reason;
 }
 
 const ScriptCommandRegistration kClick("click", [](ScriptContext& ctx, const std::vector<std::string>& a) {

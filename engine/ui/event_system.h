@@ -53,7 +53,8 @@ struct EventSystem {
   // not-interactable (its own switch, a canvas group, or a group that lets rays through),
   // blocked (another raycast target of a higher canvas or later in draw order covers its
   // centre), else clicked.
-  static ClickResult CheckClick(const GameObject* object);
+  // `blocker`, when given, receives what covers the centre of a blocked click.
+  static ClickResult CheckClick(const GameObject* object, const GameObject** blocker = nullptr);
   // Clicks the object at `path` (see GameObject::FindIncludingInactive) in the input slot of
   // the next frame if CheckClick allows it then; records a "click" trace record either way.
   static void QueueClick(std::string path);

@@ -30,4 +30,18 @@ inline engine::json::Value ServedConfig(const std::string& remoteFile) {
                               {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
 }
 
+// Simulated ads that answer quickly: interstitials close and rewarded videos end within a
+// fraction of a second, and every unit fills. Merge it into a launch's settings.
+inline engine::json::Value QuickAds() {
+  return engine::json::Object{
+      {"AdmobSimulation", engine::json::Object{{"InterstitialCloseAfterSeconds", 0.2},
+                                              {"RewardedSeconds", 0.5},
+                                              {"CloseEarlySeconds", 0.1},
+                                              {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0.1}}}}}};
+}
+// The same as a --set argument of the binary.
+inline const char* kQuickAdsArg =
+    "--set AdmobSimulation='{\"InterstitialCloseAfterSeconds\":0.2,\"RewardedSeconds\":0.5,"
+    "\"CloseEarlySeconds\":0.1,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0.1}}'";
+
 }  // namespace testsupport

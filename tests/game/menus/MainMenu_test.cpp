@@ -67,16 +67,18 @@ TEST_F(MainMenu, WithTheLoopOffEveryPlayOpensTheGarage) {
 
 TEST_F(MainMenu, FreeCoinsAreExactly300PerWatchedVideoAndNothingOffline) {
   Launch(/*online=*/true);
+  Seconds(2);  // the networks initialise and load their first videos
   Data()->TotalEarningGetSet(0);
   Exec("ads watch");
   for (int expected : {300, 600}) {
     Click(M("FreeCoins"));
-    Seconds(0.1);
+    Seconds(0.7);  // the video
     EXPECT_EQ(Data()->TotalEarningGetSet(), expected);
     EXPECT_EQ(PlayerPrefs::GetInt("TotalEarning"), expected);
     EXPECT_EQ(Text(M("Coins/Text")), std::to_string(expected));
+    EXPECT_TRUE(Active("Canvas/CoinsEffect")) << "the coins fly while they are credited";
+    Seconds(1);
   }
-  EXPECT_TRUE(Active("Canvas/CoinsEffect"));
   Exec("ads close");
   Click(M("FreeCoins"));
   Seconds(0.1);
@@ -184,6 +186,7 @@ TEST_F(MainMenu, ThePrivacyQuestionComesOnceAndTheSettingsOpen) {
 
 TEST_F(MainMenu, TheCoinWidgetCreditsThroughThePersistentState) {
   Launch(/*online=*/true, /*testAds=*/true);
+  Seconds(2);  // the networks initialise and load their first videos
   ASSERT_TRUE(Active(M("AdTestPanel")));
   game::CurrencyManager* currency = game::CurrencyManager::Instance.get();
   ASSERT_NE(currency, nullptr);
@@ -195,9 +198,9 @@ TEST_F(MainMenu, TheCoinWidgetCreditsThroughThePersistentState) {
   EXPECT_EQ(Text(M("AdTestPanel/CurrencyText")), "150");
   Exec("ads watch");
   Click(M("AdTestPanel/TestRewardedCallMAX"));
-  Seconds(0.1);
+  Seconds(1);  // the video
   Click(M("AdTestPanel/TestRewardedCallAdmob"));
-  Seconds(0.1);
+  Seconds(1);
   EXPECT_EQ(Data()->TotalEarningGetSet(), 171);
   // Straight to the networks: the hub's placements are not asked.
   EXPECT_EQ(Count("placement", "op", "TestRewardedCallMAX"), 0);

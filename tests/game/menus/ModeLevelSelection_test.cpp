@@ -31,7 +31,8 @@ class Menus : public ::testing::Test {
     if (online)
       o.settingsOverride = engine::json::Object{{"Reachability", "lan"},
                                                 {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+                                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
+                                                {"AdmobSimulation", testsupport::QuickAds()["AdmobSimulation"]}};
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Seconds(4);

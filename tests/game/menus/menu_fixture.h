@@ -31,6 +31,8 @@ class MenuFixture : public ::testing::Test {
   void Launch(bool online = false, bool testAds = false) {
     auto options = testsupport::TestRun(dir_.str(), "Vehicle Selection", !online);
     engine::json::Object settings{{"TestAds", testAds}};
+    // Videos end and interstitials close within a fraction of a second.
+    settings.emplace_back("AdmobSimulation", testsupport::QuickAds()["AdmobSimulation"]);
     if (online) {
       settings.emplace_back("Reachability", "lan");
       settings.emplace_back("DeviceTotalMemoryBytes", int64_t(8) << 30);

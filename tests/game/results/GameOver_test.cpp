@@ -46,7 +46,8 @@ class Results : public ::testing::Test {
     if (online)
       o.settingsOverride = engine::json::Object{{"Reachability", "lan"},
                                                 {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+                                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
+                                                {"AdmobSimulation", testsupport::QuickAds()["AdmobSimulation"]}};
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Seconds(4);
@@ -201,7 +202,7 @@ TEST_F(Results, TheDoubledRewardCountsAtTwiceTheSpeedAndCreditsBasePlusTwiceTheE
   runner_->Seconds(2.5);
   Exec("ads watch");
   Exec("click Canvas/Content/levelComplete/WatchVideoButton");
-  runner_->Frames(3);
+  runner_->Seconds(1);  // the video
   EXPECT_EQ(Screen().counterSpeed, 3000);
   EXPECT_EQ(Text("Canvas/Content/levelComplete/netEarningText"), "5000");
   EXPECT_FALSE(Active("Canvas/Content/levelComplete/NoThanksWatchVideo"));
@@ -511,8 +512,8 @@ TEST(ResultsScript, AWatchedDoubleCreditsExactlyTwiceTheEarningAndNextPlaysTheNe
                            "wait 4\n"
                            "expect scene \"Game Play\"\n"
                            "expect pref CurrentLevel 5\n";
-  std::string cmd = bin + " --headless --data-dir " + data +
-                    " --set Reachability='\"lan\"' --first-scene \"Game Over\" --script " + script + " 2>&1";
+  std::string cmd = bin + " --headless --data-dir " + data + " --set Reachability='\"lan\"' " +
+                    testsupport::kQuickAdsArg + " --first-scene \"Game Over\" --script " + script + " 2>&1";
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
