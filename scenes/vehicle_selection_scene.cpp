@@ -16,6 +16,7 @@
 #include "game/menus/CurrencyManager.h"
 #include "game/menus/DailyRewardCalendar.h"
 #include "game/menus/IntegrationTimedRewards.h"
+#include "game/menus/MenuCamRotate.h"
 #include "game/menus/MenuEffects.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/menus/mainmenunew.h"
@@ -602,6 +603,11 @@ void BuildVehicleSelection() {
   menuCam->fieldOfView = 50;
   menuCam->depth = 1;
   menuCam->backgroundColor = cam->backgroundColor;
+  // It circles the middle of the truck and its tanker, the point it frames, so the rig turns
+  // slowly in place behind the menu.
+  GameObject* centre = GameObject::Create("ShowcaseCentre", shelf.showcase->transform());
+  centre->transform()->position({kMenuCameraTarget.x, 0, kMenuCameraTarget.z});
+  menuCamera->AddComponent<game::MenuCamRotate>()->vehicleRoot = centre;
   vs->totalEarningTextMenu = menu.coins;
   vs->exitdlg = menu.exitDialog;
   vs->coinsEffect = menu.coinsEffect;

@@ -32,6 +32,7 @@ struct InputSystem : EngineSystem {
   Vector2 mouse;
   Vector3 acceleration;
   Gyroscope gyro;
+  bool compensateSensors = false;
 
   void OnInput() override { Apply(); }
 
@@ -180,6 +181,8 @@ Vector2 Input::mousePosition() { return S().mouse; }
 Vector3 Input::acceleration() { return S().acceleration; }
 const Gyroscope& Input::gyro() { return S().gyro; }
 void Input::gyroEnabled(bool enabled) { S().gyro.enabled = enabled; }
+bool Input::compensateSensors() { return S().compensateSensors; }
+void Input::compensateSensors(bool on) { S().compensateSensors = on; }
 
 void Input::FeedTouch(int fingerId, Vector2 p, TouchPhase phase) {
   if (phase == TouchPhase::kStationary) return;  // nothing happens to a finger that stays

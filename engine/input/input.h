@@ -66,6 +66,10 @@ struct Input {
   static Vector3 acceleration();
   static const Gyroscope& gyro();
   static void gyroEnabled(bool enabled);
+  // Whether sensor readings are turned to follow the screen's orientation; the desktop and
+  // the runner have one orientation, so it is kept and reported only.
+  static bool compensateSensors();
+  static void compensateSensors(bool on);
 
   // ---- feeding (front ends, scripts, tests); applied in the next frame's input slot ----
   static void FeedTouch(int fingerId, Vector2 screenPx, TouchPhase phase);

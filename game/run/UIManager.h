@@ -62,6 +62,7 @@ class UIManager : public engine::Component {
   engine::Handle<engine::Image> _FreeModeHealthBar;   // obstacle damage; its parent is its widget
   engine::Handle<engine::GameObject> HitScreenEffect;
   engine::Handle<engine::GameObject> ExtraCamForPauseWhenPlayerOff;
+  engine::Handle<engine::GameObject> FinishShot;  // the camera shown with the completed text
   engine::Handle<engine::GameObject> LevelRestartImage, LevelRestartParticle;
   engine::Handle<engine::GameObject> TryTruckPanel, RandomTryBtn;
   engine::Handle<engine::GameObject> FreeCashPanel;

@@ -66,6 +66,7 @@ void levelscript::GameCompleteFun() {
   }
   completing_ = true;
   if (!ui->comFailTextImage.empty() && ui->comFailTextImage[0]) ui->comFailTextImage[0]->SetActive(true);
+  if (ui->FinishShot) ui->FinishShot->SetActive(true);
   ui->isComOrFail = true;
   if (DataManager::Instance && DataManager::Instance->FreeModetoMissionGetSet() == 1) ui->GiveRewardFreeMode();
   Invoke("GotoGameover", 3, [this] { GotoGameover(); });

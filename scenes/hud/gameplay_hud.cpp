@@ -20,6 +20,7 @@
 #include "kit/navigation/NavAgent.h"
 #include "kit/vehicle/FollowCamera.h"
 #include "engine/render/line_renderer.h"
+#include "scenes/hud/camera_rig.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
@@ -421,6 +422,7 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
   game::UIManager* hud = BuildGameplayHud(gm);
   hud->LevelTime = world.levelTime;
   hud->ExtraCamForPauseWhenPlayerOff = pauseCam;
+  BuildCameraRig(world, gm, hud, pauseCam);
   engine::Handle<game::TimerCollectScript> clock = hud->gameObject()->GetComponentInChildren<game::TimerCollectScript>(true);
   for (auto& truck : world.trucks)
     if (truck)

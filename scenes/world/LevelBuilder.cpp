@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/physics/collider.h"
+#include "engine/render/visual.h"
+#include "game/run/doomoffset.h"
 #include "kit/navigation/RoadGraph.h"
 #include "scenes/world/Shapes.h"
 
@@ -185,6 +187,8 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     out.hurdleCars.push_back(HurdleCar(r.hurdleCars[i], obstacles->transform(), static_cast<int>(i)));
 
   GameObject* drops = GameObject::Create("DropZones", t);
+  auto water = engine::Material::Create(kWater, engine::Material::Pattern::kStripes, {0.22f, 0.45f, 0.72f, 1});
+  water->mainTextureScale = {6, 1};
   for (size_t i = 0; i < r.dropZones.size(); ++i) {
     const game::content::AreaRecord& z = r.dropZones[i];
     GameObject* zone = GameObject::Create("Ground" + std::to_string(i), drops->transform());
@@ -192,7 +196,9 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     zone->transform()->position(z.position);
     zone->transform()->localEulerAngles({0, z.yaw, 0});
     Trigger(zone, {z.size.x, 2, z.size.z});
-    AddShape(zone, Visual::Shape::kQuad, {z.size.x, 0, z.size.z}, {}, kWater);
+    // The ponds share one water material whose ripples drift.
+    AddShape(zone, Visual::Shape::kQuad, {z.size.x, 0, z.size.z}, {}, kWater)->material = water;
+    if (i == 0) zone->AddComponent<game::doomoffset>();
     // A low kerb round the water, so it reads as a pond and not as paint.
     for (int s = -1; s <= 1; s += 2) {
       AddShape(zone, Visual::Shape::kBox, {0.5f, 0.4f, z.size.z + 0.5f}, {s * z.size.x / 2, 0.2f, 0}, {0.5f, 0.5f, 0.48f, 1});
