@@ -1,7 +1,11 @@
 #include "engine/engine.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <string>
 #include <unordered_set>
 
 #include "engine/log.h"
@@ -68,6 +72,47 @@ Engine::~Engine() {
 }
 
 Engine* Engine::Current() { return tCurrent; }
+
+namespace {
+#ifdef NDEBUG
+std::atomic<bool> gThreadChecksFatal{false};
+#else
+std::atomic<bool> gThreadChecksFatal{true};
+#endif
+
+void ThreadContractFailure(std::string_view call) {
+  std::string message = std::string(call) +
+                        " was called from a thread that runs no engine: game state is main-thread only; "
+                        "hand the work to the main thread with ThreadDispatcher::Enqueue";
+  if (gThreadChecksFatal.load(std::memory_order_relaxed)) {
+    std::fprintf(stderr, "fuelrun: %s\n", message.c_str());
+    std::fflush(stderr);
+    std::abort();
+  }
+  Log::Error(message);
+}
+}  // namespace
+
+Engine* Engine::CurrentChecked(const char* call) {
+  if (Engine* e = tCurrent) return e;
+  ThreadContractFailure(call);
+  return nullptr;
+}
+
+Engine* Engine::CurrentChecked(std::source_location where) {
+  if (Engine* e = tCurrent) return e;
+  ThreadContractFailure(where.function_name());
+  return nullptr;
+}
+
+void Engine::SetThreadChecksFatal(bool fatal) { gThreadChecksFatal.store(fatal, std::memory_order_relaxed); }
+bool Engine::threadChecksFatal() { return gThreadChecksFatal.load(std::memory_order_relaxed); }
+
+bool Engine::OnOwnThread(const char* call) const {
+  if (tCurrent == this) return true;
+  ThreadContractFailure(call);
+  return false;
+}
 
 std::vector<Scene*> Engine::loadedScenes() const { return {active_, ddol_.get()}; }
 
@@ -576,12 +621,22 @@ std::vector<std::string> SceneManager::RegisteredNames() {
   for (auto& [k, v] : SceneRegistry()) names.push_back(k);
   return names;
 }
-void SceneManager::LoadScene(std::string_view name) { Engine::Current()->RequestLoad(name); }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-  return Engine::Current()->RequestLoadAsync(name);
+void SceneManager::LoadScene(std::string_view name) {
+  if (Engine* e = Engine::CurrentChecked()) e->RequestLoad(name);
 }
-void SceneManager::UnloadSceneAsync(std::string_view name) { Engine::Current()->CancelLoad(name); }
-Scene* SceneManager::GetActiveScene() { return Engine::Current()->activeScene(); }
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+  if (Engine* e = Engine::CurrentChecked()) return e->RequestLoadAsync(name);
+  auto failed = std::make_shared<AsyncOperation>();
+  failed->failed_ = true;
+  return failed;
+}
+void SceneManager::UnloadSceneAsync(std::string_view name) {
+  if (Engine* e = Engine::CurrentChecked()) e->CancelLoad(name);
+}
+Scene* SceneManager::GetActiveScene() {
+  Engine* e = Engine::CurrentChecked();
+  return e ? e->activeScene() : nullptr;
+}
 
 SceneRegistration::SceneRegistration(std::string name, SceneBuilder builder) {
   SceneManager::Register(std::move(name), std::move(builder));

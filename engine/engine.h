@@ -18,11 +18,17 @@
 //                     and start in the next frame
 // Structural changes (destroy, scene loads, quit) are queued and applied at 11 and 12.
 // Objects created during a walk join the walks from the next frame on.
+//
+// Threads: the engine, its static facades (Time, PlayerPrefs, SceneManager, object lookups,
+// System) and everything they reach are main-thread only. A worker may copy what it was
+// given and hand work back through ThreadDispatcher::Enqueue or the deliveries facility
+// (worker/deliveries.h); any other call from a worker is a contract failure (CurrentChecked).
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <source_location>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -65,8 +71,18 @@ class Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // The engine of this thread's game; game code reaches it through the static facades.
+  // The engine of this thread's game, or null on a thread that runs none (a worker). Ask
+  // it to find out where you are; reach the engine through CurrentChecked.
   static Engine* Current();
+  // The one check behind the static facades: the engine of the calling thread. Called from a
+  // thread without one, it is a contract failure naming `call`: fatal (the message, then
+  // abort) while thread checks are fatal, otherwise logged as an error, and null comes back
+  // so the facade can answer a safe value. Cheap enough for every facade call.
+  static Engine* CurrentChecked(const char* call);
+  static Engine* CurrentChecked(std::source_location where = std::source_location::current());
+  // Fatal in debug builds from the start; the tests make them fatal in every build type.
+  static void SetThreadChecksFatal(bool fatal);
+  static bool threadChecksFatal();
 
   // Runs one frame that advanced the unscaled clock by `unscaledDt` seconds.
   void Frame(double unscaledDt);
@@ -75,8 +91,15 @@ class Engine {
   // when a run starts somewhere other than the splash).
   void LoadFirstScene(std::string_view name, SceneBuilder prelude = {});
 
+  // Main thread only: the system of type S of this engine, created on first use. Called
+  // from another thread it is a contract failure (see CurrentChecked), and in a build
+  // without fatal checks that thread gets a detached system of its own.
   template <class S>
   S& System() {
+    if (!OnOwnThread("Engine::System")) {
+      thread_local S detached;
+      return detached;
+    }
     auto it = systems_.find(std::type_index(typeid(S)));
     if (it != systems_.end()) return *static_cast<S*>(it->second);
     auto owned = std::make_unique<S>();
@@ -85,8 +108,10 @@ class Engine {
     systemOrder_.push_back(std::move(owned));
     return *raw;
   }
+  // Main thread only, like System; null when the system was never created.
   template <class S>
   S* FindSystem() const {
+    if (!OnOwnThread("Engine::FindSystem")) return nullptr;
     auto it = systems_.find(std::type_index(typeid(S)));
     return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
   }
@@ -155,6 +180,8 @@ class Engine {
     std::shared_ptr<AsyncOperation> op;  // null for a direct load
   };
 
+  // Whether this engine is the calling thread's; reports the contract failure when not.
+  bool OnOwnThread(const char* call) const;
   void RunStarts();
   void RunFixedSteps();
   void RunRoutines(WaitKind slot);

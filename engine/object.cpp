@@ -1,6 +1,7 @@
 #include "engine/object.h"
 
 #include <algorithm>
+#include <source_location>
 #include <unordered_map>
 
 #include "engine/engine.h"
@@ -242,12 +243,20 @@ void CollectTag(GameObject* go, std::string_view tag, std::vector<GameObject*>& 
 }
 }  // namespace
 
+namespace {
+// The scenes to search; none (after the contract failure) on a thread without an engine.
+std::vector<Scene*> SearchScenes(std::source_location where = std::source_location::current()) {
+  Engine* e = Engine::CurrentChecked(where);
+  return e ? e->loadedScenes() : std::vector<Scene*>{};
+}
+}  // namespace
+
 GameObject* GameObject::Find(std::string_view name) {
   if (name.find('/') != std::string_view::npos) {
     GameObject* go = FindIncludingInactive(name);
     return go && go->activeInHierarchy() ? go : nullptr;
   }
-  for (Scene* s : Engine::Current()->loadedScenes())
+  for (Scene* s : SearchScenes())
     for (GameObject* root : s->rootObjects())
       if (GameObject* f = FindInTree(root, name, true)) return f;
   return nullptr;
@@ -256,7 +265,7 @@ GameObject* GameObject::Find(std::string_view name) {
 GameObject* GameObject::FindIncludingInactive(std::string_view path) {
   auto slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  for (Scene* s : Engine::Current()->loadedScenes())
+  for (Scene* s : SearchScenes())
     for (GameObject* root : s->rootObjects()) {
       if (slash == std::string_view::npos) {
         if (GameObject* f = FindInTree(root, path, false)) return f;
@@ -269,7 +278,7 @@ GameObject* GameObject::FindIncludingInactive(std::string_view path) {
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  for (Scene* s : Engine::Current()->loadedScenes())
+  for (Scene* s : SearchScenes())
     for (GameObject* root : s->rootObjects()) {
       CollectTag(root, tag, out, true);
       if (!out.empty()) return out.front();
@@ -279,19 +288,22 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  for (Scene* s : Engine::Current()->loadedScenes())
+  for (Scene* s : SearchScenes())
     for (GameObject* root : s->rootObjects()) CollectTag(root, tag, out, false);
   return out;
 }
 
 void Destroy(GameObject* object, float delay) {
-  if (object) Engine::Current()->MarkDestroy(object, delay);
+  if (!object) return;
+  if (Engine* e = Engine::CurrentChecked("Destroy")) e->MarkDestroy(object, delay);
 }
 void Destroy(Component* component, float delay) {
-  if (component) Engine::Current()->MarkDestroy(component, delay);
+  if (!component) return;
+  if (Engine* e = Engine::CurrentChecked("Destroy")) e->MarkDestroy(component, delay);
 }
 void DontDestroyOnLoad(GameObject* object) {
-  if (object) Engine::Current()->MoveToDontDestroy(object);
+  if (!object) return;
+  if (Engine* e = Engine::CurrentChecked("DontDestroyOnLoad")) e->MoveToDontDestroy(object);
 }
 
 // ---- Prefabs ------------------------------------------------------------------------

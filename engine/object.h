@@ -50,6 +50,9 @@ class Object {
 
 // A reference to an object that reads null once the object is destroyed. Keep these in
 // fields instead of raw pointers; a raw pointer is valid only within the current frame.
+// Threads: copying or dropping a handle is safe on any thread (a worker may carry one into
+// a work item it hands back); reading one (get, ->, *, bool) is main-thread only, since
+// the object may be destroyed by the frame at that very moment.
 template <class T>
 class Handle {
  public:

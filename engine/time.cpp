@@ -1,11 +1,19 @@
 #include "engine/time.h"
 
+#include <source_location>
+
 #include "engine/engine.h"
 
 namespace engine {
 
 namespace {
-Engine::Clock& C() { return Engine::Current()->clock(); }
+// A worker asking for the time gets a stopped clock of its own (after the contract failure).
+Engine::Clock& C(std::source_location where = std::source_location::current()) {
+  if (Engine* e = Engine::CurrentChecked(where)) return e->clock();
+  thread_local Engine::Clock offThread;
+  offThread = {};
+  return offThread;
+}
 }  // namespace
 
 float Time::deltaTime() {

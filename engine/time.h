@@ -1,5 +1,7 @@
 // Clocks of the current engine. Game time (`time`, `deltaTime`) is scaled by `timeScale`
 // and stops at 0; unscaled and real time go on. Headless runs step a simulated clock.
+// Main thread only: a worker that needs a time is given it by the main thread (a call
+// from a worker is a contract failure, see Engine::CurrentChecked, and reads 0).
 #pragma once
 
 #include <cstdint>

@@ -63,8 +63,12 @@ void BuildLongLivedObjects() {
   auto* max = hubObject->AddComponent<game::RecordingMaxAdapter>();
   BindHub(hub, admob, max);
 
+  // The gate judges from the first request on, with the offline record's thresholds until
+  // the remote configuration replaces them (and for the whole of an offline launch).
   GameObject* gate = GameObject::Create("DeviceRamCheck");
-  gate->AddComponent<game::DeviceRamCheck>();
+  auto* ram = gate->AddComponent<game::DeviceRamCheck>();
+  ram->deviceMemNeeded = hub->LoadRemoteValues.Other_Varibles.Min_Total_RAM;
+  ram->No_Ads_Threshold = hub->LoadRemoteValues.Other_Varibles.Available_RAM_Threshold;
   engine::DontDestroyOnLoad(gate);
 
   GameObject* levelTimer = GameObject::Create("LevelTimeCalculation");

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -14,7 +15,9 @@ namespace engine {
 
 namespace {
 
-void RecordPref(json::Object fields) { Engine::Current()->trace().Record("pref", std::move(fields)); }
+void RecordPref(json::Object fields) {
+  if (Engine* e = Engine::Current()) e->trace().Record("pref", std::move(fields));
+}
 
 // The store lives with its engine: each test's engine starts from its own data directory.
 struct PrefsSystem : EngineSystem {
@@ -71,11 +74,17 @@ struct PrefsSystem : EngineSystem {
   }
 };
 
-PrefsSystem& System() {
-  Engine* e = Engine::Current();
+PrefsSystem& System(std::source_location where = std::source_location::current()) {
+  Engine* e = Engine::CurrentChecked(where);
   if (!e) {
-    std::fputs("PlayerPrefs used outside a running engine\n", stderr);
-    std::abort();
+    // Past a non-fatal contract failure: an empty store of the worker's own, so reads give
+    // their fallbacks and writes reach nobody.
+    thread_local PrefsSystem offThread;
+    if (!offThread.opened) {
+      offThread.opened = true;
+      offThread.store.OpenInMemory();
+    }
+    return offThread;
   }
   PrefsSystem& s = e->System<PrefsSystem>();
   if (!s.opened) {

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-WorkerThread::WorkerThread(std::string name) : name_(std::move(name)) {
+WorkerThread::WorkerThread(std::string name)
+    : name_(std::move(name)), home_(MainThreadQueue::SenderForThisThread()) {
   thread_ = std::jthread([this](std::stop_token stop) { Run(stop); });
 }
 
@@ -40,6 +41,7 @@ void WorkerThread::Stop() {
 
 void WorkerThread::Run(std::stop_token stop) {
   pthread_setname_np(pthread_self(), name_.substr(0, 15).c_str());
+  MainThreadQueue::BindThisThread(home_);
   while (true) {
     Job job;
     {

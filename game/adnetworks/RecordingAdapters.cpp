@@ -4,7 +4,6 @@
 #include "engine/log.h"
 #include "engine/trace.h"
 #include "game/adnetworks/ThreadDispatcher.h"
-#include "game/ads/RemoteValues.h"
 #include "sdk/ads/SimulatedPlayer.h"
 
 namespace game {
@@ -17,14 +16,15 @@ void Trace(std::vector<RecordedAdCall>& calls, RecordedAdCall c) {
   calls.push_back(std::move(c));
 }
 
-std::string Placement(std::string RemoteValues::*field) {
-  RemoteValues* hub = RemoteValues::Instance.get();
-  return hub ? hub->*field : std::string();
+std::string Placement(const IAdNetworkAdapter& adapter, AdFormat format) {
+  IAdHub* hub = adapter.hub();
+  return hub ? hub->PlacementName(format) : std::string();
 }
 
-// The network side of the delay timer: refuse while it runs, consume it when it was open.
-bool PassInterstitialGate() {
-  RemoteValues* hub = RemoteValues::Instance.get();
+// The network side of the delay timer: refuse while it runs; a request that got through
+// consumes it (a refused one leaves it as it was).
+bool PassInterstitialGate(const IAdNetworkAdapter& adapter) {
+  IAdHub* hub = adapter.hub();
   if (!hub) return true;
   if (!hub->InterstitialDelayGateOpen()) return false;
   hub->ConsumeInterstitialDelay();
@@ -50,27 +50,38 @@ void RecordingAdmobAdapter::InitializeAdmob() {
   Record("InitializeAdmob", "", "");
 }
 void RecordingAdmobAdapter::RequestBannerAd(AdmobBannerSize size, AdmobPosition position) {
-  Record("RequestBannerAd", "banner", Placement(&RemoteValues::Banner_PlacementName),
+  Record("RequestBannerAd", "banner", Placement(*this, AdFormat::Banner),
          std::string(Name(size)) + " " + Name(position));
 }
 void RecordingAdmobAdapter::DestroyBannerAd() { Record("DestroyBannerAd", "banner", ""); }
 void RecordingAdmobAdapter::RequestSquareBannerAd(AdmobPosition position) {
-  Record("RequestSquareBannerAd", "square-banner", Placement(&RemoteValues::SquareBanner_PlacementName),
+  Record("RequestSquareBannerAd", "square-banner", Placement(*this, AdFormat::SquareBanner),
          Name(position));
 }
 void RecordingAdmobAdapter::DestroySquareBannerAd() { Record("DestroySquareBannerAd", "square-banner", ""); }
 void RecordingAdmobAdapter::ShowInterstitialAd() {
-  bool shown = PassInterstitialGate();
-  Record("ShowInterstitialAd", "interstitial", Placement(&RemoteValues::Intersitital_PlacementName),
+  bool shown = PassInterstitialGate(*this);
+  Record("ShowInterstitialAd", "interstitial", Placement(*this, AdFormat::Interstitial),
          shown ? sdk::SimulatedPlayer::Name(sdk::SimulatedPlayer::NextFullScreenAd()) : "refused:delay");
 }
 void RecordingAdmobAdapter::ShowRewardedAd(RewardCallback callback) {
-  Record("ShowRewardedAd", "rewarded", Placement(&RemoteValues::Rewarded_PlacementName),
+  Record("ShowRewardedAd", "rewarded", Placement(*this, AdFormat::Rewarded),
          sdk::SimulatedPlayer::Name(sdk::SimulatedPlayer::NextFullScreenAd()));
   Reward(std::move(callback));
 }
 void RecordingAdmobAdapter::ShowAppOpenAd() {
-  Record("ShowAppOpenAd", "app-open", Placement(&RemoteValues::AppOpen_PlacementName));
+  Record("ShowAppOpenAd", "app-open", Placement(*this, AdFormat::AppOpen));
+}
+
+bool RecordingAdmobAdapter::CanShowRewardedAd() {
+  return sdk::SimulatedPlayer::NextFullScreenAd() != sdk::FullScreenAdAction::kFail;
+}
+void RecordingAdmobAdapter::ShowingAdStatus() {
+  Invoke("OffAdNow", 1.0, [this] { ShowingAd = false; });
+}
+void RecordingAdmobAdapter::AdmobInspector() {
+  engine::Log::Info("Opening ad Inspector.");
+  Record("AdmobInspector", "", "");
 }
 
 void RecordingMaxAdapter::Record(std::string call, std::string format, std::string placement, std::string detail) {
@@ -86,26 +97,31 @@ void RecordingMaxAdapter::InitializeAppLovin() {
   Record("InitializeAppLovin", "", "");
 }
 void RecordingMaxAdapter::Show_MAX_Banner(MaxPosition position) {
-  Record("Show_MAX_Banner", "banner", Placement(&RemoteValues::Banner_PlacementName), Name(position));
+  Record("Show_MAX_Banner", "banner", Placement(*this, AdFormat::Banner), Name(position));
 }
 void RecordingMaxAdapter::Hide_MAX_Banner() { Record("Hide_MAX_Banner", "banner", ""); }
 void RecordingMaxAdapter::ShowMaxSqaureBanner(MaxPosition position) {
-  Record("ShowMaxSqaureBanner", "square-banner", Placement(&RemoteValues::SquareBanner_PlacementName),
+  Record("ShowMaxSqaureBanner", "square-banner", Placement(*this, AdFormat::SquareBanner),
          Name(position));
 }
 void RecordingMaxAdapter::HideMaxSqaureBanner() { Record("HideMaxSqaureBanner", "square-banner", ""); }
 void RecordingMaxAdapter::ShowInterstitial() {
-  bool shown = PassInterstitialGate();
-  Record("ShowInterstitial", "interstitial", Placement(&RemoteValues::Intersitital_PlacementName),
+  bool shown = PassInterstitialGate(*this);
+  Record("ShowInterstitial", "interstitial", Placement(*this, AdFormat::Interstitial),
          shown ? sdk::SimulatedPlayer::Name(sdk::SimulatedPlayer::NextFullScreenAd()) : "refused:delay");
 }
 void RecordingMaxAdapter::ShowRewardedAd(RewardCallback callback) {
-  Record("ShowRewardedAd", "rewarded", Placement(&RemoteValues::Rewarded_PlacementName),
+  Record("ShowRewardedAd", "rewarded", Placement(*this, AdFormat::Rewarded),
          sdk::SimulatedPlayer::Name(sdk::SimulatedPlayer::NextFullScreenAd()));
   Reward(std::move(callback));
 }
 void RecordingMaxAdapter::Show_MAX_AppOpenAd() {
-  Record("Show_MAX_AppOpenAd", "app-open", Placement(&RemoteValues::AppOpen_PlacementName));
+  Record("Show_MAX_AppOpenAd", "app-open", Placement(*this, AdFormat::AppOpen));
 }
+
+bool RecordingMaxAdapter::CanShowRewardedAd() {
+  return sdk::SimulatedPlayer::NextFullScreenAd() != sdk::FullScreenAdAction::kFail;
+}
+void RecordingMaxAdapter::Show_Max_Debugger() { Record("Show_Max_Debugger", "", ""); }
 
 }  // namespace game

@@ -1,7 +1,7 @@
 // Ad network adapters that only record: every call the hub makes goes into the trace
 // (kind "ad"). Interstitials pass the hub's delay gate and consume it as a network adapter
 // does; a rewarded video grants its reward on the main thread only when the simulated
-// player watched it. The binary wires these until the network adapters exist, and tests
+// player watched it. Everything is read from the bound hub at the call. The binary wires these until the network adapters exist, and tests
 // use them to see what the hub asked for.
 #pragma once
 
@@ -29,6 +29,9 @@ class RecordingAdmobAdapter : public IAdmobAdapter {
   void ShowInterstitialAd() override;
   void ShowRewardedAd(RewardCallback callback) override;
   void ShowAppOpenAd() override;
+  bool CanShowRewardedAd() override;
+  void ShowingAdStatus() override;
+  void AdmobInspector() override;
 
  private:
   void Record(std::string call, std::string format, std::string placement, std::string detail = {});
@@ -47,6 +50,8 @@ class RecordingMaxAdapter : public IMaxAdapter {
   void ShowInterstitial() override;
   void ShowRewardedAd(RewardCallback callback) override;
   void Show_MAX_AppOpenAd() override;
+  bool CanShowRewardedAd() override;
+  void Show_Max_Debugger() override;
 
  private:
   void Record(std::string call, std::string format, std::string placement, std::string detail = {});

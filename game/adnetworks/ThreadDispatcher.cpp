@@ -1,51 +1,33 @@
 #include "game/adnetworks/ThreadDispatcher.h"
 
-#include <cxxabi.h>
-#include <execinfo.h>
-
-#include <cstdlib>
 #include <exception>
-#include <memory>
-#include <typeinfo>
 
+#include "engine/engine.h"
+#include "engine/stack_trace.h"
+#include "game/ads/RemoteValues.h"
 #include "sdk/analytics/AppMetrica.h"
 #include "sdk/analytics/GameAnalytics.h"
 
 namespace game {
 
-std::mutex ThreadDispatcher::lock_;
-std::atomic<std::thread::id> ThreadDispatcher::drainingThread_{};
-std::deque<ThreadDispatcher::Action> ThreadDispatcher::adEventsQueue;
-std::atomic<bool> ThreadDispatcher::adEventsQueueEmpty{true};
-bool ThreadDispatcher::isInitialized_ = false;
-std::function<bool(const std::string&)> ThreadDispatcher::hubDebugLog_;
-
 namespace {
-std::string Demangle(const char* name) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
-  return status == 0 && out ? out.get() : name;
-}
+// Per engine: whether its dispatcher object exists.
+struct DispatcherState : engine::EngineSystem {
+  bool isInitialized = false;
+};
 
-// The exception's type and text, then the frames of the drain that caught it.
-std::string StackTrace(const std::string& typeName, const std::string& what) {
-  std::string trace = typeName + ": " + what;
-  void* frames[32];
-  int n = backtrace(frames, 32);
-  if (char** symbols = backtrace_symbols(frames, n)) {
-    for (int i = 1; i < n; ++i) {
-      trace += "\n  at ";
-      trace += symbols[i];
-    }
-    std::free(symbols);
-  }
-  return trace;
+engine::MainThreadQueue* CurrentQueue(const char* call) {
+  engine::Engine* e = engine::Engine::CurrentChecked(call);
+  return e ? &e->System<engine::MainThreadQueue>() : nullptr;
 }
 }  // namespace
 
 void ThreadDispatcher::Initialize() {
-  if (isInitialized_) return;
-  isInitialized_ = true;
+  engine::Engine* e = engine::Engine::CurrentChecked("ThreadDispatcher::Initialize");
+  if (!e) return;
+  DispatcherState& state = e->System<DispatcherState>();
+  if (state.isInitialized) return;
+  state.isInitialized = true;
   engine::GameObject* go = engine::GameObject::Create("Thread Dispatcher");
   go->hideFlags(engine::HideFlags::kHideAndDontSave);
   engine::DontDestroyOnLoad(go);
@@ -53,46 +35,56 @@ void ThreadDispatcher::Initialize() {
 }
 
 void ThreadDispatcher::Enqueue(Action action) {
-  // The lock is re-entrant for the draining thread: an item that enqueues adds to the queue
-  // being drained (the drain holds the lock for this thread already).
-  if (drainingThread_.load(std::memory_order_relaxed) == std::this_thread::get_id()) {
-    adEventsQueue.push_back(std::move(action));
-    return;
-  }
-  std::lock_guard<std::mutex> guard(lock_);
-  adEventsQueue.push_back(std::move(action));
-  // Writing only when it changes keeps the hint's cache line quiet under a burst of events.
-  if (adEventsQueueEmpty.load(std::memory_order_relaxed)) adEventsQueueEmpty.store(false, std::memory_order_release);
+  if (engine::MainThreadQueue::EnqueueFromThisThread(std::move(action))) return;
+  // Dropped: the thread belongs to no engine (a contract failure), or its engine is gone.
+  if (!engine::MainThreadQueue::SenderForThisThread())
+    engine::Engine::CurrentChecked("ThreadDispatcher::Enqueue (from a thread bound to no engine)");
 }
 
-void ThreadDispatcher::SetHubDebugLog(std::function<bool(const std::string&)> log) { hubDebugLog_ = std::move(log); }
+engine::MainThreadQueue::Sender ThreadDispatcher::Sender() {
+  engine::MainThreadQueue* q = CurrentQueue("ThreadDispatcher::Sender");
+  return q ? q->sender() : engine::MainThreadQueue::Sender();
+}
+
+bool ThreadDispatcher::isInitialized() {
+  engine::Engine* e = engine::Engine::CurrentChecked("ThreadDispatcher::isInitialized");
+  return e && e->System<DispatcherState>().isInitialized;
+}
+
+bool ThreadDispatcher::queueEmptyHint() {
+  engine::MainThreadQueue* q = CurrentQueue("ThreadDispatcher::queueEmptyHint");
+  return !q || q->emptyHint();
+}
 
 void ThreadDispatcher::Drain() {
-  if (adEventsQueueEmpty.load(std::memory_order_acquire)) return;
-  std::lock_guard<std::mutex> guard(lock_);
-  drainingThread_.store(std::this_thread::get_id(), std::memory_order_relaxed);
-  while (!adEventsQueue.empty()) {
-    Action item = std::move(adEventsQueue.front());
-    adEventsQueue.pop_front();
-    if (!item) continue;
-    try {
-      item();
-    } catch (const std::exception& e) {
-      Report(e.what(), StackTrace(Demangle(typeid(e).name()), e.what()));
-    } catch (...) {
-      std::type_info* t = abi::__cxa_current_exception_type();
-      std::string type = t ? Demangle(t->name()) : "unknown exception";
-      Report(type, StackTrace(type, ""));
-    }
+  if (engine::MainThreadQueue* q = CurrentQueue("ThreadDispatcher::Drain")) q->Drain(&ThreadDispatcher::Run);
+}
+
+void ThreadDispatcher::Awake() { queue_ = &engine::Engine::Current()->System<engine::MainThreadQueue>(); }
+
+void ThreadDispatcher::LateUpdate() { queue_->Drain(&ThreadDispatcher::Run); }
+
+void ThreadDispatcher::OnDisable() {
+  if (engine::Engine* e = engine::Engine::Current()) e->System<DispatcherState>().isInitialized = false;
+}
+
+void ThreadDispatcher::Run(Action& item) {
+  if (!item) return;  // not a real action
+  try {
+    item();
+  } catch (...) {
+    engine::CaughtException caught = engine::DescribeCaughtException();
+    const std::string& message = caught.message.empty() ? caught.type : caught.message;
+    Report(message, engine::StackTrace(caught.type, caught.message));
   }
-  drainingThread_.store(std::thread::id{}, std::memory_order_relaxed);
-  adEventsQueueEmpty.store(true, std::memory_order_release);
 }
 
 void ThreadDispatcher::Report(const std::string& message, const std::string& trace) {
   std::string line = "Dispatcher : Message = " + message;
-  if (hubDebugLog_ && hubDebugLog_(line)) {
-    hubDebugLog_(trace);
+  RemoteValues* hub = RemoteValues::Instance.get();
+  if (hub && hub->ShowDebugLogs) {
+    hub->DebugLog(line);
+    hub->DebugLog(trace);
     return;
   }
   if (sdk::AppMetrica::IsActivated()) sdk::AppMetrica::ReportError("Dispatcher", line, trace);

@@ -1,17 +1,18 @@
 // The bridge from SDK threads to the main thread: any thread enqueues a work item, and the
 // hidden "Thread Dispatcher" object runs every waiting item once per frame, in LateUpdate,
 // in enqueue order. An item that throws is reported and the drain goes on.
+//
+// The queue is the engine's (engine/worker/main_thread_queue.h): items run outside its
+// lock, so an item may wait on an SDK thread that enqueues, and a test's engine never runs
+// another engine's items. An item enqueued by an item runs in the same drain; one enqueued
+// by another thread during a drain runs in the next.
 #pragma once
 
-#include <atomic>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <string_view>
-#include <thread>
 
 #include "engine/object.h"
+#include "engine/worker/main_thread_queue.h"
 
 namespace game {
 
@@ -19,36 +20,33 @@ class ThreadDispatcher : public engine::Component {
  public:
   using Action = std::function<void()>;
 
-  // Creates the dispatcher object once (main thread). Calling it again while the object is
-  // live does nothing; after the object was disabled it creates a new one.
+  // Creates the dispatcher object of the current engine once (main thread). Calling it again
+  // while the object is live does nothing; after the object was disabled it creates a new one.
   static void Initialize();
-  // Any thread. Waits only while a drain holds the lock.
+  // The main thread, or a thread the engine knows (a WorkerThread it created, or one bound
+  // with engine::MainThreadQueue::BindThisThread). Never waits for a drain. From any other
+  // thread it is a contract failure: carry a Sender() there instead.
   static void Enqueue(Action action);
+  // Main thread: the current engine's queue, for a thread the engine did not start.
+  static engine::MainThreadQueue::Sender Sender();
 
-  // The hub's debug log, when it exists: returns true when the line was logged there (the
-  // hub shows debug logs), false to fall back to the analytics error reports.
-  static void SetHubDebugLog(std::function<bool(const std::string& line)> log);
-
-  static bool isInitialized() { return isInitialized_; }
-  static bool queueEmptyHint() { return adEventsQueueEmpty.load(std::memory_order_acquire); }
-  // Runs the waiting items now; the object's LateUpdate calls it every frame.
+  // Main thread: whether the current engine has a live dispatcher object.
+  static bool isInitialized();
+  static bool queueEmptyHint();
+  // Main thread: runs the waiting items now; the object's LateUpdate does it every frame.
   static void Drain();
 
  protected:
-  void LateUpdate() override { Drain(); }
-  void OnDisable() override { isInitialized_ = false; }
+  void Awake() override;
+  void LateUpdate() override;
+  void OnDisable() override;
 
  private:
+  static void Run(Action& item);
   static void Report(const std::string& message, const std::string& trace);
 
-  static std::mutex lock_;
-  // The thread inside Drain, which holds lock_; compared only by the thread itself.
-  static std::atomic<std::thread::id> drainingThread_;
-  static std::deque<Action> adEventsQueue;
-  // A hint read without the lock: written only inside it, after the queue changed.
-  static std::atomic<bool> adEventsQueueEmpty;
-  static bool isInitialized_;
-  static std::function<bool(const std::string&)> hubDebugLog_;
+  // The engine's queue, looked up once: an empty frame is then one atomic load.
+  engine::MainThreadQueue* queue_ = nullptr;
 };
 
 }  // namespace game

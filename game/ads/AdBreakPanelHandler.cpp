@@ -23,23 +23,21 @@ void Trace(engine::json::Object fields) {
 }  // namespace
 
 void AdBreakPanelHandler::Awake() {
-  if (Instance) return;
-  Instance = this;
-  AdPlacements::AdBreakCycleRestartHook = [] {
-    if (Instance) Instance->ResetTimerAdBreak();
-  };
+  if (!Instance) Instance = this;
 }
 
 void AdBreakPanelHandler::OnDestroy() {
-  if (Instance.get() != this) return;
-  Instance = nullptr;
-  AdPlacements::AdBreakCycleRestartHook = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
-// Nothing counts before the first Start_AdBreak_Timer.
-void AdBreakPanelHandler::Start() { CanShowAd = false; }
+// Nothing counts before the first Start_AdBreak_Timer; one that came before this Start (a
+// HUD that started first) stands.
+void AdBreakPanelHandler::Start() {
+  if (!startRequested_) CanShowAd = false;
+}
 
 void AdBreakPanelHandler::Start_AdBreak_Timer() {
+  startRequested_ = true;
   AutoAdShow = true;
   CanShowAd = true;
   timerStartedAdBreak = true;

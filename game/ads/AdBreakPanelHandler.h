@@ -29,6 +29,9 @@ class AdBreakPanelHandler : public engine::Component {
   void Start() override;
   void Update() override;
   void OnDestroy() override;
+
+ private:
+  bool startRequested_ = false;
 };
 
 // On the ad-break panel: the countdown with its draining fill.

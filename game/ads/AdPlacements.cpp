@@ -6,16 +6,15 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/trace.h"
+#include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
+#include "game/ads/InterstitialAdHandler.h"
 #include "game/ads/RemoteValues.h"
 #include "game/ads/RemoteValuesLoad.h"
 #include "game/analytics/AppMatricaEvents.h"
 #include "game/state/DataManager.h"
 
 namespace game {
-
-std::function<void(bool on)> AdPlacements::InterstitialLoadingPanelHook;
-std::function<void()> AdPlacements::AdBreakCycleRestartHook;
 
 namespace {
 
@@ -105,52 +104,208 @@ const BannerSizeMapping& AdPlacements::Admob_BannerSize(std::string_view AdSize)
   return kOtherBannerSize;
 }
 
-// ---- the placement operations -------------------------------------------------------
+// ---- the placement tables and operations -----------------------------------------------
+//
+// One row per operation: its name, its record in the configuration `r`, its placement name.
 
-#define FUELRUN_DEFINE_APPOPEN(op, record, name)                           \
-  void AdPlacements::op() {                                                \
-    [[maybe_unused]] const RemoteValuesLoad& r = hub().LoadRemoteValues;   \
-    const AppOpenPlacement& rec = record;                                  \
-    RequestAppOpen({#op, adformat::kAppOpen, name}, rec.AdStatus, rec.AdType); \
-  }
-#define FUELRUN_DEFINE_BANNER(op, record, name)                                             \
-  void AdPlacements::op() {                                                                 \
-    [[maybe_unused]] const RemoteValuesLoad& r = hub().LoadRemoteValues;                    \
-    const BannerPlacement& rec = record;                                                    \
-    if (!rec.AdStatus) return TracePlacement(#op, adformat::kBanner, name, "refused:status"); \
-    RequestBanner({#op, adformat::kBanner, name}, rec.AdType, rec.AdSize, rec.BannerPosition); \
-  }
-#define FUELRUN_DEFINE_SQUARE(op, record, name)                                                   \
-  void AdPlacements::op() {                                                                       \
-    [[maybe_unused]] const RemoteValuesLoad& r = hub().LoadRemoteValues;                          \
-    const SquareBannerPlacement& rec = record;                                                    \
-    if (!rec.AdStatus) return TracePlacement(#op, adformat::kSquareBanner, name, "refused:status"); \
-    RequestSquareBanner({#op, adformat::kSquareBanner, name}, rec.AdType, rec.SqaureBannerPosition); \
-  }
-#define FUELRUN_DEFINE_INTER(op, record, name)                                                   \
-  void AdPlacements::op() {                                                                      \
-    [[maybe_unused]] const RemoteValuesLoad& r = hub().LoadRemoteValues;                         \
-    const InterstitialPlacement& rec = record;                                                   \
-    RequestInterstitial({#op, adformat::kInterstitial, name}, rec.AdStatus, rec.AdType, rec.AdByLevel, \
-                        rec.AdByLevelNumber);                                                    \
-  }
-#define FUELRUN_DEFINE_REWARDED(op, record, name)                                             \
-  void AdPlacements::op(RewardCallback callback) {                                            \
-    [[maybe_unused]] const RemoteValuesLoad& r = hub().LoadRemoteValues;                      \
-    const RewardedPlacement& rec = record;                                                    \
-    if (!rec.AdStatus) return TracePlacement(#op, adformat::kRewarded, name, "refused:status"); \
-    RequestRewarded({#op, adformat::kRewarded, name}, rec.AdType, std::move(callback));       \
-  }
-FUELRUN_APPOPEN_OPERATIONS(FUELRUN_DEFINE_APPOPEN)
-FUELRUN_BANNER_OPERATIONS(FUELRUN_DEFINE_BANNER)
-FUELRUN_SQUAREBANNER_OPERATIONS(FUELRUN_DEFINE_SQUARE)
-FUELRUN_INTERSTITIAL_OPERATIONS(FUELRUN_DEFINE_INTER)
-FUELRUN_REWARDED_OPERATIONS(FUELRUN_DEFINE_REWARDED)
-#undef FUELRUN_DEFINE_APPOPEN
-#undef FUELRUN_DEFINE_BANNER
-#undef FUELRUN_DEFINE_SQUARE
-#undef FUELRUN_DEFINE_INTER
-#undef FUELRUN_DEFINE_REWARDED
+struct AppOpenRow {
+  const char* op;
+  AppOpenPlacement (*record)(const RemoteValuesLoad& r);
+  const char* placement;
+};
+struct BannerRow {
+  const char* op;
+  BannerPlacement (*record)(const RemoteValuesLoad& r);
+  const char* placement;
+};
+struct SquareBannerRow {
+  const char* op;
+  SquareBannerPlacement (*record)(const RemoteValuesLoad& r);
+  const char* placement;
+};
+struct InterstitialRow {
+  const char* op;
+  InterstitialPlacement (*record)(const RemoteValuesLoad& r);
+  const char* placement;
+};
+struct RewardedRow {
+  const char* op;
+  RewardedPlacement (*record)(const RemoteValuesLoad& r);
+  const char* placement;
+};
+
+namespace {
+// The row of an operation, found while compiling: a name missing from its table does not build.
+template <class Row, size_t N>
+consteval const Row& RowOf(const Row (&rows)[N], std::string_view op) {
+  for (const Row& row : rows)
+    if (std::string_view(row.op) == op) return row;
+  throw "no such placement operation in this table";
+}
+
+constexpr AppOpenRow kAppOpenRows[] = {
+    {"OnPause_AppOpen_Ad", [](const RemoteValuesLoad& r) -> AppOpenPlacement { return r.AppOpen.OnPause_AppOpen; }, "OnPause_AppOpen_Ad"},
+    {"RateUs_AppOpen_Ad", [](const RemoteValuesLoad& r) -> AppOpenPlacement { return r.AppOpen.RateUs_AppOpen; }, "RateUs_AppOpen_Ad"},
+    {"MoreGames_AppOpen_Ad", [](const RemoteValuesLoad& r) -> AppOpenPlacement { return r.AppOpen.MoreGames_AppOpen; }, "MoreGames_AppOpen_Ad"},
+    {"CrossPromo_AppOpen_Ad", [](const RemoteValuesLoad& r) -> AppOpenPlacement { return r.AppOpen.CrossPromo_AppOpen; }, "CrossPromo_AppOpen_Ad"},
+    {"PrivacyPolicy_AppOpen_Ad", [](const RemoteValuesLoad& r) -> AppOpenPlacement { return r.AppOpen.PrivacyPolicy_AppOpen; }, "PrivacyPolicy_AppOpen_Ad"},
+};
+constexpr BannerRow kBannerRows[] = {
+    {"Show_PrivacyPolicy_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.PrivacyPolicy_Banner; }, "PrivacyPolicy_Banner"},
+    {"Show_MainMenuScreen_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.MainMenuScreen_Banner; }, "MainMenuScreen_Banner"},
+    {"Show_VehicleSelection_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.VehicleSelection_Banner; }, "VehicleSelection_Banner"},
+    {"Show_ModeSelection_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.ModeSelection_Banner; }, "ModeSelection_Banner"},
+    {"Show_LevelSelection_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.LevelSelection_Banner; }, "LevelSelection_Banner"},
+    {"Show_IAPScreen_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.IAPScreen_Banner; }, "IAPScreen_Banner"},
+    {"Show_GamePlay_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.GamePlay_Banner; }, "GamePlay_Banner"},
+    {"Show_GameComplete_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.GameComplete_Banner; }, "GameComplete_Banner"},
+    {"Show_GameFail_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.GameFail_Banner; }, "GameFail_Banner"},
+    {"Show_GameTimeUp_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.GameTimeUp_Banner; }, "GameTimeUp_Banner"},
+    {"Show_PauseMenu_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return r.Banner.PauseMenu_Banner; }, "PauseMenu_Banner"},
+    {"Show_AdBreak_Banner_Ad", [](const RemoteValuesLoad& r) -> BannerPlacement { return AdBreakBannerRecord(r); }, "AdBreak_Banner"},
+    {"Show_Admob_Banner_Top", [](const RemoteValuesLoad&) -> BannerPlacement { return DirectBannerRecord("Admob"); }, "Direct_Banner"},
+    {"Show_MAX_Banner_Top", [](const RemoteValuesLoad&) -> BannerPlacement { return DirectBannerRecord("MAX"); }, "Direct_Banner"},
+};
+constexpr SquareBannerRow kSquareBannerRows[] = {
+    {"Show_ExitPanel_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.ExitPanel_SquareBanner; }, "ExitPanel_SquareBanner"},
+    {"Show_LoadingScreen_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.LoadingScreen_SquareBanner; }, "LoadingScreen_SquareBanner"},
+    {"Show_Gameplay_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.Gameplay_SquareBanner; }, "Gameplay_SquareBanner"},
+    {"Show_AdBreakPanel_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return AdBreakSquareBannerRecord(r); }, "AdBreakPanel_SquareBanner"},
+    {"Show_ModeSelection_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.ModeSelection_SquareBanner; }, "ModeSelection_SquareBanner"},
+    {"Show_PauseMenu_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.PausePanel_SquareBanner; }, "PausePanel_SquareBanner"},
+    {"Show_GameOver_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.GameOver_SquareBanner; }, "GameOver_SquareBanner"},
+    {"Show_SettingPanel_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.SettingPanel_SquareBanner; }, "SettingPanel_SquareBanner"},
+    {"Show_DirectControlled_SquareBanner_Ad", [](const RemoteValuesLoad& r) -> SquareBannerPlacement { return r.SquareBanner.DirectControlled_SquareBanner; }, "DirectControlled_SquareBanner"},
+};
+constexpr InterstitialRow kInterstitialRows[] = {
+    {"MainMenuPlay_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.MainMenuPlay_Interstitial; }, "MainMenuPlay_Interstitial"},
+    {"PauseButton_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.PauseButton_Interstitial; }, "PauseButton_Interstitial"},
+    {"PauseHome_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.PauseHome_Interstitial; }, "PauseHome_Interstitial"},
+    {"GameOverStart_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.GameOverScreen_Interstitial; }, "GameOverScreen_Interstitial"},
+    {"GameOverHome_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.GameOverHome_Interstitial; }, "GameOverHome_Interstitial"},
+    {"GarageSelection_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.GarageSelection_Interstitial; }, "GarageSelection_Interstitial"},
+    {"ModeSelection_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.ModeSelection_Interstitial; }, "ModeSelection_Interstitial"},
+    {"LevelSelection_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.LevelSelection_Interstitial; }, "LevelSelection_Interstitial"},
+    {"EnvironmentSelection_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.EnvironmentSelection_Interstitial; }, "EnvironmentSelection_Interstitial"},
+    {"CharacterSelection_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.CharacterSelection_Interstitial; }, "CharacterSelection_Interstitial"},
+    {"Back_LevelToMode_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.Back_LevelToMode_Interstitial; }, "Back_LevelToMode_Interstitial"},
+    {"Back_ModeToGarage_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.Back_ModeToGarage_Interstitial; }, "Back_ModeToGarage_Interstitial"},
+    {"Back_GarageToMainMenu_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.Back_GarageToMainMenu_Interstitial; }, "Back_GarageToMainMenu_Interstitial"},
+    {"ExitButton_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.ExitButton_Interstitial; }, "ExitButton_Interstitial"},
+    {"GameOverNext_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.GameOverNext_Interstitial; }, "GameOverNext_Interstitial"},
+    {"GameOverNextToGarage_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return r.Interstitial.GameOverNextToGarage_Interstitial; }, "GameOverNextToGarage_Interstitial"},
+    {"GameFailedRestart_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return RestartRecord(r.Rewarded.GameFailedRestart_Rewarded); }, "GameFailRestart_Inter"},
+    {"PauseRestart_Interstitial_Ad", [](const RemoteValuesLoad& r) -> InterstitialPlacement { return RestartRecord(r.Rewarded.PauseRestart_Rewarded); }, "PauseRestart_Inter"},
+};
+constexpr RewardedRow kRewardedRows[] = {
+    {"ModeSelection3x_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.ModeSelection3x_Rewarded; }, "ModeSelection3x_Rewarded"},
+    {"DailyReward2x_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.DailyReward2x_Rewarded; }, "DailyReward2x_Rewarded"},
+    {"ShopPanelFreeCoins_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.ShopPanelFreeCoins_Rewarded; }, "ShopPanelFreeCoins_Rewarded"},
+    {"UnlockMission_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.UnlockMission_Rewarded; }, "UnlockMission_Rewarded"},
+    {"FuelGameplay_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.FuelGameplay_Rewarded; }, "FuelGameplay_Rewarded"},
+    {"TimeGameplay_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.TimeGameplay_Rewarded; }, "TimeGameplay_Rewarded"},
+    {"HealthGameplay_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.HealthGameplay_Rewarded; }, "HealthGameplay_Rewarded"},
+    {"FreeCoinsVehicleSelection_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.FreeCoinsVehicleSelection_Rewarded; }, "FreeCoinsVehicleSelection_Rewarded"},
+    {"TryCarVideo_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.TryCarVideo_Rewarded; }, "TryCarVideo_Rewarded"},
+    {"UnlockTrialCar_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.UnlockTrialCar_Rewarded; }, "UnlockTrialCar_Rewarded"},
+    {"SkipMissionGameFailed_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.SkipMissionGameFailed_Rewarded; }, "SkipMissionGameFailed_Rewarded"},
+    {"MissionComplete2xReward_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.MissionComplete2xReward_Rewarded; }, "MissionComplete2xReward_Rewarded"},
+    {"SkipMissionGamePlay_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.SkipMissionGamePlay_Rewarded; }, "SkipMissionGamePlay_Rewarded"},
+    {"Revive_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.Revive_Rewarded; }, "Revive_Rewarded"},
+    {"UnlockVehicle_Rewarded_Ad", [](const RemoteValuesLoad& r) -> RewardedPlacement { return r.Rewarded.UnlockVehicle_Rewarded; }, "UnlockVehicle_Rewarded"},
+};
+}  // namespace
+
+void AdPlacements::OnPause_AppOpen_Ad() { RunAppOpen(RowOf(kAppOpenRows, "OnPause_AppOpen_Ad")); }
+void AdPlacements::RateUs_AppOpen_Ad() { RunAppOpen(RowOf(kAppOpenRows, "RateUs_AppOpen_Ad")); }
+void AdPlacements::MoreGames_AppOpen_Ad() { RunAppOpen(RowOf(kAppOpenRows, "MoreGames_AppOpen_Ad")); }
+void AdPlacements::CrossPromo_AppOpen_Ad() { RunAppOpen(RowOf(kAppOpenRows, "CrossPromo_AppOpen_Ad")); }
+void AdPlacements::PrivacyPolicy_AppOpen_Ad() { RunAppOpen(RowOf(kAppOpenRows, "PrivacyPolicy_AppOpen_Ad")); }
+
+void AdPlacements::Show_PrivacyPolicy_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_PrivacyPolicy_Banner_Ad")); }
+void AdPlacements::Show_MainMenuScreen_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_MainMenuScreen_Banner_Ad")); }
+void AdPlacements::Show_VehicleSelection_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_VehicleSelection_Banner_Ad")); }
+void AdPlacements::Show_ModeSelection_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_ModeSelection_Banner_Ad")); }
+void AdPlacements::Show_LevelSelection_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_LevelSelection_Banner_Ad")); }
+void AdPlacements::Show_IAPScreen_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_IAPScreen_Banner_Ad")); }
+void AdPlacements::Show_GamePlay_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_GamePlay_Banner_Ad")); }
+void AdPlacements::Show_GameComplete_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_GameComplete_Banner_Ad")); }
+void AdPlacements::Show_GameFail_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_GameFail_Banner_Ad")); }
+void AdPlacements::Show_GameTimeUp_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_GameTimeUp_Banner_Ad")); }
+void AdPlacements::Show_PauseMenu_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_PauseMenu_Banner_Ad")); }
+void AdPlacements::Show_AdBreak_Banner_Ad() { RunBanner(RowOf(kBannerRows, "Show_AdBreak_Banner_Ad")); }
+void AdPlacements::Show_Admob_Banner_Top() { RunBanner(RowOf(kBannerRows, "Show_Admob_Banner_Top")); }
+void AdPlacements::Show_MAX_Banner_Top() { RunBanner(RowOf(kBannerRows, "Show_MAX_Banner_Top")); }
+
+void AdPlacements::Show_ExitPanel_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_ExitPanel_SquareBanner_Ad")); }
+void AdPlacements::Show_LoadingScreen_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_LoadingScreen_SquareBanner_Ad")); }
+void AdPlacements::Show_Gameplay_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_Gameplay_SquareBanner_Ad")); }
+void AdPlacements::Show_AdBreakPanel_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_AdBreakPanel_SquareBanner_Ad")); }
+void AdPlacements::Show_ModeSelection_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_ModeSelection_SquareBanner_Ad")); }
+void AdPlacements::Show_PauseMenu_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_PauseMenu_SquareBanner_Ad")); }
+void AdPlacements::Show_GameOver_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_GameOver_SquareBanner_Ad")); }
+void AdPlacements::Show_SettingPanel_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_SettingPanel_SquareBanner_Ad")); }
+void AdPlacements::Show_DirectControlled_SquareBanner_Ad() { RunSquareBanner(RowOf(kSquareBannerRows, "Show_DirectControlled_SquareBanner_Ad")); }
+
+void AdPlacements::MainMenuPlay_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "MainMenuPlay_Interstitial_Ad")); }
+void AdPlacements::PauseButton_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "PauseButton_Interstitial_Ad")); }
+void AdPlacements::PauseHome_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "PauseHome_Interstitial_Ad")); }
+void AdPlacements::GameOverStart_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "GameOverStart_Interstitial_Ad")); }
+void AdPlacements::GameOverHome_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "GameOverHome_Interstitial_Ad")); }
+void AdPlacements::GarageSelection_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "GarageSelection_Interstitial_Ad")); }
+void AdPlacements::ModeSelection_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "ModeSelection_Interstitial_Ad")); }
+void AdPlacements::LevelSelection_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "LevelSelection_Interstitial_Ad")); }
+void AdPlacements::EnvironmentSelection_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "EnvironmentSelection_Interstitial_Ad")); }
+void AdPlacements::CharacterSelection_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "CharacterSelection_Interstitial_Ad")); }
+void AdPlacements::Back_LevelToMode_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "Back_LevelToMode_Interstitial_Ad")); }
+void AdPlacements::Back_ModeToGarage_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "Back_ModeToGarage_Interstitial_Ad")); }
+void AdPlacements::Back_GarageToMainMenu_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "Back_GarageToMainMenu_Interstitial_Ad")); }
+void AdPlacements::ExitButton_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "ExitButton_Interstitial_Ad")); }
+void AdPlacements::GameOverNext_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "GameOverNext_Interstitial_Ad")); }
+void AdPlacements::GameOverNextToGarage_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "GameOverNextToGarage_Interstitial_Ad")); }
+void AdPlacements::GameFailedRestart_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "GameFailedRestart_Interstitial_Ad")); }
+void AdPlacements::PauseRestart_Interstitial_Ad() { RunInterstitial(RowOf(kInterstitialRows, "PauseRestart_Interstitial_Ad")); }
+
+void AdPlacements::ModeSelection3x_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "ModeSelection3x_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::DailyReward2x_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "DailyReward2x_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::ShopPanelFreeCoins_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "ShopPanelFreeCoins_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::UnlockMission_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "UnlockMission_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::FuelGameplay_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "FuelGameplay_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::TimeGameplay_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "TimeGameplay_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::HealthGameplay_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "HealthGameplay_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::FreeCoinsVehicleSelection_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "FreeCoinsVehicleSelection_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::TryCarVideo_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "TryCarVideo_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::UnlockTrialCar_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "UnlockTrialCar_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::SkipMissionGameFailed_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "SkipMissionGameFailed_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::MissionComplete2xReward_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "MissionComplete2xReward_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::SkipMissionGamePlay_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "SkipMissionGamePlay_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::Revive_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "Revive_Rewarded_Ad"), std::move(cb)); }
+void AdPlacements::UnlockVehicle_Rewarded_Ad(RewardCallback cb) { RunRewarded(RowOf(kRewardedRows, "UnlockVehicle_Rewarded_Ad"), std::move(cb)); }
+
+void AdPlacements::RunAppOpen(const AppOpenRow& row) {
+  const AppOpenPlacement rec = row.record(hub().LoadRemoteValues);
+  RequestAppOpen({row.op, adformat::kAppOpen, row.placement}, rec.AdStatus, rec.AdType);
+}
+void AdPlacements::RunBanner(const BannerRow& row) {
+  const BannerPlacement rec = row.record(hub().LoadRemoteValues);
+  if (!rec.AdStatus) return TracePlacement(row.op, adformat::kBanner, row.placement, "refused:status");
+  RequestBanner({row.op, adformat::kBanner, row.placement}, rec.AdType, rec.AdSize, rec.BannerPosition);
+}
+void AdPlacements::RunSquareBanner(const SquareBannerRow& row) {
+  const SquareBannerPlacement rec = row.record(hub().LoadRemoteValues);
+  if (!rec.AdStatus) return TracePlacement(row.op, adformat::kSquareBanner, row.placement, "refused:status");
+  RequestSquareBanner({row.op, adformat::kSquareBanner, row.placement}, rec.AdType, rec.SqaureBannerPosition);
+}
+void AdPlacements::RunInterstitial(const InterstitialRow& row) {
+  const InterstitialPlacement rec = row.record(hub().LoadRemoteValues);
+  RequestInterstitial({row.op, adformat::kInterstitial, row.placement}, rec.AdStatus, rec.AdType, rec.AdByLevel,
+                      rec.AdByLevelNumber);
+}
+void AdPlacements::RunRewarded(const RewardedRow& row, RewardCallback callback) {
+  const RewardedPlacement rec = row.record(hub().LoadRemoteValues);
+  if (!rec.AdStatus) return TracePlacement(row.op, adformat::kRewarded, row.placement, "refused:status");
+  RequestRewarded({row.op, adformat::kRewarded, row.placement}, rec.AdType, std::move(callback));
+}
 
 void AdPlacements::DirectControlled_Interstitial_Ad(const std::string& placementName) {
   const auto& rec = hub().LoadRemoteValues.Interstitial.DirectControlled_Interstitial;
@@ -161,8 +316,10 @@ void AdPlacements::DirectControlled_Interstitial_Ad(const std::string& placement
 void AdPlacements::GameCompleteRestart_Interstitial_Ad() {
   const auto& rec = hub().LoadRemoteValues.Rewarded.GameCompleteRestart_Rewarded;
   Request request{"GameCompleteRestart_Interstitial_Ad", adformat::kInterstitial, "GameCompleteRestart_Inter"};
-  RequestInterstitial(request, rec.AdStatus, rec.AdType, false, 0);
-  // The restart button gets its ad at once as well; only the adapters' delay gate can still stop it.
+  // The ordinary request's delayed show is this tap's ad; only when a dispatcher gate
+  // refused it does the restart button get its ad at once (the adapters' delay gate can
+  // still stop that one). Both would be two ads for one tap.
+  if (RequestInterstitial(request, rec.AdStatus, rec.AdType, false, 0)) return;
   const engine::json::Object immediate{{"show", "immediate"}};
   if (!rec.AdStatus) return TracePlacement(request.op, request.format, request.placement, "refused:status", immediate);
   if (!LastRamResult()) return TracePlacement(request.op, request.format, request.placement, "refused:ram", immediate);
@@ -192,7 +349,7 @@ void AdPlacements::ShowAdBreakInterstitial_Ad() {
                                               "AdBreak_Interstitial");
   }
   // Shown, refused or failed at the network: the free roam goes on to its next break.
-  if (AdBreakCycleRestartHook) AdBreakCycleRestartHook();
+  if (AdBreakPanelHandler* handler = AdBreakPanelHandler::Instance.get()) handler->ResetTimerAdBreak();
 }
 
 // ---- dispatchers ----------------------------------------------------------------------
@@ -307,20 +464,22 @@ void AdPlacements::RequestSquareBanner(const Request& q, const std::string& AdTy
   h.MAXManager->ShowMaxSqaureBanner(h.Max_SquareBanner_Position);
 }
 
-void AdPlacements::RequestInterstitial(const Request& q, bool AdStatus, const std::string& Adtype, bool AdByLevel,
+bool AdPlacements::RequestInterstitial(const Request& q, bool AdStatus, const std::string& Adtype, bool AdByLevel,
                                        int AdByLevelNumber) {
   RemoteValues& h = hub();
-  if (!h.All_Intersitial_Status) return TracePlacement(q.op, q.format, q.placement, "refused:master");
+  auto refuse = [&q](const char* why) {
+    TracePlacement(q.op, q.format, q.placement, why);
+    return false;
+  };
+  if (!h.All_Intersitial_Status) return refuse("refused:master");
   h.Intersitital_PlacementName = q.placement;
-  if (AdByLevel && !h.Is_FreeMode && h.User_Current_Level < AdByLevelNumber)
-    return TracePlacement(q.op, q.format, q.placement, "refused:level");
-  if (!RunRamCheck()) return TracePlacement(q.op, q.format, q.placement, "refused:ram");
-  if (!AdStatus) return TracePlacement(q.op, q.format, q.placement, "refused:status");
+  if (AdByLevel && !h.Is_FreeMode && h.User_Current_Level < AdByLevelNumber) return refuse("refused:level");
+  if (!RunRamCheck()) return refuse("refused:ram");
+  if (!AdStatus) return refuse("refused:status");
   const auto& r = h.LoadRemoteValues;
   h.CheckInternet = r.Other_Varibles.Check_Device_Internet;
-  if (r.Initial_GearUpTimerWork.InitialTimer && !h.Initial_GearUp_Complete)
-    return TracePlacement(q.op, q.format, q.placement, "refused:gearup");
-  if (r.DelayAds_Work.DelayTimer && !h.ShowAdNow) return TracePlacement(q.op, q.format, q.placement, "refused:delay");
+  if (r.Initial_GearUpTimerWork.InitialTimer && !h.Initial_GearUp_Complete) return refuse("refused:gearup");
+  if (r.DelayAds_Work.DelayTimer && !h.ShowAdNow) return refuse("refused:delay");
   h.Intersitital_Adtype = Adtype;
   h.Intersitital_PlacementName = q.placement;
   if (h.ShowIntersititalPanel) {
@@ -333,6 +492,7 @@ void AdPlacements::RequestInterstitial(const Request& q, bool AdStatus, const st
     StartDelayedInterstitial(q);
     SwitchInterstitialLoadingPanel(false);
   }
+  return true;
 }
 
 void AdPlacements::RequestRewarded(const Request& q, const std::string& Adtype, RewardCallback callback) {
@@ -364,8 +524,10 @@ void AdPlacements::ShowInterstitialNow(const Request& q, bool admob, const char*
   else h.MAXManager->ShowInterstitial();
 }
 
+// A scene without the loading panel still gets its ad.
 void AdPlacements::SwitchInterstitialLoadingPanel(bool on) {
-  if (InterstitialLoadingPanelHook) InterstitialLoadingPanelHook(on);
+  InterstitialAdHandler* handler = InterstitialAdHandler::Instance.get();
+  if (handler && handler->InterBreakPanel) handler->InterBreakPanel->SetActive(on);
 }
 
 void AdPlacements::StartDelayedInterstitial(const Request& q) {
@@ -504,52 +666,63 @@ void AdPlacements::TestRewardedCallBack() {
 namespace {
 using Takes = PlacementOperation::Takes;
 
-#define FUELRUN_ROW(op, format, name) \
-  {#op, format, name, Takes::kNothing, [](RemoteValues& h, const std::string&, RewardCallback) { h.op(); }},
-#define FUELRUN_APPOPEN_ROW(op, record, name) FUELRUN_ROW(op, adformat::kAppOpen, name)
-#define FUELRUN_BANNER_ROW(op, record, name) FUELRUN_ROW(op, adformat::kBanner, name)
-#define FUELRUN_SQUARE_ROW(op, record, name) FUELRUN_ROW(op, adformat::kSquareBanner, name)
-#define FUELRUN_INTER_ROW(op, record, name) FUELRUN_ROW(op, adformat::kInterstitial, name)
-#define FUELRUN_REWARDED_ROW(op, record, name)                                                        \
-  {#op, adformat::kRewarded, name, Takes::kCallback,                                                   \
-   [](RemoteValues& h, const std::string&, RewardCallback cb) { h.op(std::move(cb)); }},
+PlacementOperation Plain(const char* op, const char* format, const char* placement, void (AdPlacements::*fn)()) {
+  return {op, format, placement, Takes::kNothing, [fn](RemoteValues& h, const std::string&, RewardCallback) { (h.*fn)(); }};
+}
+PlacementOperation Named(const char* op, const char* format, const char* placement,
+                         void (AdPlacements::*fn)(const std::string&)) {
+  return {op, format, placement, Takes::kPlacementName,
+          [fn](RemoteValues& h, const std::string& name, RewardCallback) { (h.*fn)(name); }};
+}
 
-const PlacementOperation kOperations[] = {
-    FUELRUN_APPOPEN_OPERATIONS(FUELRUN_APPOPEN_ROW)
-    FUELRUN_ROW(ShowAppOpenAd, adformat::kAppOpen, "")
-    FUELRUN_BANNER_OPERATIONS(FUELRUN_BANNER_ROW)
-    FUELRUN_ROW(Hide_All_Banner_Ad, adformat::kBanner, "")
-    FUELRUN_ROW(Hide_Admob_Banner, adformat::kBanner, "")
-    FUELRUN_ROW(Hide_MAX_Banner, adformat::kBanner, "")
-    FUELRUN_SQUAREBANNER_OPERATIONS(FUELRUN_SQUARE_ROW)
-    FUELRUN_ROW(Hide_All_SquareBanner_Ad, adformat::kSquareBanner, "")
-    FUELRUN_INTERSTITIAL_OPERATIONS(FUELRUN_INTER_ROW)
-    {"DirectControlled_Interstitial_Ad", adformat::kInterstitial, "_DC_Interstitial", Takes::kPlacementName,
-     [](RemoteValues& h, const std::string& name, RewardCallback) { h.DirectControlled_Interstitial_Ad(name); }},
-    FUELRUN_ROW(GameCompleteRestart_Interstitial_Ad, adformat::kInterstitial, "GameCompleteRestart_Inter")
-    FUELRUN_ROW(ShowAdBreakInterstitial_Ad, adformat::kInterstitial, "AdBreak_Interstitial")
-    {"Show_Admob_Direct_Interstitial", adformat::kInterstitial, "_Admob_Direct_Interstitial", Takes::kPlacementName,
-     [](RemoteValues& h, const std::string& name, RewardCallback) { h.Show_Admob_Direct_Interstitial(name); }},
-    {"Show_Max_Direct_Interstitial", adformat::kInterstitial, "_Max_Direct_Interstitial", Takes::kPlacementName,
-     [](RemoteValues& h, const std::string& name, RewardCallback) { h.Show_Max_Direct_Interstitial(name); }},
-    FUELRUN_REWARDED_OPERATIONS(FUELRUN_REWARDED_ROW)
-    {"DirectControlled_Rewarded_Ad", adformat::kRewarded, "_DC_Rewarded", Takes::kCallbackAndName,
-     [](RemoteValues& h, const std::string& name, RewardCallback cb) { h.DirectControlled_Rewarded_Ad(std::move(cb), name); }},
-    FUELRUN_ROW(TestRewardedCallMAX, adformat::kRewarded, "")
-    FUELRUN_ROW(TestRewardedCallAdmob, adformat::kRewarded, "")
-};
-#undef FUELRUN_ROW
-#undef FUELRUN_APPOPEN_ROW
-#undef FUELRUN_BANNER_ROW
-#undef FUELRUN_SQUARE_ROW
-#undef FUELRUN_INTER_ROW
-#undef FUELRUN_REWARDED_ROW
 }  // namespace
 
-std::span<const PlacementOperation> AdPlacements::Operations() { return kOperations; }
+// In table order: each family's rows, then the operations of that format without a row.
+std::vector<PlacementOperation> AdPlacements::BuildOperations() {
+  std::vector<PlacementOperation> ops;
+  auto addRows = [&ops](const auto& rows, const char* format, auto run) {
+    for (const auto& r : rows)
+      ops.push_back({r.op, format, r.placement, Takes::kNothing,
+                     [row = &r, run](RemoteValues& h, const std::string&, RewardCallback) { (h.*run)(*row); }});
+  };
+  addRows(kAppOpenRows, adformat::kAppOpen, &AdPlacements::RunAppOpen);
+  ops.push_back(Plain("ShowAppOpenAd", adformat::kAppOpen, "", &AdPlacements::ShowAppOpenAd));
+  addRows(kBannerRows, adformat::kBanner, &AdPlacements::RunBanner);
+  ops.push_back(Plain("Hide_All_Banner_Ad", adformat::kBanner, "", &AdPlacements::Hide_All_Banner_Ad));
+  ops.push_back(Plain("Hide_Admob_Banner", adformat::kBanner, "", &AdPlacements::Hide_Admob_Banner));
+  ops.push_back(Plain("Hide_MAX_Banner", adformat::kBanner, "", &AdPlacements::Hide_MAX_Banner));
+  addRows(kSquareBannerRows, adformat::kSquareBanner, &AdPlacements::RunSquareBanner);
+  ops.push_back(Plain("Hide_All_SquareBanner_Ad", adformat::kSquareBanner, "", &AdPlacements::Hide_All_SquareBanner_Ad));
+  addRows(kInterstitialRows, adformat::kInterstitial, &AdPlacements::RunInterstitial);
+  ops.push_back(Named("DirectControlled_Interstitial_Ad", adformat::kInterstitial, "_DC_Interstitial",
+                      &AdPlacements::DirectControlled_Interstitial_Ad));
+  ops.push_back(Plain("GameCompleteRestart_Interstitial_Ad", adformat::kInterstitial, "GameCompleteRestart_Inter",
+                      &AdPlacements::GameCompleteRestart_Interstitial_Ad));
+  ops.push_back(Plain("ShowAdBreakInterstitial_Ad", adformat::kInterstitial, "AdBreak_Interstitial",
+                      &AdPlacements::ShowAdBreakInterstitial_Ad));
+  ops.push_back(Named("Show_Admob_Direct_Interstitial", adformat::kInterstitial, "_Admob_Direct_Interstitial",
+                      &AdPlacements::Show_Admob_Direct_Interstitial));
+  ops.push_back(Named("Show_Max_Direct_Interstitial", adformat::kInterstitial, "_Max_Direct_Interstitial",
+                      &AdPlacements::Show_Max_Direct_Interstitial));
+  for (const RewardedRow& row : kRewardedRows)
+    ops.push_back({row.op, adformat::kRewarded, row.placement, Takes::kCallback,
+                   [r = &row](RemoteValues& h, const std::string&, RewardCallback cb) { h.RunRewarded(*r, std::move(cb)); }});
+  ops.push_back({"DirectControlled_Rewarded_Ad", adformat::kRewarded, "_DC_Rewarded", Takes::kCallbackAndName,
+                 [](RemoteValues& h, const std::string& name, RewardCallback cb) {
+                   h.DirectControlled_Rewarded_Ad(std::move(cb), name);
+                 }});
+  ops.push_back(Plain("TestRewardedCallMAX", adformat::kRewarded, "", &AdPlacements::TestRewardedCallMAX));
+  ops.push_back(Plain("TestRewardedCallAdmob", adformat::kRewarded, "", &AdPlacements::TestRewardedCallAdmob));
+  return ops;
+}
+
+std::span<const PlacementOperation> AdPlacements::Operations() {
+  static const std::vector<PlacementOperation> ops = BuildOperations();
+  return ops;
+}
 
 const PlacementOperation* AdPlacements::FindOperation(std::string_view op) {
-  for (const auto& row : kOperations)
+  for (const auto& row : Operations())
     if (op == row.op) return &row;
   return nullptr;
 }

@@ -2,7 +2,8 @@
 // (RemoteValues derives from this). A screen asks for a placement by its operation; the
 // operation reads its record from the configuration and hands it to its format's
 // dispatcher, which applies the gates, picks the network, maps sizes and positions and
-// calls the adapter. Every request leaves one trace record of kind "placement" saying what
+// calls the adapter. The operations' records and placement names are tables (AdPlacements.cpp);
+// each operation is one line over its row. Every request leaves one trace record of kind "placement" saying what
 // became of it: `refused:<gate>`, `delayed`, `superseded` or `network:<Admob|MAX>`.
 // Everything here runs on the main thread; a refused request does nothing towards the player.
 #pragma once
@@ -20,94 +21,12 @@
 namespace game {
 
 class RemoteValues;
-
-// ---- the placement tables -----------------------------------------------------------
-//
-// One line per operation: X(operation, record, placement name). `record` is an expression
-// of the configuration `r` (a RemoteValuesLoad) giving the placement's record; it is only
-// evaluated in AdPlacements.cpp, where the helpers it names live. Adding a placement is one
-// line here: it declares the operation, defines it and makes it callable from scripts.
-
-#define FUELRUN_APPOPEN_OPERATIONS(X)                                                      \
-  X(OnPause_AppOpen_Ad, r.AppOpen.OnPause_AppOpen, "OnPause_AppOpen_Ad")                   \
-  X(RateUs_AppOpen_Ad, r.AppOpen.RateUs_AppOpen, "RateUs_AppOpen_Ad")                      \
-  X(MoreGames_AppOpen_Ad, r.AppOpen.MoreGames_AppOpen, "MoreGames_AppOpen_Ad")             \
-  X(CrossPromo_AppOpen_Ad, r.AppOpen.CrossPromo_AppOpen, "CrossPromo_AppOpen_Ad")          \
-  X(PrivacyPolicy_AppOpen_Ad, r.AppOpen.PrivacyPolicy_AppOpen, "PrivacyPolicy_AppOpen_Ad")
-
-#define FUELRUN_BANNER_OPERATIONS(X)                                                          \
-  X(Show_PrivacyPolicy_Banner_Ad, r.Banner.PrivacyPolicy_Banner, "PrivacyPolicy_Banner")       \
-  X(Show_MainMenuScreen_Banner_Ad, r.Banner.MainMenuScreen_Banner, "MainMenuScreen_Banner")    \
-  X(Show_VehicleSelection_Banner_Ad, r.Banner.VehicleSelection_Banner, "VehicleSelection_Banner") \
-  X(Show_ModeSelection_Banner_Ad, r.Banner.ModeSelection_Banner, "ModeSelection_Banner")       \
-  X(Show_LevelSelection_Banner_Ad, r.Banner.LevelSelection_Banner, "LevelSelection_Banner")    \
-  X(Show_IAPScreen_Banner_Ad, r.Banner.IAPScreen_Banner, "IAPScreen_Banner")                   \
-  X(Show_GamePlay_Banner_Ad, r.Banner.GamePlay_Banner, "GamePlay_Banner")                      \
-  X(Show_GameComplete_Banner_Ad, r.Banner.GameComplete_Banner, "GameComplete_Banner")          \
-  X(Show_GameFail_Banner_Ad, r.Banner.GameFail_Banner, "GameFail_Banner")                      \
-  X(Show_GameTimeUp_Banner_Ad, r.Banner.GameTimeUp_Banner, "GameTimeUp_Banner")                \
-  X(Show_PauseMenu_Banner_Ad, r.Banner.PauseMenu_Banner, "PauseMenu_Banner")                   \
-  X(Show_AdBreak_Banner_Ad, AdBreakBannerRecord(r), "AdBreak_Banner")                          \
-  X(Show_Admob_Banner_Top, DirectBannerRecord("Admob"), "Direct_Banner")                       \
-  X(Show_MAX_Banner_Top, DirectBannerRecord("MAX"), "Direct_Banner")
-
-#define FUELRUN_SQUAREBANNER_OPERATIONS(X)                                                                  \
-  X(Show_ExitPanel_SquareBanner_Ad, r.SquareBanner.ExitPanel_SquareBanner, "ExitPanel_SquareBanner")         \
-  X(Show_LoadingScreen_SquareBanner_Ad, r.SquareBanner.LoadingScreen_SquareBanner, "LoadingScreen_SquareBanner") \
-  X(Show_Gameplay_SquareBanner_Ad, r.SquareBanner.Gameplay_SquareBanner, "Gameplay_SquareBanner")            \
-  X(Show_AdBreakPanel_SquareBanner_Ad, AdBreakSquareBannerRecord(r), "AdBreakPanel_SquareBanner")            \
-  X(Show_ModeSelection_SquareBanner_Ad, r.SquareBanner.ModeSelection_SquareBanner, "ModeSelection_SquareBanner") \
-  X(Show_PauseMenu_SquareBanner_Ad, r.SquareBanner.PausePanel_SquareBanner, "PausePanel_SquareBanner")       \
-  X(Show_GameOver_SquareBanner_Ad, r.SquareBanner.GameOver_SquareBanner, "GameOver_SquareBanner")            \
-  X(Show_SettingPanel_SquareBanner_Ad, r.SquareBanner.SettingPanel_SquareBanner, "SettingPanel_SquareBanner") \
-  X(Show_DirectControlled_SquareBanner_Ad, r.SquareBanner.DirectControlled_SquareBanner,                      \
-    "DirectControlled_SquareBanner")
-
-// The restart placements are interstitials driven by rewarded records, without a level gate.
-#define FUELRUN_INTERSTITIAL_OPERATIONS(X)                                                                     \
-  X(MainMenuPlay_Interstitial_Ad, r.Interstitial.MainMenuPlay_Interstitial, "MainMenuPlay_Interstitial")        \
-  X(PauseButton_Interstitial_Ad, r.Interstitial.PauseButton_Interstitial, "PauseButton_Interstitial")           \
-  X(PauseHome_Interstitial_Ad, r.Interstitial.PauseHome_Interstitial, "PauseHome_Interstitial")                 \
-  X(GameOverStart_Interstitial_Ad, r.Interstitial.GameOverScreen_Interstitial, "GameOverScreen_Interstitial")   \
-  X(GameOverHome_Interstitial_Ad, r.Interstitial.GameOverHome_Interstitial, "GameOverHome_Interstitial")        \
-  X(GarageSelection_Interstitial_Ad, r.Interstitial.GarageSelection_Interstitial, "GarageSelection_Interstitial") \
-  X(ModeSelection_Interstitial_Ad, r.Interstitial.ModeSelection_Interstitial, "ModeSelection_Interstitial")     \
-  X(LevelSelection_Interstitial_Ad, r.Interstitial.LevelSelection_Interstitial, "LevelSelection_Interstitial")  \
-  X(EnvironmentSelection_Interstitial_Ad, r.Interstitial.EnvironmentSelection_Interstitial,                     \
-    "EnvironmentSelection_Interstitial")                                                                       \
-  X(CharacterSelection_Interstitial_Ad, r.Interstitial.CharacterSelection_Interstitial,                         \
-    "CharacterSelection_Interstitial")                                                                         \
-  X(Back_LevelToMode_Interstitial_Ad, r.Interstitial.Back_LevelToMode_Interstitial, "Back_LevelToMode_Interstitial") \
-  X(Back_ModeToGarage_Interstitial_Ad, r.Interstitial.Back_ModeToGarage_Interstitial,                           \
-    "Back_ModeToGarage_Interstitial")                                                                          \
-  X(Back_GarageToMainMenu_Interstitial_Ad, r.Interstitial.Back_GarageToMainMenu_Interstitial,                   \
-    "Back_GarageToMainMenu_Interstitial")                                                                      \
-  X(ExitButton_Interstitial_Ad, r.Interstitial.ExitButton_Interstitial, "ExitButton_Interstitial")              \
-  X(GameOverNext_Interstitial_Ad, r.Interstitial.GameOverNext_Interstitial, "GameOverNext_Interstitial")        \
-  X(GameOverNextToGarage_Interstitial_Ad, r.Interstitial.GameOverNextToGarage_Interstitial,                     \
-    "GameOverNextToGarage_Interstitial")                                                                       \
-  X(GameFailedRestart_Interstitial_Ad, RestartRecord(r.Rewarded.GameFailedRestart_Rewarded), "GameFailRestart_Inter") \
-  X(PauseRestart_Interstitial_Ad, RestartRecord(r.Rewarded.PauseRestart_Rewarded), "PauseRestart_Inter")
-
-// Each takes the caller's reward callback.
-#define FUELRUN_REWARDED_OPERATIONS(X)                                                                           \
-  X(ModeSelection3x_Rewarded_Ad, r.Rewarded.ModeSelection3x_Rewarded, "ModeSelection3x_Rewarded")                 \
-  X(DailyReward2x_Rewarded_Ad, r.Rewarded.DailyReward2x_Rewarded, "DailyReward2x_Rewarded")                       \
-  X(ShopPanelFreeCoins_Rewarded_Ad, r.Rewarded.ShopPanelFreeCoins_Rewarded, "ShopPanelFreeCoins_Rewarded")        \
-  X(UnlockMission_Rewarded_Ad, r.Rewarded.UnlockMission_Rewarded, "UnlockMission_Rewarded")                       \
-  X(FuelGameplay_Rewarded_Ad, r.Rewarded.FuelGameplay_Rewarded, "FuelGameplay_Rewarded")                          \
-  X(TimeGameplay_Rewarded_Ad, r.Rewarded.TimeGameplay_Rewarded, "TimeGameplay_Rewarded")                          \
-  X(HealthGameplay_Rewarded_Ad, r.Rewarded.HealthGameplay_Rewarded, "HealthGameplay_Rewarded")                    \
-  X(FreeCoinsVehicleSelection_Rewarded_Ad, r.Rewarded.FreeCoinsVehicleSelection_Rewarded,                         \
-    "FreeCoinsVehicleSelection_Rewarded")                                                                        \
-  X(TryCarVideo_Rewarded_Ad, r.Rewarded.TryCarVideo_Rewarded, "TryCarVideo_Rewarded")                             \
-  X(UnlockTrialCar_Rewarded_Ad, r.Rewarded.UnlockTrialCar_Rewarded, "UnlockTrialCar_Rewarded")                    \
-  X(SkipMissionGameFailed_Rewarded_Ad, r.Rewarded.SkipMissionGameFailed_Rewarded, "SkipMissionGameFailed_Rewarded") \
-  X(MissionComplete2xReward_Rewarded_Ad, r.Rewarded.MissionComplete2xReward_Rewarded,                             \
-    "MissionComplete2xReward_Rewarded")                                                                          \
-  X(SkipMissionGamePlay_Rewarded_Ad, r.Rewarded.SkipMissionGamePlay_Rewarded, "SkipMissionGamePlay_Rewarded")     \
-  X(Revive_Rewarded_Ad, r.Rewarded.Revive_Rewarded, "Revive_Rewarded")                                            \
-  X(UnlockVehicle_Rewarded_Ad, r.Rewarded.UnlockVehicle_Rewarded, "UnlockVehicle_Rewarded")
+// One row of a placement table: operation, record, placement name (AdPlacements.cpp).
+struct AppOpenRow;
+struct BannerRow;
+struct SquareBannerRow;
+struct InterstitialRow;
+struct RewardedRow;
 
 // The formats as the trace names them (the same words as the adapters' "ad" records).
 namespace adformat {
@@ -127,7 +46,7 @@ struct PlacementOperation {
   // caller's name ("_DC_Rewarded"); empty where the operation leaves the name as it was.
   const char* placement;
   Takes takes;
-  void (*call)(RemoteValues& hub, const std::string& placementName, RewardCallback callback);
+  std::function<void(RemoteValues& hub, const std::string& placementName, RewardCallback callback)> call;
 };
 
 // Where a position string leads on each network and kind of banner.
@@ -144,21 +63,78 @@ struct BannerSizeMapping {
 
 class AdPlacements {
  public:
-  // ---- placement operations (the tables above, plus the special ones) ----
-#define FUELRUN_DECLARE_PLAIN(op, record, name) void op();
-#define FUELRUN_DECLARE_REWARDED(op, record, name) void op(RewardCallback callback);
-  FUELRUN_APPOPEN_OPERATIONS(FUELRUN_DECLARE_PLAIN)
-  FUELRUN_BANNER_OPERATIONS(FUELRUN_DECLARE_PLAIN)
-  FUELRUN_SQUAREBANNER_OPERATIONS(FUELRUN_DECLARE_PLAIN)
-  FUELRUN_INTERSTITIAL_OPERATIONS(FUELRUN_DECLARE_PLAIN)
-  FUELRUN_REWARDED_OPERATIONS(FUELRUN_DECLARE_REWARDED)
-#undef FUELRUN_DECLARE_PLAIN
-#undef FUELRUN_DECLARE_REWARDED
-
+  // ---- placement operations: each reads its record and hands it to its format's dispatcher ----
+  // app-open
+  void OnPause_AppOpen_Ad();
+  void RateUs_AppOpen_Ad();
+  void MoreGames_AppOpen_Ad();
+  void CrossPromo_AppOpen_Ad();
+  void PrivacyPolicy_AppOpen_Ad();
+  // banners
+  void Show_PrivacyPolicy_Banner_Ad();
+  void Show_MainMenuScreen_Banner_Ad();
+  void Show_VehicleSelection_Banner_Ad();
+  void Show_ModeSelection_Banner_Ad();
+  void Show_LevelSelection_Banner_Ad();
+  void Show_IAPScreen_Banner_Ad();
+  void Show_GamePlay_Banner_Ad();
+  void Show_GameComplete_Banner_Ad();
+  void Show_GameFail_Banner_Ad();
+  void Show_GameTimeUp_Banner_Ad();
+  void Show_PauseMenu_Banner_Ad();
+  void Show_AdBreak_Banner_Ad();
+  void Show_Admob_Banner_Top();
+  void Show_MAX_Banner_Top();
+  // square banners
+  void Show_ExitPanel_SquareBanner_Ad();
+  void Show_LoadingScreen_SquareBanner_Ad();
+  void Show_Gameplay_SquareBanner_Ad();
+  void Show_AdBreakPanel_SquareBanner_Ad();
+  void Show_ModeSelection_SquareBanner_Ad();
+  void Show_PauseMenu_SquareBanner_Ad();
+  void Show_GameOver_SquareBanner_Ad();
+  void Show_SettingPanel_SquareBanner_Ad();
+  void Show_DirectControlled_SquareBanner_Ad();
+  // interstitials (the restart ones run on rewarded records, without a level gate)
+  void MainMenuPlay_Interstitial_Ad();
+  void PauseButton_Interstitial_Ad();
+  void PauseHome_Interstitial_Ad();
+  void GameOverStart_Interstitial_Ad();
+  void GameOverHome_Interstitial_Ad();
+  void GarageSelection_Interstitial_Ad();
+  void ModeSelection_Interstitial_Ad();
+  void LevelSelection_Interstitial_Ad();
+  void EnvironmentSelection_Interstitial_Ad();
+  void CharacterSelection_Interstitial_Ad();
+  void Back_LevelToMode_Interstitial_Ad();
+  void Back_ModeToGarage_Interstitial_Ad();
+  void Back_GarageToMainMenu_Interstitial_Ad();
+  void ExitButton_Interstitial_Ad();
+  void GameOverNext_Interstitial_Ad();
+  void GameOverNextToGarage_Interstitial_Ad();
+  void GameFailedRestart_Interstitial_Ad();
+  void PauseRestart_Interstitial_Ad();
+  // rewarded videos; each takes the caller's reward callback
+  void ModeSelection3x_Rewarded_Ad(RewardCallback callback);
+  void DailyReward2x_Rewarded_Ad(RewardCallback callback);
+  void ShopPanelFreeCoins_Rewarded_Ad(RewardCallback callback);
+  void UnlockMission_Rewarded_Ad(RewardCallback callback);
+  void FuelGameplay_Rewarded_Ad(RewardCallback callback);
+  void TimeGameplay_Rewarded_Ad(RewardCallback callback);
+  void HealthGameplay_Rewarded_Ad(RewardCallback callback);
+  void FreeCoinsVehicleSelection_Rewarded_Ad(RewardCallback callback);
+  void TryCarVideo_Rewarded_Ad(RewardCallback callback);
+  void UnlockTrialCar_Rewarded_Ad(RewardCallback callback);
+  void SkipMissionGameFailed_Rewarded_Ad(RewardCallback callback);
+  void MissionComplete2xReward_Rewarded_Ad(RewardCallback callback);
+  void SkipMissionGamePlay_Rewarded_Ad(RewardCallback callback);
+  void Revive_Rewarded_Ad(RewardCallback callback);
+  void UnlockVehicle_Rewarded_Ad(RewardCallback callback);
   // Placement name placementName + "_DC_Interstitial".
   void DirectControlled_Interstitial_Ad(const std::string& placementName);
-  // The ordinary request, then at once (past the master switch and the timer gates, not
-  // past the adapters' delay gate) a show on the record's network.
+  // The ordinary request; when a dispatcher gate refused it, a show at once on the
+  // record's network instead (past the master switch and the timer gates, not past the
+  // adapters' delay gate). One tap, one ad.
   void GameCompleteRestart_Interstitial_Ad();
   // Tests only All_Rewarded_Status, never the record's AdStatus; placement name
   // placementName + "_DC_Rewarded" ("Vehicle_Selection_WatchVideo _Unlock_Truck" keeps its space).
@@ -207,13 +183,6 @@ class AdPlacements {
   static const PositionMapping& MapPosition(std::string_view position);
   static const BannerSizeMapping& Admob_BannerSize(std::string_view AdSize);
 
-  // ---- hooks for the panels that come with the ad-break and loading-panel screens ----
-  // Switches the interstitial loading panel on or off; until a loading panel registers
-  // here the panel is skipped and the ad is still requested.
-  static std::function<void(bool on)> InterstitialLoadingPanelHook;
-  // Starts the next ad-break interval; set by the ad-break panel while it lives.
-  static std::function<void()> AdBreakCycleRestartHook;
-
  protected:
   AdPlacements() = default;
   ~AdPlacements() = default;
@@ -233,11 +202,19 @@ class AdPlacements {
   };
 
   RemoteValues& hub();
+  static std::vector<PlacementOperation> BuildOperations();
+  // The family runners behind the operations above (rows: AdPlacements.cpp).
+  void RunAppOpen(const AppOpenRow& row);
+  void RunBanner(const BannerRow& row);
+  void RunSquareBanner(const SquareBannerRow& row);
+  void RunInterstitial(const InterstitialRow& row);
+  void RunRewarded(const RewardedRow& row, RewardCallback callback);
   void RequestAppOpen(const Request& request, bool AdStatus, const std::string& AdType);
   void RequestBanner(const Request& request, const std::string& AdType, std::string AdSize,
                      const std::string& BannerPosition);
   void RequestSquareBanner(const Request& request, const std::string& AdType, const std::string& SquareBannerPosition);
-  void RequestInterstitial(const Request& request, bool AdStatus, const std::string& Adtype, bool AdByLevel,
+  // True when the request passed every gate and its delayed show is on its way.
+  bool RequestInterstitial(const Request& request, bool AdStatus, const std::string& Adtype, bool AdByLevel,
                            int AdByLevelNumber);
   void RequestRewarded(const Request& request, const std::string& Adtype, RewardCallback callback);
   // Maps the size and position of an AdMob banner into the hub's fields and asks AdMob for it.

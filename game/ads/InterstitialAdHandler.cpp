@@ -10,17 +10,11 @@ namespace game {
 engine::Handle<InterstitialAdHandler> InterstitialAdHandler::Instance;
 
 void InterstitialAdHandler::Awake() {
-  if (Instance) return;
-  Instance = this;
-  AdPlacements::InterstitialLoadingPanelHook = [](bool on) {
-    if (Instance && Instance->InterBreakPanel) Instance->InterBreakPanel->SetActive(on);
-  };
+  if (!Instance) Instance = this;
 }
 
 void InterstitialAdHandler::OnDestroy() {
-  if (Instance.get() != this) return;
-  Instance = nullptr;
-  AdPlacements::InterstitialLoadingPanelHook = nullptr;
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 void InterstitialPanelHandler::OnEnable() {

@@ -1,7 +1,5 @@
 #include "game/ads/RemoteValues.h"
 
-#include <cstdlib>
-
 #include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/trace.h"
@@ -11,6 +9,7 @@
 #include "game/adnetworks/ThreadDispatcher.h"
 #include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
+#include "game/ads/InterstitialAdHandler.h"
 #include "game/analytics/FirebaseHandler.h"
 #include "sdk/analytics/GameAnalytics.h"
 #include "sdk/device/DeviceInfo.h"
@@ -19,29 +18,26 @@
 namespace game {
 
 engine::Handle<RemoteValues> RemoteValues::Instance;
-std::function<void()> RemoteValues::RateUsController;
+engine::Handle<RateUsPrompt> RemoteValues::RateUsController;
 
 using sdk::RemoteConfigService;
 
 void RemoteValues::Awake() {
-  if (!Instance) Instance = this;
+  if (!Instance) {
+    Instance = this;
+    // The adapters reach the hub they serve through this binding, not through Instance.
+    if (AdmobManager) AdmobManager->BindHub(this, this);
+    if (MAXManager) MAXManager->BindHub(this, this);
+  }
   // The hub lives for the whole run whatever the network does: an online step that fails
   // ends the wake sequence before its last step, and the game must still reach the hub.
   engine::DontDestroyOnLoad(gameObject());
-  ThreadDispatcher::SetHubDebugLog([](const std::string& line) {
-    if (!Instance || !Instance->ShowDebugLogs) return false;
-    Instance->DebugLog(line);
-    return true;
-  });
   StartRoutine(WakeSequence());
 }
 
 void RemoteValues::OnDestroy() {
   if (fetchSubscription_) RemoteConfigService::UnsubscribeFetchCompleted(fetchSubscription_);
-  if (Instance.get() == this) {
-    Instance = nullptr;
-    ThreadDispatcher::SetHubDebugLog({});
-  }
+  if (Instance.get() == this) Instance = nullptr;
 }
 
 engine::Routine RemoteValues::WakeSequence() {
@@ -144,6 +140,12 @@ void RemoteValues::GetServerPlacementInfoResponse() {
     StartDelayAdTimer();
     ShowAdNow = true;
   }
+  // With the A/B test on, Firebase's values start the timer when they arrive; those that
+  // arrived before this configuration start it now, or it would never run this launch.
+  if (other.FireBase_AB_Test && LoadRemoteValues.DelayAds_Work.DelayTimer && FirebaseHandler::remoteValuesRead) {
+    StartDelayAdTimer();
+    ShowAdNow = true;
+  }
   if (LoadRemoteValues.Initial_GearUpTimerWork.InitialTimer) StartInitialAdAdTimer();
   ShowIntersititalPanel = LoadRemoteValues.Interstitial_LoadingPanel.ShowPanel;
   TimeAfterShowAd = LoadRemoteValues.Interstitial_LoadingPanel.Interstitial_AdTimer - 0.3f;
@@ -199,11 +201,13 @@ bool RemoteValues::RateUsDue(int level) const {
   if (!panel.ShowPanel) return false;
   int n = panel.ShowAfterLevel;
   if (level == n) return true;
-  return n != 0 && level % std::abs(n) == 0;
+  // In 64 bits: a negative interval counts by its magnitude, INT_MIN included.
+  return n != 0 && static_cast<long long>(level) % static_cast<long long>(n) == 0;
 }
 
 void RemoteValues::RateUs(int Current_Level_Num) {
-  if (RateUsDue(Current_Level_Num) && RateUsController) RateUsController();
+  if (!RateUsDue(Current_Level_Num)) return;
+  if (RateUsPrompt* prompt = RateUsController.get()) prompt->RateUs();
 }
 
 void RemoteValues::DebugLog(const std::string& message) const {
@@ -272,6 +276,41 @@ void RemoteValues::Stop_FreeMode_RandomAdBreak() {
   if (AdBreakPanelHandler::Instance) AdBreakPanelHandler::Instance->Stop_AdBreak_Timer();
 }
 
+AdHubView RemoteValues::AdapterView() const {
+  const auto& other = LoadRemoteValues.Other_Varibles;
+  const auto& onPause = LoadRemoteValues.AppOpen.OnPause_AppOpen;
+  AdHubView v;
+  v.TestAds = TestAds;
+  v.ShowDebugLogs = ShowDebugLogs;
+  v.All_AppOpen_Status = All_AppOpen_Status;
+  v.Show_Intersitial_FailOver_Ads = Show_Intersitial_FailOver_Ads;
+  v.Show_Rewarded_FailOver_Ads = Show_Rewarded_FailOver_Ads;
+  v.Collapsible_Banner = Collapsible_Banner;
+  v.Collapsible_Banner_AfterLevels = other.Collapsible_Banner_AfterLevels;
+  v.Collapsible_Banner_Level = other.Collapsible_Banner_Level;
+  v.User_Current_Level = User_Current_Level;
+  v.DelayTimer = LoadRemoteValues.DelayAds_Work.DelayTimer;
+  v.OnPause_AppOpen_AdStatus = onPause.AdStatus;
+  v.OnPause_AppOpen_AdType = onPause.AdType;
+  return v;
+}
+
+std::string RemoteValues::PlacementName(AdFormat format) const {
+  switch (format) {
+    case AdFormat::AppOpen: return AppOpen_PlacementName;
+    case AdFormat::Banner: return Banner_PlacementName;
+    case AdFormat::SquareBanner: return SquareBanner_PlacementName;
+    case AdFormat::Interstitial: return Intersitital_PlacementName;
+    case AdFormat::Rewarded: return Rewarded_PlacementName;
+  }
+  return {};
+}
+
+void RemoteValues::HideInterstitialLoadingPanel() {
+  InterstitialAdHandler* handler = InterstitialAdHandler::Instance.get();
+  if (handler && handler->InterBreakPanel) handler->InterBreakPanel->SetActive(false);
+}
+
 bool RemoteValues::InterstitialDelayGateOpen() const {
   return !(LoadRemoteValues.DelayAds_Work.DelayTimer && !ShowAdNow && !Direct_Interstitial_Call);
 }
@@ -280,8 +319,10 @@ void RemoteValues::ConsumeInterstitialDelay() {
   if (LoadRemoteValues.DelayAds_Work.DelayTimer && ShowAdNow) {
     ShowAdNow = false;
     currentTimeDelayAdTimer = 0;
-    Direct_Interstitial_Call = false;
   }
+  // Also while the wait runs: a direct interstitial let through now must not leave the
+  // gate open for every later show.
+  Direct_Interstitial_Call = false;
 }
 
 }  // namespace game

@@ -18,7 +18,15 @@
 
 namespace game {
 
-class RemoteValues : public engine::Component, public AdPlacements, public HubAnalytics {
+// The rating prompt: the rate-us controller derives from it and registers itself as the
+// hub's RateUsController while it lives (the handle reads null once it is gone).
+class RateUsPrompt : public engine::Component {
+ public:
+  virtual void RateUs() = 0;
+};
+
+// Main thread only, fields and operations alike (adapters reach it through IAdHub).
+class RemoteValues : public engine::Component, public AdPlacements, public HubAnalytics, public IAdHub {
  public:
   static engine::Handle<RemoteValues> Instance;
 
@@ -77,7 +85,7 @@ class RemoteValues : public engine::Component, public AdPlacements, public HubAn
   // Whether RateUs would open the prompt at this level.
   bool RateUsDue(int Current_Level_Num) const;
   // Writes to the engine log only while ShowDebugLogs is on.
-  void DebugLog(const std::string& message) const;
+  void DebugLog(const std::string& message) const override;
 
   // The device's advertising id, or empty when it cannot be read (the MAX adapter then
   // skips registering a test device).
@@ -86,7 +94,7 @@ class RemoteValues : public engine::Component, public AdPlacements, public HubAn
   static engine::Engine* GetAndroidContext();
 
   // The rating controller registers itself here while it lives.
-  static std::function<void()> RateUsController;
+  static engine::Handle<RateUsPrompt> RateUsController;
 
   // ---- pacing timers (game time) ----
   void StartDelayAdTimer();
@@ -100,10 +108,15 @@ class RemoteValues : public engine::Component, public AdPlacements, public HubAn
   void Start_FreeMode_RandomAdBreak();
   void Stop_FreeMode_RandomAdBreak();
 
-  // The adapters' side of the delay timer, run for every interstitial they are asked to
-  // show: whether the show may go on, and the consumption that restarts the wait.
-  bool InterstitialDelayGateOpen() const;
-  void ConsumeInterstitialDelay();
+  // ---- what the adapters ask of the hub (IAdHub) ----
+  AdHubView AdapterView() const override;
+  std::string PlacementName(AdFormat format) const override;
+  bool InterstitialDelayGateOpen() const override;
+  void ConsumeInterstitialDelay() override;
+  bool AppOpenFromBackGroundStatus() override { return AdPlacements::AppOpenFromBackGroundStatus(); }
+  IAdmobAdapter* AdmobAdapter() const override { return AdmobManager.get(); }
+  IMaxAdapter* MaxAdapter() const override { return MAXManager.get(); }
+  void HideInterstitialLoadingPanel() override;
 
  protected:
   void Awake() override;

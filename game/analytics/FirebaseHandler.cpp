@@ -11,6 +11,7 @@ namespace game {
 engine::Handle<FirebaseHandler> FirebaseHandler::Instance;
 bool FirebaseHandler::variationB = false;
 float FirebaseHandler::adTimer = 0;
+bool FirebaseHandler::remoteValuesRead = false;
 
 namespace {
 void HubLog(const std::string& line) {
@@ -19,7 +20,9 @@ void HubLog(const std::string& line) {
 }  // namespace
 
 void FirebaseHandler::Awake() {
-  if (!Instance) Instance = this;
+  if (Instance) return;
+  Instance = this;
+  remoteValuesRead = false;  // a new launch has read nothing yet
 }
 
 void FirebaseHandler::OnDestroy() {
@@ -74,9 +77,9 @@ void FirebaseHandler::ReadRemoteValues() {
   HubLog(std::string("RemoteFireBase variationB Bool") + (variationB ? "True" : "False"));
   adTimer = static_cast<float>(sdk::FirebaseRemoteConfig::GetValue("adTimer").DoubleValue());
   HubLog("RemoteFireBase Timer Float" + engine::FloatToText(adTimer));
+  remoteValuesRead = true;
   // The hub learns that the delay length comes from here only when it applies its own
-  // configuration. Values read before that start nothing, and the hub, seeing the A/B test
-  // on, does not start the timer either: it then never runs in this launch.
+  // configuration; values read before that start the timer then (see remoteValuesRead).
   RemoteValues* hub = RemoteValues::Instance.get();
   if (hub && hub->FireBase_Quorl_Ad_Timer && hub->LoadRemoteValues.DelayAds_Work.DelayTimer) {
     hub->StartDelayAdTimer();

@@ -24,6 +24,9 @@ class FirebaseHandler : public engine::Component {
   // The remote values, read once per launch after a successful fetch; false and 0 until then.
   static bool variationB;
   static float adTimer;  // seconds
+  // The values above have been read in this launch (the hub then starts its delay timer
+  // with adTimer when it applies its configuration later).
+  static bool remoteValuesRead;
 
   // Set by the dependency check's continuation; readable from any thread.
   bool firebaseInitialized() const { return worker_->initialized.load(); }

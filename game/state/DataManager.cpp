@@ -1,5 +1,8 @@
 #include "game/state/DataManager.h"
 
+#include <algorithm>
+#include <variant>
+
 #include "engine/prefs/prefs.h"
 
 namespace game {
@@ -12,22 +15,119 @@ namespace {
 void Store(std::string_view key, int v) { PlayerPrefs::SetInt(key, v); }
 void Store(std::string_view key, float v) { PlayerPrefs::SetFloat(key, v); }
 void Store(std::string_view key, const std::string& v) { PlayerPrefs::SetString(key, v); }
-void Load(std::string_view key, int& field, int missing) { field = PlayerPrefs::GetInt(key, missing); }
-void Load(std::string_view key, float& field, float missing) { field = PlayerPrefs::GetFloat(key, missing); }
-void Load(std::string_view key, std::string& field, const char* missing) {
-  field = PlayerPrefs::GetString(key, missing);
-}
 std::string Numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+
+// The load table: each property's row and field, in load order, with the two special cases
+// as columns of their own.
+struct LoadRow {
+  const StoredKey* key;
+  std::variant<int DataManager::*, float DataManager::*, std::string DataManager::*> field;
+  // Stored as 0 before it is read, so it loads as 0 at every launch.
+  bool storeZeroFirst = false;
+  // Above this a stored value reads as this (a value no code wrote, such as an old build's).
+  int clampMax = -1;
+};
+
+const LoadRow kLoad[] = {
+    {&keys::Privacy, &DataManager::Privacy},
+    {&keys::RateUs, &DataManager::RateUs},
+    {&keys::TotalEarning, &DataManager::TotalEarning},
+    {&keys::Sound, &DataManager::Sound},
+    {&keys::Music, &DataManager::Music},
+    {&keys::CarControls, &DataManager::CarControls, false, 2},
+    {&keys::Quality, &DataManager::Quality},
+    {&keys::Shadow, &DataManager::Shadow},
+    {&keys::CheckMenuOrVehicleSelc, &DataManager::CheckMenuOrVehicleSelc, true},
+    {&keys::ActiveCheck, &DataManager::ActiveCheck},
+    {&keys::ActiveCheckTanker, &DataManager::ActiveCheckTanker},
+    {&keys::FirstTimeGotoGameplay, &DataManager::FirstTimeGotoGameplay},
+    {&keys::CurrentVehicle, &DataManager::CurrentVehicle},
+    {&keys::CurrentTanker, &DataManager::CurrentTanker},
+    {&keys::Mode, &DataManager::Mode},
+    {&keys::FreeModeUnlock, &DataManager::FreeModeUnlock},
+    {&keys::FreeModeUnlockVideoNum, &DataManager::FreeModeUnlockVideoNum},
+    {&keys::ParkingModeUnlock, &DataManager::ParkingModeUnlock},
+    {&keys::ParkingModeUnlockVideoNum, &DataManager::ParkingModeUnlockVideoNum},
+    {&keys::UnlockLevel, &DataManager::UnlockLevel},
+    {&keys::UnlockLevelParking, &DataManager::UnlockLevelParking},
+    {&keys::CurrentLevel, &DataManager::CurrentLevel},
+    {&keys::Stars, &DataManager::Stars},
+    {&keys::GPCoins, &DataManager::GPCoins},
+    {&keys::GameOverStatus, &DataManager::GameOverStatus},
+    {&keys::LevelEarning, &DataManager::LevelEarning},
+    {&keys::Time, &DataManager::Time},
+    {&keys::FreeModetoMission, &DataManager::FreeModetoMission},
+    {&keys::FreeModeMissionNo, &DataManager::FreeModeMissionNo},
+    {&keys::CheckAllLevelComplete, &DataManager::CheckAllLevelComplete},
+    {&keys::CheckAllLevelsCompleteParking, &DataManager::CheckAllLevelsCompleteParking},
+    {&keys::CheckLevelCompleteNum, &DataManager::CheckLevelCompleteNum},
+    {&keys::RepeatcomUnlockPercentage, &DataManager::RepeatcomUnlockPercentage},
+    {&keys::GameoverUnlockLastPercentage, &DataManager::GameoverUnlockLastPercentage},
+    {&keys::GameoverUnlockLastImageFill, &DataManager::GameoverUnlockLastImageFill},
+    {&keys::GameoverUnlockLastBarFill, &DataManager::GameoverUnlockLastBarFill},
+    {&keys::NowCurrentUnlockVehicle, &DataManager::NowCurrentUnlockVehicle},
+    {&keys::NowCurrentUnlockTanker, &DataManager::NowCurrentUnlockTanker},
+    {&keys::CheckUnlockInGameOver, &DataManager::CheckUnlockInGameOver},
+    {&keys::SelectionTruckOrTanker, &DataManager::SelectionTruckOrTanker},
+    {&keys::NowTurnTruckOrTanker, &DataManager::NowTurnTruckOrTanker},
+    {&keys::RewardString, &DataManager::RewardString},
+    {&keys::FreeCash, &DataManager::FreeCash},
+    {&keys::RewardedRestart, &DataManager::RewardedRestart},
+};
 }  // namespace
 
-#define FUELRUN_DEFINE_SETTER(Name, Key, Type, Missing) \
-  void DataManager::Name##GetSet(Type value) {          \
-    Store(Key, value);                                  \
-    Name = value;                                       \
-    PlayerPrefs::Save();                                \
-  }
-FUELRUN_DATA_MANAGER_PROPERTIES(FUELRUN_DEFINE_SETTER)
-#undef FUELRUN_DEFINE_SETTER
+// Store, update the field, save: every setter, in that order.
+template <class T>
+void Put(const StoredKey& key, T& field, const T& value) {
+  Store(key.key, value);
+  field = value;
+  PlayerPrefs::Save();
+}
+
+void DataManager::PrivacyGetSet(int value) { Put(keys::Privacy, Privacy, value); }
+void DataManager::RateUsGetSet(int value) { Put(keys::RateUs, RateUs, value); }
+void DataManager::TotalEarningGetSet(int value) { Put(keys::TotalEarning, TotalEarning, value); }
+void DataManager::SoundGetSet(float value) { Put(keys::Sound, Sound, value); }
+void DataManager::MusicGetSet(float value) { Put(keys::Music, Music, value); }
+void DataManager::CarControlsGetSet(int value) { Put(keys::CarControls, CarControls, value); }
+void DataManager::QualityGetSet(int value) { Put(keys::Quality, Quality, value); }
+void DataManager::ShadowGetSet(int value) { Put(keys::Shadow, Shadow, value); }
+void DataManager::CheckMenuOrVehicleSelcGetSet(int value) { Put(keys::CheckMenuOrVehicleSelc, CheckMenuOrVehicleSelc, value); }
+void DataManager::ActiveCheckGetSet(int value) { Put(keys::ActiveCheck, ActiveCheck, value); }
+void DataManager::ActiveCheckTankerGetSet(int value) { Put(keys::ActiveCheckTanker, ActiveCheckTanker, value); }
+void DataManager::FirstTimeGotoGameplayGetSet(int value) { Put(keys::FirstTimeGotoGameplay, FirstTimeGotoGameplay, value); }
+void DataManager::CurrentVehicleGetSet(int value) { Put(keys::CurrentVehicle, CurrentVehicle, value); }
+void DataManager::CurrentTankerGetSet(int value) { Put(keys::CurrentTanker, CurrentTanker, value); }
+void DataManager::ModeGetSet(int value) { Put(keys::Mode, Mode, value); }
+void DataManager::FreeModeUnlockGetSet(int value) { Put(keys::FreeModeUnlock, FreeModeUnlock, value); }
+void DataManager::FreeModeUnlockVideoNumGetSet(int value) { Put(keys::FreeModeUnlockVideoNum, FreeModeUnlockVideoNum, value); }
+void DataManager::ParkingModeUnlockGetSet(int value) { Put(keys::ParkingModeUnlock, ParkingModeUnlock, value); }
+void DataManager::ParkingModeUnlockVideoNumGetSet(int value) { Put(keys::ParkingModeUnlockVideoNum, ParkingModeUnlockVideoNum, value); }
+void DataManager::UnlockLevelGetSet(int value) { Put(keys::UnlockLevel, UnlockLevel, value); }
+void DataManager::UnlockLevelParkingGetSet(int value) { Put(keys::UnlockLevelParking, UnlockLevelParking, value); }
+void DataManager::CurrentLevelGetSet(int value) { Put(keys::CurrentLevel, CurrentLevel, value); }
+void DataManager::StarsGetSet(int value) { Put(keys::Stars, Stars, value); }
+void DataManager::GPCoinsGetSet(int value) { Put(keys::GPCoins, GPCoins, value); }
+void DataManager::GameOverStatusGetSet(std::string value) { Put(keys::GameOverStatus, GameOverStatus, value); }
+void DataManager::LevelEarningGetSet(int value) { Put(keys::LevelEarning, LevelEarning, value); }
+void DataManager::TimeGetSet(int value) { Put(keys::Time, Time, value); }
+void DataManager::FreeModetoMissionGetSet(int value) { Put(keys::FreeModetoMission, FreeModetoMission, value); }
+void DataManager::FreeModeMissionNoGetSet(int value) { Put(keys::FreeModeMissionNo, FreeModeMissionNo, value); }
+void DataManager::CheckAllLevelCompleteGetSet(int value) { Put(keys::CheckAllLevelComplete, CheckAllLevelComplete, value); }
+void DataManager::CheckAllLevelsCompleteParkingGetSet(int value) { Put(keys::CheckAllLevelsCompleteParking, CheckAllLevelsCompleteParking, value); }
+void DataManager::CheckLevelCompleteNumGetSet(int value) { Put(keys::CheckLevelCompleteNum, CheckLevelCompleteNum, value); }
+void DataManager::RepeatcomUnlockPercentageGetSet(int value) { Put(keys::RepeatcomUnlockPercentage, RepeatcomUnlockPercentage, value); }
+void DataManager::GameoverUnlockLastPercentageGetSet(int value) { Put(keys::GameoverUnlockLastPercentage, GameoverUnlockLastPercentage, value); }
+void DataManager::GameoverUnlockLastImageFillGetSet(float value) { Put(keys::GameoverUnlockLastImageFill, GameoverUnlockLastImageFill, value); }
+void DataManager::GameoverUnlockLastBarFillGetSet(float value) { Put(keys::GameoverUnlockLastBarFill, GameoverUnlockLastBarFill, value); }
+void DataManager::NowCurrentUnlockVehicleGetSet(int value) { Put(keys::NowCurrentUnlockVehicle, NowCurrentUnlockVehicle, value); }
+void DataManager::NowCurrentUnlockTankerGetSet(int value) { Put(keys::NowCurrentUnlockTanker, NowCurrentUnlockTanker, value); }
+void DataManager::CheckUnlockInGameOverGetSet(int value) { Put(keys::CheckUnlockInGameOver, CheckUnlockInGameOver, value); }
+void DataManager::SelectionTruckOrTankerGetSet(int value) { Put(keys::SelectionTruckOrTanker, SelectionTruckOrTanker, value); }
+void DataManager::NowTurnTruckOrTankerGetSet(int value) { Put(keys::NowTurnTruckOrTanker, NowTurnTruckOrTanker, value); }
+void DataManager::RewardStringGetSet(std::string value) { Put(keys::RewardString, RewardString, value); }
+void DataManager::FreeCashGetSet(int value) { Put(keys::FreeCash, FreeCash, value); }
+void DataManager::RewardedRestartGetSet(int value) { Put(keys::RewardedRestart, RewardedRestart, value); }
 
 void DataManager::Awake() {
   if (!Instance) {
@@ -68,16 +168,24 @@ void DataManager::SetAllPrefOnetime() {
   }
   if (!PlayerPrefs::HasKey("FreeModeMission0"))
     for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt(Numbered("FreeModeMission", i), 0);
-  PlayerPrefs::SetInt("isRandomPlaneTry", 0);
+  PlayerPrefs::SetInt(keys::isRandomPlaneTry.key, 0);
 }
 
 void DataManager::AsignVeriablesValue() {
   AppOpenAdd = 1;
-#define FUELRUN_LOAD_PROPERTY(Name, Key, Type, Missing)                                \
-  if (std::string_view(Key) == "CheckMenuOrVehicleSelc") PlayerPrefs::SetInt(Key, 0); \
-  Load(Key, Name, Missing);
-  FUELRUN_DATA_MANAGER_PROPERTIES(FUELRUN_LOAD_PROPERTY)
-#undef FUELRUN_LOAD_PROPERTY
+  for (const LoadRow& row : kLoad) {
+    const StoredKey& k = *row.key;
+    if (row.storeZeroFirst) PlayerPrefs::SetInt(k.key, 0);
+    if (auto* i = std::get_if<int DataManager::*>(&row.field)) {
+      int value = PlayerPrefs::GetInt(k.key, k.missingInt);
+      if (row.clampMax >= 0) value = std::clamp(value, 0, row.clampMax);
+      this->*(*i) = value;
+    } else if (auto* f = std::get_if<float DataManager::*>(&row.field)) {
+      this->*(*f) = PlayerPrefs::GetFloat(k.key, k.missingFloat);
+    } else if (auto* s = std::get_if<std::string DataManager::*>(&row.field)) {
+      this->*(*s) = PlayerPrefs::GetString(k.key, k.missingString);
+    }
+  }
   PlayerPrefs::Save();
 }
 

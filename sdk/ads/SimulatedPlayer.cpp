@@ -23,8 +23,13 @@ const engine::ScriptCommandRegistration kAds("ads", [](engine::ScriptContext&, c
 });
 }  // namespace
 
-void SimulatedPlayer::Set(FullScreenAdAction action) { engine::Engine::Current()->System<PlayerState>().action = action; }
-FullScreenAdAction SimulatedPlayer::NextFullScreenAd() { return engine::Engine::Current()->System<PlayerState>().action; }
+void SimulatedPlayer::Set(FullScreenAdAction action) {
+  if (engine::Engine* e = engine::Engine::CurrentChecked()) e->System<PlayerState>().action = action;
+}
+FullScreenAdAction SimulatedPlayer::NextFullScreenAd() {
+  engine::Engine* e = engine::Engine::CurrentChecked();
+  return e ? e->System<PlayerState>().action : FullScreenAdAction::kClose;
+}
 const char* SimulatedPlayer::Name(FullScreenAdAction a) {
   switch (a) {
     case FullScreenAdAction::kWatch: return "watch";

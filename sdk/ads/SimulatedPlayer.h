@@ -6,6 +6,7 @@ namespace sdk {
 
 enum class FullScreenAdAction { kWatch, kClose, kFail };
 
+// Main thread only: an SDK thread that needs the answer is given it at the call.
 struct SimulatedPlayer {
   // Applies to every following full-screen ad until changed; watch by default.
   static void Set(FullScreenAdAction action);

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/object.h"
+#include "game/ads/RemoteValues.h"
 #include "sdk/analytics/AppMetrica.h"
 #include "support/engine_fixture.h"
 
@@ -18,11 +18,7 @@ namespace {
 
 class Dispatcher : public testsupport::EngineTest {
  protected:
-  Dispatcher() {
-    ThreadDispatcher::Drain();  // nothing left over from an earlier test
-    ThreadDispatcher::SetHubDebugLog({});
-    ThreadDispatcher::Initialize();
-  }
+  Dispatcher() { ThreadDispatcher::Initialize(); }
   int DispatcherObjects() {
     int n = 0;
     for (auto* scene : engine_.loadedScenes())
@@ -60,42 +56,60 @@ TEST_F(Dispatcher, AnErrorIsReportedAndTheItemsBehindItStillRun) {
 }
 
 TEST_F(Dispatcher, ErrorsGoToTheHubLogWhenItShowsDebugLogs) {
-  std::vector<std::string> lines;
-  ThreadDispatcher::SetHubDebugLog([&](const std::string& l) {
-    lines.push_back(l);
-    return true;
-  });
+  auto* hub = engine::GameObject::Create("Hub")->AddComponent<game::RemoteValues>();
+  hub->ShowDebugLogs = true;
   ThreadDispatcher::Enqueue([] { throw 42; });
   Frames(1);
-  ThreadDispatcher::SetHubDebugLog({});
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "Dispatcher : Message = int");
+  auto logs = LogTexts();
+  auto line = std::find(logs.begin(), logs.end(), "Dispatcher : Message = int");
+  ASSERT_NE(line, logs.end());
+  ASSERT_NE(line + 1, logs.end());
+  EXPECT_EQ(line[1].rfind("int: ", 0), 0u);  // the stack trace follows as its own line
   EXPECT_TRUE(Analytics("AppMetrica").empty());
 }
 
-TEST_F(Dispatcher, ItemsEnqueuedByAnItemRunInTheSameDrain) {
+// Queue-jumping would give 1, 3, 2: the item enqueued inside the drain goes behind the
+// ones that were already waiting.
+TEST_F(Dispatcher, ItemsEnqueuedByAnItemRunInTheSameDrainBehindTheWaitingOnes) {
   std::vector<int> ran;
   ThreadDispatcher::Enqueue([&] {
     ran.push_back(1);
-    ThreadDispatcher::Enqueue([&] { ran.push_back(2); });
+    ThreadDispatcher::Enqueue([&] {
+      ran.push_back(3);
+      ThreadDispatcher::Enqueue([&] { ran.push_back(4); });
+    });
   });
+  ThreadDispatcher::Enqueue([&] { ran.push_back(2); });
   ThreadDispatcher::Drain();
-  EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+  EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_TRUE(ThreadDispatcher::queueEmptyHint());
 }
 
-TEST_F(Dispatcher, AnotherThreadEnqueueingDuringADrainWaitsForTheNextOne) {
-  bool late = false;
-  std::thread sdk;
-  ThreadDispatcher::Enqueue([&] {
-    sdk = std::thread([&] { ThreadDispatcher::Enqueue([&] { late = true; }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  });
-  ThreadDispatcher::Drain();
-  sdk.join();
-  EXPECT_FALSE(late);
-  ThreadDispatcher::Drain();
-  EXPECT_TRUE(late);
+TEST_F(Dispatcher, TwoEnginesDoNotShareItems) {
+  int mine = 0, theirs = 0;
+  ThreadDispatcher::Enqueue([&] { ++mine; });
+  {
+    engine::Engine other;  // current on this thread while it lives
+    ThreadDispatcher::Initialize();
+    ThreadDispatcher::Enqueue([&] { ++theirs; });
+    other.Frame(1.0 / 60);
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(theirs, 1);
+  }
+  Frames(1);
+  EXPECT_EQ(mine, 1);
+  EXPECT_EQ(theirs, 1);
+}
+
+TEST_F(Dispatcher, ItemsEnqueuedBeforeTheObjectExistsWaitForIt) {
+  engine::Engine other;
+  int ran = 0;
+  ThreadDispatcher::Enqueue([&] { ++ran; });
+  other.Frame(1.0 / 60);
+  EXPECT_EQ(ran, 0);
+  ThreadDispatcher::Initialize();
+  other.Frame(1.0 / 60);
+  EXPECT_EQ(ran, 1);
 }
 
 TEST_F(Dispatcher, InitializeCreatesOneObjectAndAgainAfterItWasDisabled) {

@@ -30,6 +30,17 @@ const engine::SceneRegistration kWithPanel("Test.AdBreak", [] {
   scenes::BuildLongLivedObjects();
   scenes::MakeAdBreakPanel();
 });
+// A HUD whose start hook runs before the ad-break handler's start.
+struct HudStartingFirst : engine::Component {
+  void Start() override {
+    if (RemoteValues* hub = RemoteValues::Instance.get()) hub->Start_FreeMode_RandomAdBreak();
+  }
+};
+const engine::SceneRegistration kHudFirst("Test.AdBreakHudFirst", [] {
+  scenes::BuildLongLivedObjects();
+  engine::GameObject::Create("HUD")->AddComponent<HudStartingFirst>();
+  scenes::MakeAdBreakPanel();
+});
 const engine::SceneRegistration kWithoutPanel("Test.NoAdBreakPanel", [] { scenes::BuildLongLivedObjects(); });
 
 class AdBreakRun {
@@ -77,6 +88,21 @@ TEST(AdBreak, PanelAtSixtyCountdownThenInterstitialAndTheNextPanel) {
     if (r["op"].asString() == "ShowAdBreakInterstitial_Ad") requests.push_back(r["rt"].asDouble() - start);
   ASSERT_GE(requests.size(), 1u);
   EXPECT_NEAR(requests[0], 63, 0.05);
+}
+
+// The handler's start used to clear CanShowAd after the HUD had started the break: the
+// break was lost for the whole run.
+TEST(AdBreak, AStartFromAHudThatStartedFirstIsKept) {
+  AdBreakRun run("Test.AdBreakHudFirst", kBreak60);
+  AdBreakPanelHandler& breaks = *AdBreakPanelHandler::Instance;
+  EXPECT_TRUE(breaks.CanShowAd);
+  // Started in the first frame, before the configuration came: the offline interval.
+  EXPECT_FLOAT_EQ(breaks.timeToCompleteAdBreak, 120);
+  run.Seconds(120);
+  int panels = 0;
+  for (auto& r : run.Records("adpanel"))
+    if (r["panel"].asString() == "adbreak" && r["event"].asString() == "on") ++panels;
+  EXPECT_EQ(panels, 1);
 }
 
 TEST(AdBreak, PauseAndSecondStartKeepTheCountedTime) {

@@ -16,6 +16,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "game/adnetworks/RecordingAdapters.h"
+#include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
 #include "game/ads/RemoteValues.h"
 #include "game/state/DataManager.h"
@@ -66,11 +67,7 @@ class Launch {
     sdk::SimulatedPlayer::Set(sdk::FullScreenAdAction::kWatch);
     ClearCalls();
   }
-  ~Launch() {
-    engine::Time::timeScale(1);
-    AdPlacements::InterstitialLoadingPanelHook = nullptr;
-    AdPlacements::AdBreakCycleRestartHook = nullptr;
-  }
+  ~Launch() { engine::Time::timeScale(1); }
 
   void Seconds(double s) { runner_->Seconds(s); }
   bool Exec(const std::string& line) { return runner_->Exec(line); }
@@ -421,8 +418,13 @@ TEST(AdPlacements, WithoutThePanelTheShowComesAtOnceUntilTheConfigurationIsAppli
   Launch launch(R"({"DelayAds_Work":{"DelayTimer":false},"Initial_GearUpTimerWork":{"InitialTimer":false},
                     "Interstitial_LoadingPanel":{"ShowPanel":false,"Interstitial_AdTimer":2}})");
   auto& hub = launch.hub();
-  std::vector<bool> panel;
-  AdPlacements::InterstitialLoadingPanelHook = [&](bool on) { panel.push_back(on); };
+  // The long-lived loading panel says when it goes on and off.
+  auto panel = [&] {
+    std::vector<std::string> events;
+    for (auto& r : launch.trace().Select("adpanel"))
+      if (r["panel"].asString() == "loading") events.push_back(r["event"].asString());
+    return events;
+  };
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 1.7f);
   hub.MainMenuPlay_Interstitial_Ad();
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 0);
@@ -431,14 +433,14 @@ TEST(AdPlacements, WithoutThePanelTheShowComesAtOnceUntilTheConfigurationIsAppli
   EXPECT_EQ(launch.AdCalls().size(), 1u);
   launch.Seconds(5);
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 0);
-  EXPECT_EQ(panel, std::vector<bool>{false});
+  EXPECT_TRUE(panel().empty());  // switched off, and it was off
 
   hub.GetConfigAgain();
   launch.Seconds(1);
   EXPECT_FLOAT_EQ(hub.TimeAfterShowAd, 1.7f);
   hub.ShowIntersititalPanel = true;
   hub.MainMenuPlay_Interstitial_Ad();
-  EXPECT_EQ(panel, (std::vector<bool>{false, true}));
+  EXPECT_EQ(panel(), std::vector<std::string>{"on"});
 }
 
 // The loading panel counts down in real time, so the ad must come on time while the game
@@ -483,23 +485,27 @@ TEST(AdPlacements, DirectInterstitialsWaitOnGameTime) {
   EXPECT_EQ(hub.Intersitital_PlacementName, "");
 }
 
-TEST(AdPlacements, GameCompleteRestartShowsAtOnceAndAgainAfterTheWait) {
+// One tap of restart makes one ad: the ordinary request's, after its wait. The show at once
+// is for a tap whose ordinary request a dispatcher gate refused. (Both together made two ads.)
+TEST(AdPlacements, GameCompleteRestartMakesOneAdPerTap) {
   Launch launch;
   auto& hub = launch.hub();
   launch.record().Rewarded.GameCompleteRestart_Rewarded = {{true, "MAX"}};
   hub.GameCompleteRestart_Interstitial_Ad();
+  EXPECT_TRUE(launch.AdCalls().empty());
+  EXPECT_EQ(launch.Results(), std::vector<std::string>{"delayed"});
+  launch.Seconds(3);
   EXPECT_EQ(launch.AdCalls(), std::vector<std::string>{"MAX ShowInterstitial watch"});
-  EXPECT_EQ(launch.Results(), (std::vector<std::string>{"delayed", "network:MAX"}));
-  EXPECT_EQ(launch.Placements()[1]["show"].asString(), "immediate");
-  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Max_Interstitial":"GameCompleteRestart_Interstitial"})"});
-  launch.Seconds(1.8);
-  EXPECT_EQ(launch.AdCalls().size(), 2u);
 
-  // The immediate show does not ask the master switch.
+  // Refused by the master switch: the show at once, which does not ask it.
   launch.ClearCalls();
   hub.All_Intersitial_Status = false;
   hub.GameCompleteRestart_Interstitial_Ad();
   EXPECT_EQ(launch.Results(), (std::vector<std::string>{"refused:master", "network:MAX"}));
+  EXPECT_EQ(launch.Placements()[1]["show"].asString(), "immediate");
+  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Max_Interstitial":"GameCompleteRestart_Interstitial"})"});
+  launch.Seconds(3);
+  EXPECT_EQ(launch.AdCalls().size(), 1u);
   launch.record().Rewarded.GameCompleteRestart_Rewarded.AdStatus = false;
   hub.GameCompleteRestart_Interstitial_Ad();
   EXPECT_EQ(launch.AdCalls().size(), 1u);
@@ -531,14 +537,21 @@ TEST(AdPlacements, LowRamRefusesEveryFormatAndNeverRewards) {
 TEST(AdPlacements, AdBreakInterstitialAlwaysRestartsTheCycle) {
   Launch launch;
   auto& hub = launch.hub();
-  int restarts = 0;
-  AdPlacements::AdBreakCycleRestartHook = [&] { ++restarts; };
+  auto* breaks = engine::GameObject::Create("AdBreak")->AddComponent<game::AdBreakPanelHandler>();
+  auto interval = [&] {
+    bool restarted = breaks->AutoAdShow && breaks->currentTimeAdBreak == 0;
+    breaks->AutoAdShow = false;
+    breaks->currentTimeAdBreak = 12;
+    return restarted;
+  };
+  interval();
   launch.record().AdBreak_Interstitial.AdStatus = true;
   launch.record().AdBreak_Interstitial.AdType = "Admob";
   hub.ShowAdBreakInterstitial_Ad();
+  EXPECT_TRUE(interval());
   launch.record().AdBreak_Interstitial.AdStatus = false;
   hub.ShowAdBreakInterstitial_Ad();
-  EXPECT_EQ(restarts, 2);
+  EXPECT_TRUE(interval());
   EXPECT_EQ(launch.Results(), (std::vector<std::string>{"network:Admob", "refused:status"}));
   EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Admob_Interstitial":"AdBreak_Interstitial"})"});
 }
@@ -590,6 +603,37 @@ TEST(AdPlacements, ScriptCommandCallsOperationsByName) {
     EXPECT_FALSE(fresh.Exec(bad)) << bad;
     EXPECT_NE(fresh.error().find("placement"), std::string::npos) << fresh.error();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A direct interstitial that came while the 60 s delay wait ran used to leave
+// Direct_Interstitial_Call on for good, and every later show that only the adapters' delay
+// gate guards (the ad break, the restart's show at once) came through: four interstitials
+// in ten seconds. Now the direct one passes and the wait goes on guarding the rest.
+TEST(AdPlacements, ADirectInterstitialDuringTheDelayWaitLeavesTheGateClosedBehindIt) {
+  Launch launch(R"({"DelayAds_Work": {"DelayTimer": true, "AdsDelay_Timer": 60},
+                    "Initial_GearUpTimerWork": {"InitialTimer": false},
+                    "Interstitial_LoadingPanel": {"ShowPanel": true, "Interstitial_AdTimer": 1}})");
+  auto& hub = launch.hub();
+  launch.record().Interstitial.MainMenuPlay_Interstitial = {true, "Admob", false, 0};
+  launch.record().AdBreak_Interstitial.AdStatus = true;
+  launch.record().AdBreak_Interstitial.AdType = "Admob";
+  hub.MainMenuPlay_Interstitial_Ad();
+  launch.Seconds(1);  // shown; the 60 s wait begins
+  hub.Show_Admob_Direct_Interstitial("Direct");
+  launch.Seconds(1);  // a direct interstitial passes the wait
+  for (int i = 0; i < 3; ++i) {
+    hub.ShowAdBreakInterstitial_Ad();
+    launch.Seconds(2);
+  }
+  EXPECT_FALSE(hub.Direct_Interstitial_Call);
+  EXPECT_EQ(launch.AdCalls(), (std::vector<std::string>{"Admob ShowInterstitialAd watch", "Admob ShowInterstitialAd watch",
+                                                        "Admob ShowInterstitialAd refused:delay",
+                                                        "Admob ShowInterstitialAd refused:delay",
+                                                        "Admob ShowInterstitialAd refused:delay"}));
 }
 
 }  // namespace

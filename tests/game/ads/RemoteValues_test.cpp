@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -153,8 +154,12 @@ TEST(RemoteValues, RateUsTrigger) {
   HubLaunch launch(Doc("{}"));
   launch.Seconds(0.5);
   auto& hub = launch.hub();
-  int opened = 0;
-  RemoteValues::RateUsController = [&] { ++opened; };
+  struct Prompt : game::RateUsPrompt {
+    int opened = 0;
+    void RateUs() override { ++opened; }
+  };
+  auto* prompt = engine::GameObject::Create("RateUs")->AddComponent<Prompt>();
+  RemoteValues::RateUsController = prompt;
   const struct {
     bool show;
     int every;
@@ -162,7 +167,10 @@ TEST(RemoteValues, RateUsTrigger) {
     bool due;
   } cases[] = {{true, 3, 3, true},  {true, 3, 6, true},   {true, 3, 9, true},  {true, 3, 4, false},
                {true, 5, 5, true},  {true, 5, 10, true},  {true, 5, 3, false}, {true, 0, 0, true},
-               {true, 0, 3, false}, {true, -3, 6, true},  {true, -3, 7, false}, {false, 3, 3, false}};
+               {true, 0, 3, false}, {true, -3, 6, true},  {true, -3, 7, false}, {false, 3, 3, false},
+               // The most negative interval has no magnitude in an int: no overflow on the way.
+               {true, INT_MIN, 5, false}, {true, INT_MIN, 0, true}, {true, INT_MIN, INT_MIN, true},
+               {true, -1, INT_MIN, true}};
   for (auto c : cases) {
     hub.LoadRemoteValues.RateUs_Panel.ShowPanel = c.show;
     hub.LoadRemoteValues.RateUs_Panel.ShowAfterLevel = c.every;
@@ -171,8 +179,10 @@ TEST(RemoteValues, RateUsTrigger) {
   hub.LoadRemoteValues.RateUs_Panel = {true, 3};
   hub.RateUs(6);
   hub.RateUs(7);
-  EXPECT_EQ(opened, 1);
-  RemoteValues::RateUsController = nullptr;
+  EXPECT_EQ(prompt->opened, 1);
+  engine::Destroy(prompt->gameObject());
+  launch.Seconds(0.1);
+  EXPECT_FALSE(RemoteValues::RateUsController);  // the registration left with its object
   hub.RateUs(6);  // no controller: nothing happens
 }
 
@@ -212,6 +222,21 @@ TEST(RemoteValues, GearUpStaysOffForItsLengthAndNeverReArms) {
   hub.GetConfigAgain();
   launch.Seconds(1);
   EXPECT_TRUE(hub.Initial_GearUp_Complete);
+}
+
+// Before any configuration (here: never, the launch is offline) the gate judges with the
+// offline record's thresholds. It used to start at 0/0 and pass for good at the first request.
+TEST(DeviceRamCheck, ABannerBeforeTheConfigurationMeetsTheOfflineThresholds) {
+  HubLaunch launch(Doc("{}"), /*offline=*/true, engine::json::Object{{"DeviceTotalMemoryBytes", int64_t(512) << 20}});
+  launch.Seconds(0.5);
+  auto& gate = *game::DeviceRamCheck::Instance;
+  EXPECT_FLOAT_EQ(gate.deviceMemNeeded, launch.hub().LoadRemoteValues.Other_Varibles.Min_Total_RAM);
+  EXPECT_GT(gate.deviceMemNeeded, 512);
+  launch.hub().Show_GamePlay_Banner_Ad();
+  EXPECT_FALSE(gate.Ram_Ok);
+  auto placements = launch.trace().Select("placement");
+  ASSERT_FALSE(placements.empty());
+  EXPECT_EQ(placements.back()["result"].asString(), "refused:ram");
 }
 
 TEST(DeviceRamCheck, ThresholdsAndOncePassedStaysPassed) {

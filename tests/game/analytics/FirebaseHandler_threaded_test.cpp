@@ -131,20 +131,22 @@ TEST_F(AdTimerOrder, ValuesAfterTheHubsApplyStartTheDelayTimerWithTheirLength) {
   EXPECT_TRUE(hub.ShowAdNow);
 }
 
-TEST_F(AdTimerOrder, ValuesBeforeTheHubsApplyNeverStartIt) {
+// Values that came before the hub applied its configuration used to start nothing, leaving
+// the timer off (and, once an interstitial consumed the construction value, every ordinary
+// interstitial refused) for the whole launch. Now the apply starts it with their length.
+TEST_F(AdTimerOrder, ValuesBeforeTheHubsApplyStartItWhenTheConfigurationComes) {
   AnalyticsLaunch launch(Settings(0.01, 0.5), Remote());
   launch.Seconds(3);
   auto& hub = launch.hub();
   ASSERT_LT(LogIndex(launch, "RemoteFireBase Timer Float12"), LogIndex(launch, "Initialize remote call: Start"));
   EXPECT_TRUE(hub.FireBase_Quorl_Ad_Timer);
-  EXPECT_FALSE(hub.timerStartedDelayAdTimer);
-  EXPECT_TRUE(hub.ShowAdNow);  // its construction value, until the first interstitial reaches an adapter
-  EXPECT_TRUE(hub.InterstitialDelayGateOpen());
+  EXPECT_TRUE(hub.timerStartedDelayAdTimer);
+  EXPECT_FLOAT_EQ(hub.timeToCompleteDelayAdTimer, 12);
+  EXPECT_TRUE(hub.ShowAdNow);
   hub.ConsumeInterstitialDelay();
-  launch.Seconds(30);
-  EXPECT_FALSE(hub.ShowAdNow);
   EXPECT_FALSE(hub.InterstitialDelayGateOpen());
-  hub.Direct_Interstitial_Call = true;  // only direct interstitials pass from now on
+  launch.Seconds(12.5);
+  EXPECT_TRUE(hub.ShowAdNow);
   EXPECT_TRUE(hub.InterstitialDelayGateOpen());
 }
 

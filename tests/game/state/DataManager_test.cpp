@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene.h"
+#include "game/state/StoredKeys.h"
 #include "support/temp_dir.h"
 
 using engine::PlayerPrefs;
@@ -176,6 +179,34 @@ TEST(DataManager, ADuplicateLeavesTheFirstInstanceWithItsValues) {
     for (auto* root : scene->rootObjects())
       if (root->GetComponent<DataManager>()) ++managers;
   EXPECT_EQ(managers, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Every stored key has one row: no two rows (nor a row and a numbered family) share a key,
+// and DataManager's rows come in its load order with their missing values.
+TEST(StoredKeys, OneRowPerKey) {
+  std::set<std::string_view> seen;
+  for (const game::StoredKey& k : game::StoredKeys()) {
+    SCOPED_TRACE(std::string(k.key));
+    EXPECT_TRUE(seen.insert(k.key).second);
+    EXPECT_EQ(game::FindStoredKey(k.key), &k);
+  }
+  for (const game::StoredKeyFamily& f : game::StoredKeyFamilies())
+    for (int n = f.first; n <= f.last; ++n) {
+      SCOPED_TRACE(f.At(n));
+      EXPECT_FALSE(seen.count(f.At(n)));
+      const game::StoredKey* row = game::FindStoredKey(f.At(n));
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(row->key, f.At(n));
+    }
+  EXPECT_EQ(game::FindStoredKey("LevelStar20"), nullptr);
+  EXPECT_EQ(game::FindStoredKey("Nothing"), nullptr);
+  EXPECT_EQ(game::keys::Privacy.missingInt, 1);
+  EXPECT_EQ(game::keys::GameOverStatus.missingString, "LevelCompleted");
+  EXPECT_EQ(game::FindStoredKey("CheckFirstTimeOpenApp")->owner, "Splash");
 }
 
 }  // namespace

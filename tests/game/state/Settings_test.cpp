@@ -94,7 +94,9 @@ TEST_F(Settings, ArrowsMoveOneSchemeAndStopAtTheEnds) {
   }
 }
 
-TEST_F(Settings, AStoredSchemeOutsideTheTableAppliesNothing) {
+// A stored scheme outside the table (7 from an old build, say) used to load as it was:
+// nothing applied, and "Left" stepped it down to 6 as if valid. It reads as the tilt now.
+TEST_F(Settings, AStoredSchemeOutsideTheTableReadsClampedToIt) {
   engine::EngineConfig cfg;
   cfg.dataDir = dir_.str();
   {
@@ -103,11 +105,12 @@ TEST_F(Settings, AStoredSchemeOutsideTheTableAppliesNothing) {
     engine::PlayerPrefs::Save();
   }
   Open("Test.Settings");
-  EXPECT_EQ(panel().controlsCount, 7);
-  EXPECT_EQ(VehicleController::mobileInputType(), MobileInputType::SteeringWheel);
-  EXPECT_FALSE(panel().steeringControlHover->activeSelf());
-  EXPECT_FALSE(panel().buttonControlHover->activeSelf());
-  EXPECT_FALSE(panel().tiltControlHover->activeSelf());
+  EXPECT_EQ(panel().controlsCount, 2);
+  EXPECT_EQ(VehicleController::mobileInputType(), MobileInputType::Gyroscope);
+  EXPECT_TRUE(panel().tiltControlHover->activeSelf());
+  panel().ControllsLeftRightBtn("Left");
+  EXPECT_EQ(panel().controlsCount, 1);
+  EXPECT_EQ(VehicleController::mobileInputType(), MobileInputType::TouchButtons);
 }
 
 TEST_F(Settings, TheMixerFollowsAtOnceTheStoreOnlyOnSaveAndTheNextSceneStartsMuted) {
