@@ -11,9 +11,7 @@ engine::Handle<RateUsController> RateUsController::Instance;
 void RateUsController::Awake() {
   if (Instance) return;
   Instance = this;
-  RemoteValues::RateUsController = [] {
-    if (Instance) Instance->RateUs();
-  };
+  RemoteValues::RateUsController = this;
 }
 
 void RateUsController::OnDestroy() {

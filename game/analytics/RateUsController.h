@@ -8,11 +8,12 @@
 
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "game/ads/RemoteValues.h"
 #include "sdk/review/ReviewManager.h"
 
 namespace game {
 
-class RateUsController : public engine::Component {
+class RateUsController : public RateUsPrompt {
  public:
   static engine::Handle<RateUsController> Instance;
 
@@ -21,7 +22,7 @@ class RateUsController : public engine::Component {
   int MinStarForStore = 4;
 
   // Opens the prompt unless "RateNow" is set.
-  void RateUs();
+  void RateUs() override;
   // The prompt's star buttons, 1 to 5.
   void RateUsStarNumberWise(int StarNum);
   void RateUsPressed();

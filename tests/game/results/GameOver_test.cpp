@@ -434,7 +434,7 @@ TEST_F(Results, TheRatingPromptReviewsAtTheThresholdAndRemembersALowRating) {
     engine::PlayerPrefs::SetInt("RateNow", 0);
     runner_->engine().settings().Set("ReviewLaunchResult", r.launch);
     size_t mark = Mark();
-    game::RemoteValues::RateUsController();
+    game::RemoteValues::RateUsController->RateUs();
     runner_->Frames(1);
     ASSERT_TRUE(prompt());
     Exec("click OverlayCanvas/RateUsController/RateUsPrompt/Box/Star" + std::to_string(r.stars));
@@ -446,7 +446,7 @@ TEST_F(Results, TheRatingPromptReviewsAtTheThresholdAndRemembersALowRating) {
     for (size_t i = mark; i < all.size(); ++i) reviews += all[i]["kind"].asString() == "review";
     EXPECT_EQ(reviews, r.reviewed ? 2 : 0);
   }
-  game::RemoteValues::RateUsController();
+  game::RemoteValues::RateUsController->RateUs();
   runner_->Frames(1);
   EXPECT_FALSE(prompt()) << "after a low rating the prompt never opens again";
 }
@@ -455,7 +455,7 @@ TEST_F(Results, AFailedReviewRequestStoresNothing) {
   Boot();
   runner_->engine().settings().Set("ReviewRequestResult", "NETWORK_ERROR");
   engine::PlayerPrefs::SetInt("RateNow", 0);
-  game::RemoteValues::RateUsController();
+  game::RemoteValues::RateUsController->RateUs();
   runner_->Frames(1);
   Exec("click OverlayCanvas/RateUsController/RateUsPrompt/Box/Star5");
   runner_->Seconds(1);
