@@ -9,6 +9,11 @@
 
 namespace engine {
 
+void Component::Update() { Engine::Current()->DropHook(this, Engine::kUpdateHook); }
+void Component::FixedUpdate() { Engine::Current()->DropHook(this, Engine::kFixedHook); }
+void Component::LateUpdate() { Engine::Current()->DropHook(this, Engine::kLateHook); }
+
+
 // ---- Transform ----------------------------------------------------------------------
 
 void Transform::localPosition(Vector3 p) {
