@@ -35,13 +35,14 @@ class MainThreadQueue : public EngineSystem {
     std::deque<Item> items;  // guarded by mutex
     bool closed = false;      // guarded by mutex: the engine is gone
     // The hint read without the lock: true only while `items` is empty. Written inside it.
-    // A line of its own: the main thread polls it every frame while SDK threads take the lock.
-    alignas(64) std::atomic<bool> empty{true};
+    // Lines of its own (128 bytes: the prefetcher pulls cache lines in pairs): the main thread
+    // polls it every frame while SDK threads take the lock.
+    alignas(128) std::atomic<bool> empty{true};
     // Set once, at construction, by the thread that owns the engine.
-    alignas(64) std::thread::id owner;
+    alignas(128) std::thread::id owner;
     // Touched only by the owner thread; a line of its own, away from `owner`, which every
     // Enqueue reads.
-    alignas(64) bool draining = false;
+    alignas(128) bool draining = false;
     std::vector<Item> reentrant;
   };
 
