@@ -87,14 +87,16 @@ struct PathData {
   }
 };
 
+// What the frame reads of every running tween comes first, in about two cache lines; the
+// callbacks, the id and the path, which most tweens never touch, come after.
 struct TweenState {
-  uint32_t generation = 1;
   bool alive = false;
   bool started = false;
   bool realtime = false;
   TweenKind kind = TweenKind::kDelay;
   Ease ease = Ease::kOutQuad;
   LoopType loopType = LoopType::kRestart;
+  uint32_t generation = 1;
   int loops = 1;
   int cyclesDone = 0;
   float duration = 0, delay = 0;
@@ -102,13 +104,14 @@ struct TweenState {
   double elapsed = 0;
   uint64_t bornFrame = 0;
   void* target = nullptr;
-  const void* key = nullptr;
-  std::shared_ptr<LifeToken> token;
   float from[4]{}, to[4]{};
+  std::shared_ptr<LifeToken> token;
+  const void* key = nullptr;
+  std::function<void()> onStepComplete;
+  std::function<void()> onComplete;
+  std::function<void(float)> onValue;
   std::unique_ptr<PathData> path;
   std::string id;
-  std::function<void()> onComplete, onStepComplete;
-  std::function<void(float)> onValue;
 };
 
 float L(float a, float b, float t) { return a + (b - a) * t; }
