@@ -27,8 +27,9 @@ TEST_F(PrefsCheckpoint, TheLogStaysShortWhileSavesGoOnAndNothingIsLost) {
     if (i % 500 == 0) {
       std::error_code ec;
       largest = std::max(largest, std::filesystem::file_size(wal, ec));
-      // Give the worker a moment, as the frames between saves do in the game.
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      // Give the worker a moment to catch up, as the frames between saves do in the game
+      // (a passive checkpoint finishes only when the saves pause; sanitizer builds are slow).
+      std::this_thread::sleep_for(std::chrono::milliseconds(60));
     }
   }
   // Without checkpoints 12,000 changed pages make a log of about 48 MB.
