@@ -17,7 +17,10 @@
 //                     activation became due, replaces the scene; its objects wake at once
 //                     and start in the next frame
 // Structural changes (destroy, scene loads, quit) are queued and applied at 11 and 12.
-// Objects created during a walk join the walks from the next frame on.
+// Objects created during a walk join the walks from the next frame on. The walks of 3, 4
+// and 8 visit, in attachment order, only components that have that hook and are enabled,
+// on an active object and started; one enabled during a walk is visited in that walk when
+// it comes after the component being visited, and one disabled is skipped from then on.
 //
 // Threads: the engine, its static facades (Time, PlayerPrefs, SceneManager, object lookups,
 // System) and everything they reach are main-thread only. A worker may copy what it was

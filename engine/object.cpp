@@ -9,9 +9,16 @@
 
 namespace engine {
 
-void Component::Update() { Engine::Current()->DropHook(this, Engine::kUpdateHook); }
-void Component::FixedUpdate() { Engine::Current()->DropHook(this, Engine::kFixedHook); }
-void Component::LateUpdate() { Engine::Current()->DropHook(this, Engine::kLateHook); }
+// Only the engine calls these (they are protected), from its walks on the main thread.
+void Component::Update() {
+  if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kUpdateHook);
+}
+void Component::FixedUpdate() {
+  if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kFixedHook);
+}
+void Component::LateUpdate() {
+  if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kLateHook);
+}
 
 
 // ---- Transform ----------------------------------------------------------------------
