@@ -5,12 +5,17 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "app/audio_synth.h"
@@ -120,22 +125,75 @@ class MixerDevice {
   bool subsystem_ = false, open_ = false;
 };
 
+// Synthesising every clip takes tens of milliseconds, longer than the splash may wait for its
+// first frame: a worker makes them in the background, in the order the list gives, and the
+// main thread makes a clip itself only when it is played before the worker got to it.
+class ClipMaker {
+ public:
+  explicit ClipMaker(std::vector<std::pair<std::string, float>> list) : list_(std::move(list)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~ClipMaker() {
+    stop_.store(true, std::memory_order_relaxed);
+    thread_.join();
+  }
+  // The sound of `name`: the worker's when it is done, else made here (the worker skips it).
+  SynthClip Take(const std::string& name, float seconds) {
+    {
+      std::lock_guard lock(mutex_);
+      if (auto it = done_.find(name); it != done_.end()) {
+        SynthClip clip = std::move(it->second);
+        done_.erase(it);
+        return clip;
+      }
+      claimed_.insert(name);  // if the worker is making it right now, both make it; rare
+    }
+    return SynthesizeClip(name, seconds, kRate);
+  }
+
+ private:
+  void Run() {
+    for (const auto& [name, seconds] : list_) {
+      if (stop_.load(std::memory_order_relaxed)) return;
+      {
+        std::lock_guard lock(mutex_);
+        if (!claimed_.insert(name).second) continue;
+      }
+      SynthClip clip = SynthesizeClip(name, seconds, kRate);
+      std::lock_guard lock(mutex_);
+      done_.emplace(name, std::move(clip));
+    }
+  }
+
+  const std::vector<std::pair<std::string, float>> list_;
+  std::mutex mutex_;
+  std::unordered_map<std::string, SynthClip> done_;
+  std::unordered_set<std::string> claimed_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
 class MixerAudioBackend final : public engine::NullAudioBackend {
  public:
   explicit MixerAudioBackend(std::unique_ptr<MixerDevice> device) : device_(std::move(device)) {
     owner_.assign(kChannels, 0);
     std::string text;
     std::string path = engine::ContentPath("clips.json");
-    if (!engine::ReadFile(path, text)) return;
-    engine::json::ParseResult r = engine::json::Parse(text);
-    if (!r.ok) return;  // the engine's audio model already warned about it
-    for (const auto& [name, seconds] : r.value["clips"].asObject())
-      if (seconds.isNumber()) Make(name, static_cast<float>(seconds.asDouble()));
+    std::vector<std::pair<std::string, float>> list;
+    if (engine::ReadFile(path, text)) {
+      engine::json::ParseResult r = engine::json::Parse(text);
+      if (r.ok) {  // else the engine's audio model already warned about it
+        for (const auto& [name, seconds] : r.value["clips"].asObject())
+          if (seconds.isNumber()) list.emplace_back(name, static_cast<float>(seconds.asDouble()));
+      }
+    }
+    maker_ = std::make_unique<ClipMaker>(std::move(list));
   }
 
   ~MixerAudioBackend() override {
     // Nothing may play from a chunk once it is freed.
     Mix_HaltChannel(-1);
+    maker_.reset();
     clips_.clear();
   }
 
@@ -198,7 +256,7 @@ class MixerAudioBackend final : public engine::NullAudioBackend {
 
   Clip& Make(const std::string& name, float seconds) {
     Clip& c = clips_[name];
-    c.sound = SynthesizeClip(name, seconds, kRate);
+    c.sound = maker_->Take(name, seconds);
     c.seconds = seconds;
     return c;
   }
@@ -281,6 +339,7 @@ class MixerAudioBackend final : public engine::NullAudioBackend {
   }
 
   std::unique_ptr<MixerDevice> device_;
+  std::unique_ptr<ClipMaker> maker_;
   std::unordered_map<std::string, Clip> clips_;
   std::unordered_map<uint64_t, Voice> voices_;
   std::vector<uint64_t> owner_;

@@ -1,5 +1,5 @@
 // The window's sound: the engine's audio model played through SDL_mixer, with every clip
-// synthesized in code when the device opens (app/audio_synth.h).
+// synthesized in code (app/audio_synth.h) on a worker from the moment the device opens.
 #pragma once
 
 namespace app {

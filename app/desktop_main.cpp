@@ -24,6 +24,7 @@
 #include "app/subcommands.h"
 #include "engine/application.h"
 #include "engine/engine.h"
+#include "engine/trace.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "sdk/ads/SimulatedPlayer.h"
@@ -214,6 +215,12 @@ class DesktopHost final : public FrameHost {
     renderer_->Draw();
     if (frameStats_) drawMs_.push_back((Now() - start) * 1000);
     SDL_RenderPresent(sdlRenderer_);
+    // The first frame of each scene that reaches the screen, for start-up timing.
+    if (engine::Engine* e = engine::Engine::Current(); e && e->activeScene()->name() != presentedScene_) {
+      presentedScene_ = e->activeScene()->name();
+      double mono = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      e->trace().Record("present", {{"scene", presentedScene_}, {"mono", mono}});
+    }
   }
 
   // Screenshots asked for with --screenshot-at that did not happen or failed; "" when none.
@@ -346,6 +353,7 @@ class DesktopHost final : public FrameHost {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::string rendererName_ = "?";
+  std::string presentedScene_;
   std::unique_ptr<DesktopRenderer> renderer_;
   double period_ = 1.0 / 60;
   double last_ = 0;

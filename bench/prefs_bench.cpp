@@ -54,8 +54,12 @@ void BM_SetIntAndSave(benchmark::State& state) {
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
   state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+  state.counters["p999_us"] = micros[micros.size() * 999 / 1000];
+  state.counters["max_us"] = micros.back();
 }
 BENCHMARK(BM_SetIntAndSave)->Unit(benchmark::kMicrosecond);
+// The goal's sample: 20,000 saves in a row (median at most 20 us, 99.9th percentile at most 1 ms).
+BENCHMARK(BM_SetIntAndSave)->Name("BM_SetIntAndSave20k")->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 void BM_GetInt(benchmark::State& state) {
   PrefsEngine pe;

@@ -16,7 +16,6 @@
 namespace engine {
 
 namespace {
-thread_local Engine* tCurrent = nullptr;
 // Float frame deltas add up to a hair under round numbers; waits should not slip a frame for it.
 constexpr double kTimeEpsilon = 1e-5;
 constexpr int kMaxFixedStepsPerFrame = 20;
@@ -46,15 +45,15 @@ struct Engine::DelayedDestroy {
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)), trace_(std::make_unique<Trace>()), settings_(std::make_unique<Settings>()) {
-  previous_ = tCurrent;
-  tCurrent = this;
+  previous_ = tCurrent_;
+  tCurrent_ = this;
   ddol_ = std::make_unique<Scene>("DontDestroyOnLoad");
   activeOwned_ = std::make_unique<Scene>("");
   active_ = activeOwned_.get();
 }
 
 Engine::~Engine() {
-  tCurrent = this;
+  tCurrent_ = this;
   // Objects go first (their OnDestroy may still talk to systems), then routines, then systems.
   std::vector<GameObject*> roots = active_->roots_;
   for (GameObject* r : ddol_->roots_) roots.push_back(r);
@@ -64,14 +63,17 @@ Engine::~Engine() {
   FreeChains(true);
   invokes_.clear();
   while (!systemOrder_.empty()) {
-    systems_.clear();
+    systemSlots_.clear();
     systemOrder_.pop_back();
   }
   trace_->Flush();
-  tCurrent = previous_;
+  tCurrent_ = previous_;
 }
 
-Engine* Engine::Current() { return tCurrent; }
+size_t Engine::NextSystemSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 namespace {
 #ifdef NDEBUG
@@ -93,15 +95,8 @@ void ThreadContractFailure(std::string_view call) {
 }
 }  // namespace
 
-Engine* Engine::CurrentChecked(const char* call) {
-  if (Engine* e = tCurrent) return e;
+Engine* Engine::ContractFailure(const char* call) {
   ThreadContractFailure(call);
-  return nullptr;
-}
-
-Engine* Engine::CurrentChecked(std::source_location where) {
-  if (Engine* e = tCurrent) return e;
-  ThreadContractFailure(where.function_name());
   return nullptr;
 }
 
@@ -109,7 +104,7 @@ void Engine::SetThreadChecksFatal(bool fatal) { gThreadChecksFatal.store(fatal, 
 bool Engine::threadChecksFatal() { return gThreadChecksFatal.load(std::memory_order_relaxed); }
 
 bool Engine::OnOwnThread(const char* call) const {
-  if (tCurrent == this) return true;
+  if (tCurrent_ == this) return true;
   ThreadContractFailure(call);
   return false;
 }
@@ -156,9 +151,57 @@ void Engine::Reconcile(Component* c) {
       c->startQueued_ = true;
       startQueue_.push_back(c);
     }
+    SyncWalks(c);
   } else if (!want && c->enabledState_) {
     c->enabledState_ = false;
+    SyncWalks(c);
     c->OnDisable();
+  }
+}
+
+void Engine::SyncWalks(Component* c) {
+  uint8_t want = c->enabledState_ && c->started_ && c->slot_ >= 0 ? c->hooks_ : 0;
+  uint8_t change = static_cast<uint8_t>(want ^ c->walks_);
+  if (change == 0) return;
+  c->walks_ = want;
+  for (int i = 0; i < 3; ++i) {
+    if (!(change & (1 << i))) continue;
+    if (want & (1 << i)) JoinWalk(i, c);
+    else LeaveWalk(i, c);
+  }
+}
+
+void Engine::DropHook(Component* c, WalkHook hook) {
+  c->hooks_ = static_cast<uint8_t>(c->hooks_ & ~hook);
+  SyncWalks(c);
+}
+
+namespace {
+auto SlotOrder = [](const auto& entry, int slot) { return entry.slot < slot; };
+}
+
+void Engine::JoinWalk(int list, Component* c) {
+  WalkList& l = walks_[list];
+  auto it = std::lower_bound(l.entries.begin(), l.entries.end(), c->slot_, SlotOrder);
+  if (it != l.entries.end() && it->slot == c->slot_) {  // its own hole from this walk
+    it->c = c;
+    --l.holes;
+    return;
+  }
+  size_t pos = static_cast<size_t>(it - l.entries.begin());
+  l.entries.insert(it, {c->slot_, c});
+  if (walking_ == &l && pos <= cursor_) ++cursor_;
+}
+
+void Engine::LeaveWalk(int list, Component* c) {
+  WalkList& l = walks_[list];
+  auto it = std::lower_bound(l.entries.begin(), l.entries.end(), c->slot_, SlotOrder);
+  if (it == l.entries.end() || it->c != c) return;
+  if (walking_ == &l) {
+    it->c = nullptr;
+    ++l.holes;
+  } else {
+    l.entries.erase(it);
   }
 }
 
@@ -226,6 +269,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (auto& c : go->components_)
       if (c->enabledState_) {
         c->enabledState_ = false;
+        SyncWalks(c.get());
         c->OnDisable();
       }
   }
@@ -251,6 +295,7 @@ void Engine::DestroyNow(GameObject* object) {
     for (auto& c : go->components_) {
       StopRoutines(c.get());
       behaviours_[static_cast<size_t>(c->slot_)] = nullptr;
+      SyncWalks(c.get());
       ++deadBehaviours_;
     }
     go->transform_.children_.clear();
@@ -263,6 +308,7 @@ void Engine::DestroyComponentNow(Component* c) {
   StopRoutines(c);
   if (c->enabledState_) {
     c->enabledState_ = false;
+    SyncWalks(c);
     c->OnDisable();
   }
   if (c->awoken_) {
@@ -273,6 +319,7 @@ void Engine::DestroyComponentNow(Component* c) {
   std::erase(startQueue_, c);
   std::erase(builtComponents_, c);
   behaviours_[static_cast<size_t>(c->slot_)] = nullptr;
+  SyncWalks(c);
   ++deadBehaviours_;
   auto& list = c->gameObject_->components_;
   std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -293,6 +340,8 @@ void Engine::RunDestruction() {
     std::erase(behaviours_, nullptr);
     for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
     deadBehaviours_ = 0;
+    for (WalkList& l : walks_)
+      for (WalkEntry& entry : l.entries) entry.slot = entry.c->slot_;
   }
 }
 
@@ -314,6 +363,10 @@ void Engine::RunDelayedDestroys() {
 void Engine::SendPause(bool paused) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
     if (Component* c = behaviours_[i]; c && c->enabledState_) c->OnApplicationPause(paused);
+  if (paused) {
+    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSuspend();
+    trace_->Flush();
+  }
 }
 void Engine::SendFocus(bool focused) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
@@ -322,6 +375,8 @@ void Engine::SendFocus(bool focused) {
 void Engine::SendQuit() {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
     if (Component* c = behaviours_[i]; c && c->awoken_) c->OnApplicationQuit();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSuspend();
+  trace_->Flush();
 }
 
 // ---- routines -----------------------------------------------------------------------
@@ -540,10 +595,18 @@ void Engine::LoadFirstScene(std::string_view name, SceneBuilder prelude) {
 // ---- the frame ----------------------------------------------------------------------
 
 template <class F>
-void Engine::Walk(F&& f) {
-  for (size_t i = 0, n = behaviours_.size(); i < n; ++i) {
-    Component* c = behaviours_[i];
-    if (c && c->enabledState_ && c->started_) f(c);
+void Engine::Walk(int list, F&& f) {
+  WalkList& l = walks_[list];
+  WalkList* outer = walking_;
+  size_t outerCursor = cursor_;
+  walking_ = &l;
+  for (cursor_ = 0; cursor_ < l.entries.size(); ++cursor_)
+    if (Component* c = l.entries[cursor_].c) f(c);
+  walking_ = outer;
+  cursor_ = outerCursor;
+  if (l.holes > 0 && walking_ != &l) {
+    std::erase_if(l.entries, [](const WalkEntry& entry) { return entry.c == nullptr; });
+    l.holes = 0;
   }
 }
 
@@ -555,6 +618,7 @@ void Engine::RunStarts() {
   for (Component* c : queue) {
     if (c->destroyed_ || !c->enabledState_ || c->started_) continue;
     c->started_ = true;
+    SyncWalks(c);
     c->Start();
   }
 }
@@ -570,7 +634,7 @@ void Engine::RunFixedSteps() {
     clock_.fixedAccumulator -= clock_.fixedDeltaTime;
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
-    Walk([](Component* c) { c->FixedUpdate(); });
+    Walk(1, [](Component* c) { c->FixedUpdate(); });
     for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     ++clock_.fixedSteps;
@@ -579,8 +643,8 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::Frame(double unscaledDt) {
-  Engine* outer = tCurrent;
-  tCurrent = this;
+  Engine* outer = tCurrent_;
+  tCurrent_ = this;
   Log::FlushPending();
 
   Clock& c = clock_;
@@ -594,20 +658,21 @@ void Engine::Frame(double unscaledDt) {
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnInput();
   RunStarts();
   RunFixedSteps();
-  Walk([](Component* comp) { comp->Update(); });
+  Walk(0, [](Component* comp) { comp->Update(); });
   RunRoutines(WaitKind::kNone);
   RunInvokes();
   RunDelayedDestroys();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnTweens();
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnDeliver();
-  Walk([](Component* comp) { comp->LateUpdate(); });
+  Walk(2, [](Component* comp) { comp->LateUpdate(); });
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnRender();
   RunRoutines(WaitKind::kEndOfFrame);
   RunDestruction();
   RunSceneChanges();
   FreeChains(false);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameEnd();
   trace_->Flush();
-  tCurrent = outer;
+  tCurrent_ = outer;
 }
 
 // ---- SceneManager -------------------------------------------------------------------

@@ -17,7 +17,10 @@
 //                     activation became due, replaces the scene; its objects wake at once
 //                     and start in the next frame
 // Structural changes (destroy, scene loads, quit) are queued and applied at 11 and 12.
-// Objects created during a walk join the walks from the next frame on.
+// Objects created during a walk join the walks from the next frame on. The walks of 3, 4
+// and 8 visit, in attachment order, only components that have that hook and are enabled,
+// on an active object and started; one enabled during a walk is visited in that walk when
+// it comes after the component being visited, and one disabled is skipped from then on.
 //
 // Threads: the engine, its static facades (Time, PlayerPrefs, SceneManager, object lookups,
 // System) and everything they reach are main-thread only. A worker may copy what it was
@@ -52,6 +55,10 @@ class EngineSystem {
   virtual void OnTweens() {}
   virtual void OnDeliver() {}
   virtual void OnRender() {}
+  // Last thing in a frame, after the scene change (buffered files flush here).
+  virtual void OnFrameEnd() {}
+  // The application is paused or quits: whatever is buffered must reach the disk now.
+  virtual void OnSuspend() {}
   // Called before a scene's objects are destroyed by a scene change.
   virtual void OnSceneUnloading(Scene* /*scene*/) {}
   // Called for each object right before it is freed.
@@ -73,13 +80,19 @@ class Engine {
 
   // The engine of this thread's game, or null on a thread that runs none (a worker). Ask
   // it to find out where you are; reach the engine through CurrentChecked.
-  static Engine* Current();
+  static Engine* Current() { return tCurrent_; }
   // The one check behind the static facades: the engine of the calling thread. Called from a
   // thread without one, it is a contract failure naming `call`: fatal (the message, then
   // abort) while thread checks are fatal, otherwise logged as an error, and null comes back
   // so the facade can answer a safe value. Cheap enough for every facade call.
-  static Engine* CurrentChecked(const char* call);
-  static Engine* CurrentChecked(std::source_location where = std::source_location::current());
+  static Engine* CurrentChecked(const char* call) {
+    if (Engine* e = tCurrent_) return e;
+    return ContractFailure(call);
+  }
+  static Engine* CurrentChecked(std::source_location where = std::source_location::current()) {
+    if (Engine* e = tCurrent_) return e;
+    return ContractFailure(where.function_name());
+  }
   // Fatal in debug builds from the start; the tests make them fatal in every build type.
   static void SetThreadChecksFatal(bool fatal);
   static bool threadChecksFatal();
@@ -94,17 +107,22 @@ class Engine {
   // Main thread only: the system of type S of this engine, created on first use. Called
   // from another thread it is a contract failure (see CurrentChecked), and in a build
   // without fatal checks that thread gets a detached system of its own.
+  // A system is found by its type's slot, numbered once per process, so the frame path
+  // (input, time, tweens reach their systems many times a frame) never hashes.
   template <class S>
   S& System() {
-    if (!OnOwnThread("Engine::System")) {
+    if (tCurrent_ != this) [[unlikely]] {
+      OnOwnThread("Engine::System");
       thread_local S detached;
       return detached;
     }
-    auto it = systems_.find(std::type_index(typeid(S)));
-    if (it != systems_.end()) return *static_cast<S*>(it->second);
+    const size_t slot = SystemSlot<S>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) [[likely]]
+      return *static_cast<S*>(systemSlots_[slot]);
     auto owned = std::make_unique<S>();
     S* raw = owned.get();
-    systems_.emplace(std::type_index(typeid(S)), raw);
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = raw;
     systemOrder_.push_back(std::move(owned));
     return *raw;
   }
@@ -112,8 +130,8 @@ class Engine {
   template <class S>
   S* FindSystem() const {
     if (!OnOwnThread("Engine::FindSystem")) return nullptr;
-    auto it = systems_.find(std::type_index(typeid(S)));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second);
+    const size_t slot = SystemSlot<S>();
+    return slot < systemSlots_.size() ? static_cast<S*>(systemSlots_[slot]) : nullptr;
   }
 
   const EngineConfig& config() const { return config_; }
@@ -149,7 +167,11 @@ class Engine {
   void SendFocus(bool focused);
   void SendQuit();
 
+  // The frame walks a component can be in, one bit each (Component::hooks_).
+  enum WalkHook : uint8_t { kUpdateHook = 1, kFixedHook = 2, kLateHook = 4 };
   // Called by object code; not for game use.
+  // A component's base hook ran: it has no such hook, and leaves that walk for good.
+  void DropHook(Component* c, WalkHook hook);
   void RegisterObject(std::unique_ptr<GameObject> object);
   void OnComponentAttached(Component* c);
   void Reconcile(Component* c);
@@ -187,8 +209,32 @@ class Engine {
   void RunRoutines(WaitKind slot);
   void ResumeChain(RoutineChain* chain);
   bool Due(const RoutineChain& chain, WaitKind slot) const;
+  // The frame walks: per hook, the components that have it and are enabled (on an active
+  // object) and started, in attachment order, the order the frame has always walked in.
+  // A component that joins during a walk of its list is visited in that walk when it sits
+  // after the one being visited (as a walk over every slot visits it); one that leaves is
+  // skipped from then on. Kept up to date where enabled, started and destroyed change.
+  struct WalkEntry {
+    int slot;       // the component's slot, the sort key
+    Component* c;   // null: left during the walk; swept when the walk ends
+  };
+  struct WalkList {
+    std::vector<WalkEntry> entries;
+    size_t holes = 0;
+  };
   template <class F>
-  void Walk(F&& f);
+  void Walk(int list, F&& f);
+  void SyncWalks(Component* c);
+  void JoinWalk(int list, Component* c);
+  void LeaveWalk(int list, Component* c);
+  static size_t NextSystemSlot();
+  template <class S>
+  static size_t SystemSlot() {
+    static const size_t slot = NextSystemSlot();
+    return slot;
+  }
+  static Engine* ContractFailure(const char* call);
+  static inline thread_local Engine* tCurrent_ = nullptr;
   void RunDelayedDestroys();
   void RunInvokes();
   void RunDestruction();
@@ -203,7 +249,7 @@ class Engine {
   Clock clock_;
   std::unique_ptr<Trace> trace_;
   std::unique_ptr<Settings> settings_;
-  std::unordered_map<std::type_index, EngineSystem*> systems_;
+  std::vector<EngineSystem*> systemSlots_;  // by SystemSlot<S>(); null where not created
   std::vector<std::unique_ptr<EngineSystem>> systemOrder_;
 
   std::unique_ptr<Scene> activeOwned_;
@@ -216,6 +262,9 @@ class Engine {
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;
   size_t deadBehaviours_ = 0;
+  WalkList walks_[3];  // Update, FixedUpdate, LateUpdate (bit i of WalkHook)
+  WalkList* walking_ = nullptr;
+  size_t cursor_ = 0;  // the entry of walking_ being visited
   std::vector<Component*> startQueue_;
   std::vector<std::pair<GameObject*, std::shared_ptr<LifeToken>>> destroyQueue_;
   std::vector<std::pair<Component*, std::shared_ptr<LifeToken>>> destroyComponentQueue_;

@@ -9,6 +9,18 @@
 
 namespace engine {
 
+// Only the engine calls these (they are protected), from its walks on the main thread.
+void Component::Update() {
+  if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kUpdateHook);
+}
+void Component::FixedUpdate() {
+  if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kFixedHook);
+}
+void Component::LateUpdate() {
+  if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kLateHook);
+}
+
+
 // ---- Transform ----------------------------------------------------------------------
 
 void Transform::localPosition(Vector3 p) {

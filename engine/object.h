@@ -175,9 +175,12 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The frame hooks: a component that does not override one leaves that walk the first
+  // time the engine calls it, so the frame pays only for the hooks that exist. An override
+  // calls the base only where the base is another game class that has the hook.
+  virtual void Update();
+  virtual void FixedUpdate();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Component* /*other collider*/) {}
@@ -201,6 +204,8 @@ class Component : public Object {
   bool destroyed_ = false;   // marked by Destroy
   bool pendingWake_ = false;  // attached inside a build scope, not yet reconciled
   int slot_ = -1;             // index in the engine's behaviour list
+  uint8_t hooks_ = 0x7;       // frame hooks not yet found missing (bits by Engine::WalkHook)
+  uint8_t walks_ = 0;         // the frame walks it is in (same bits)
 };
 
 // Objects the engine keeps for itself: not found by Find, not drawn, not part of a scene's content.

@@ -31,6 +31,7 @@ void Trace::Record(std::string_view kind, json::Object fields) {
     std::string line = json::Write(v);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), file_);
+    unflushed_ = true;
   }
   // Listeners may record in turn; iterate over a copy of the list.
   if (!listeners_.empty()) {
@@ -41,7 +42,9 @@ void Trace::Record(std::string_view kind, json::Object fields) {
 }
 
 void Trace::Flush() {
-  if (file_) std::fflush(file_);
+  if (!file_ || !unflushed_) return;
+  unflushed_ = false;
+  std::fflush(file_);
 }
 
 int Trace::AddListener(Listener listener) {

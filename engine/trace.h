@@ -41,6 +41,7 @@ class Trace {
 
  private:
   std::FILE* file_ = nullptr;
+  bool unflushed_ = false;  // written since the last flush
   bool keep_ = false;
   std::vector<json::Value> records_;
   std::vector<std::pair<int, Listener>> listeners_;

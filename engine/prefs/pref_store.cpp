@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -111,7 +114,78 @@ std::string PrefStore::PathIn(std::string_view dataDir) {
   return (std::filesystem::path(dataDir) / kFileName).string();
 }
 
+// The worker's own connection (a connection belongs to one thread) runs passive checkpoints:
+// they copy what the log holds into the file without ever holding up a writer, and once
+// the whole log is copied the next commit starts the log from its beginning again, so it
+// stays about one threshold long. The commit that crosses the threshold only wakes it.
+struct PrefStore::Checkpointer {
+  // SQLite's own automatic checkpoint threshold, in pages of the log.
+  static constexpr int kPages = 1000;
+
+  explicit Checkpointer(std::string path) : path(std::move(path)) {
+    thread = std::thread([this] { Run(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+  void Request() {
+    {
+      std::lock_guard lock(mutex);
+      requested = true;
+    }
+    wake.notify_one();
+  }
+  void Run() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+      sqlite3_close_v2(db);
+      db = nullptr;  // the main connection's own checkpoint on close still runs
+    }
+    // A connection learns that the file keeps a log only once it has read the file.
+    if (db) sqlite3_exec(db, "PRAGMA journal_mode", nullptr, nullptr, nullptr);
+    std::unique_lock lock(mutex);
+    while (true) {
+      wake.wait(lock, [this] { return requested || stopping; });
+      if (stopping) break;
+      requested = false;
+      lock.unlock();
+      int log = 0, copied = 0;
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &log, &copied);
+      lock.lock();
+      ++checkpoints;
+    }
+    lock.unlock();
+    sqlite3_close_v2(db);
+  }
+
+  std::string path;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool requested = false;
+  bool stopping = false;
+  int checkpoints = 0;
+  std::thread thread;
+};
+
+PrefStore::PrefStore() = default;
 PrefStore::~PrefStore() { CloseConnection(); }
+
+void PrefStore::StartCheckpointer() {
+  checkpointer_ = std::make_unique<Checkpointer>(path_);
+  // Replaces SQLite's automatic checkpoint, which would run inside the crossing commit.
+  sqlite3_wal_hook(db_, &PrefStore::OnWalCommit, this);
+}
+
+int PrefStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
+  auto* store = static_cast<PrefStore*>(self);
+  if (pages >= Checkpointer::kPages && store->checkpointer_) store->checkpointer_->Request();
+  return SQLITE_OK;
+}
 
 std::string PrefStore::SqliteError() const {
   if (!db_) return "no database";
@@ -152,6 +226,7 @@ bool PrefStore::Connected(int rc) {
 }
 
 void PrefStore::CloseConnection() {
+  checkpointer_.reset();  // its connection closes first; the last one to close folds the log in
   for (sqlite3_stmt** s : {&begin_, &commit_, &rollback_, &upsert_, &delete_, &deleteAll_}) {
     sqlite3_finalize(*s);
     *s = nullptr;
@@ -426,6 +501,7 @@ bool PrefStore::Open(const std::string& path, PrefOpenMode mode) {
           return fail(error_);
         }
         if (!Prepare()) return fail(error_);
+        StartCheckpointer();
       }
       if (found == Inspection::kOurs) found = Load(why);
       if (found == Inspection::kOurs || found == Inspection::kEmpty) return true;

@@ -1,11 +1,15 @@
 // The preference store underneath PlayerPrefs: typed keys in memory, one SQLite file on
 // disk. Reads never touch the disk; Commit writes every pending change in one transaction,
 // so a killed process keeps exactly what its last completed Commit wrote. Not thread-safe:
-// the game uses it from the main thread only.
+// the game uses it from the main thread only. A writable store keeps a worker thread with
+// its own connection that copies the write-ahead log back into the file (a checkpoint, a
+// few milliseconds of disk work every thousand pages or so) while the game goes on, so no
+// Commit waits for one; the log is a crash-safe journal either way.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -50,7 +54,7 @@ class PrefStore {
   // `dataDir`/prefs.sqlite3.
   static std::string PathIn(std::string_view dataDir);
 
-  PrefStore() = default;
+  PrefStore();
   // Closes the file; changes not committed are dropped (as a killed process drops them).
   ~PrefStore();
   PrefStore(const PrefStore&) = delete;
@@ -139,6 +143,11 @@ class PrefStore {
   bool WritePending();
   void CloseConnection();
   std::string SqliteError() const;
+  void StartCheckpointer();
+  static int OnWalCommit(void* self, sqlite3* db, const char* name, int pages);
+
+  struct Checkpointer;
+  std::unique_ptr<Checkpointer> checkpointer_;  // on a writable file only
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;

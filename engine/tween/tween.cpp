@@ -87,28 +87,32 @@ struct PathData {
   }
 };
 
+// What the frame reads of every running tween comes first, in about two cache lines; the
+// callbacks, the id and the path, which most tweens never touch, come after.
 struct TweenState {
-  uint32_t generation = 1;
   bool alive = false;
   bool started = false;
   bool realtime = false;
   TweenKind kind = TweenKind::kDelay;
   Ease ease = Ease::kOutQuad;
   LoopType loopType = LoopType::kRestart;
+  uint32_t generation = 1;
   int loops = 1;
   int cyclesDone = 0;
   float duration = 0, delay = 0;
   float overshoot = kDefaultOvershoot, period = 0;
   double elapsed = 0;
+  double perSecond = 0;  // 1 / duration: the frame multiplies instead of dividing
   uint64_t bornFrame = 0;
   void* target = nullptr;
-  const void* key = nullptr;
-  std::shared_ptr<LifeToken> token;
   float from[4]{}, to[4]{};
+  std::shared_ptr<LifeToken> token;
+  const void* key = nullptr;
+  std::function<void()> onStepComplete;
+  std::function<void()> onComplete;
+  std::function<void(float)> onValue;
   std::unique_ptr<PathData> path;
   std::string id;
-  std::function<void()> onComplete, onStepComplete;
-  std::function<void(float)> onValue;
 };
 
 float L(float a, float b, float t) { return a + (b - a) * t; }
@@ -137,6 +141,7 @@ class TweenSystem : public EngineSystem {
     s.loops = 1;
     s.cyclesDone = 0;
     s.duration = std::max(0.0f, duration);
+    s.perSecond = s.duration > 0 ? 1.0 / s.duration : 0;
     s.delay = 0;
     s.overshoot = kDefaultOvershoot;
     s.period = 0;
@@ -234,13 +239,13 @@ class TweenSystem : public EngineSystem {
       finished = true;
       cycle = loops > 0 ? loops - 1 : 0;
     } else {
-      double c = std::floor((local + kTimeEpsilon) / s.duration);
+      double c = std::floor((local + kTimeEpsilon) * s.perSecond);
       if (loops > 0 && c >= loops) {
         finished = true;
         cycle = loops - 1;
       } else {
         cycle = static_cast<int>(c);
-        t = static_cast<float>(std::clamp((local - c * s.duration) / s.duration, 0.0, 1.0));
+        t = static_cast<float>(std::clamp((local - c * s.duration) * s.perSecond, 0.0, 1.0));
       }
     }
     bool backwards = s.loopType == LoopType::kYoyo && cycle % 2 == 1;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/http/http.h"
@@ -17,27 +18,53 @@
 namespace sdk {
 
 namespace {
+// Lines are buffered and reach the disk at most once a frame (at its end, only for files
+// written in it), and at once when the game is paused or quits, since a phone may kill a
+// paused game without another word.
 struct BackendFiles : engine::EngineSystem {
-  std::map<std::string, std::FILE*, std::less<>> files;
+  struct File {
+    std::FILE* f = nullptr;
+    size_t unflushed = 0;  // records written since the last flush
+  };
+  std::map<std::string, File, std::less<>> files;
   std::map<std::string, std::string, std::less<>> whyNoFile;  // by backend, when its file did not open
   size_t writeErrors = 0;
 
   ~BackendFiles() override {
-    for (auto& [k, f] : files)
-      if (f && std::fclose(f) != 0) Failed(k, std::strerror(errno));
+    FlushWritten();
+    for (auto& [k, file] : files)
+      if (file.f && std::fclose(file.f) != 0) Failed(k, std::strerror(errno));
     if (writeErrors > 1)
       engine::Log::Critical(std::to_string(writeErrors) + " analytics records could not be written in this run");
   }
 
   // The first loss says why on standard error (the log may be off); the rest are counted.
-  void Failed(std::string_view backend, const std::string& why) {
-    if (writeErrors++ == 0)
+  void Failed(std::string_view backend, const std::string& why, size_t records = 1) {
+    if (records == 0) return;
+    if (writeErrors == 0)
       engine::Log::Critical("Analytics records of " + std::string(backend) + " are being lost: " + why);
+    writeErrors += records;
   }
 
-  std::FILE* For(std::string_view backend) {
+  void OnFrameEnd() override { FlushWritten(); }
+  void OnSuspend() override { FlushWritten(); }
+
+  // A failed flush loses the records it held.
+  void FlushWritten() {
+    for (auto& [backend, file] : files) {
+      if (!file.f || file.unflushed == 0) continue;
+      size_t records = std::exchange(file.unflushed, 0);
+      errno = 0;
+      if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
+        Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"), records);
+        std::clearerr(file.f);
+      }
+    }
+  }
+
+  File* For(std::string_view backend) {
     auto it = files.find(backend);
-    if (it != files.end()) return it->second;
+    if (it != files.end()) return &it->second;
     std::string name;
     for (char c : backend) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::FILE* f = nullptr;
@@ -47,12 +74,9 @@ struct BackendFiles : engine::EngineSystem {
       std::filesystem::create_directories(dir + "/analytics", ec);
       std::string path = dir + "/analytics/" + name + ".jsonl";
       f = std::fopen(path.c_str(), "a");
-      // Whole lines reach the file one at a time, so a failed write is seen at that record.
-      if (f) std::setvbuf(f, nullptr, _IOLBF, 0);
-      else whyNoFile.emplace(std::string(backend), "cannot open " + path + ": " + std::strerror(errno));
+      if (!f) whyNoFile.emplace(std::string(backend), "cannot open " + path + ": " + std::strerror(errno));
     }
-    files.emplace(std::string(backend), f);
-    return f;
+    return &files.emplace(std::string(backend), File{f, 0}).first->second;
   }
 };
 
@@ -85,7 +109,7 @@ void RecordAnalytics(std::string_view backend, std::string_view type, std::strin
   if (!e) return;
   MaskUrls(params);
   BackendFiles& files = e->System<BackendFiles>();
-  if (std::FILE* f = files.For(backend)) {
+  if (BackendFiles::File* file = files.For(backend); file->f) {
     engine::json::Value line = engine::json::Object{{"time", engine::WallClock::Now().ToIso()},
                                                     {"backend", backend},
                                                     {"type", type},
@@ -94,9 +118,13 @@ void RecordAnalytics(std::string_view backend, std::string_view type, std::strin
     std::string text = engine::json::Write(line);
     text += '\n';
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::ferror(f)) {
-      files.Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"));
-      std::clearerr(f);
+    // A full buffer writes on its own: a failure then loses what was waiting with this one.
+    if (std::fwrite(text.data(), 1, text.size(), file->f) != text.size() || std::ferror(file->f)) {
+      files.Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"),
+                   std::exchange(file->unflushed, 0) + 1);
+      std::clearerr(file->f);
+    } else {
+      ++file->unflushed;
     }
   } else if (auto why = files.whyNoFile.find(backend); why != files.whyNoFile.end()) {
     files.Failed(backend, why->second);

@@ -46,6 +46,7 @@ TEST(BackendLog, WritesThatFailAreCountedAndReportedOnceEvenWithTheLogOff) {
   fs::create_symlink("/dev/full", dir.path() / "analytics" / "gameanalytics.jsonl");
   LoggedRun run(dir.str());
   for (int i = 0; i < 5; ++i) sdk::RecordAnalytics("GameAnalytics", "design", "Level_" + std::to_string(i));
+  run.engine.Frame(1.0 / 60);  // the frame's end flushes what it wrote
   EXPECT_EQ(sdk::AnalyticsWriteErrors(), 5u);
   auto losses = run.Losses();
   ASSERT_EQ(losses.size(), 1u);
@@ -82,6 +83,27 @@ TEST(BackendLog, UrlsAmongTheParamsAreMasked) {
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("values.example/v?key=***"), std::string::npos) << text;
   for (const char* secret : {"K3Y", "T0K", "pw@"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+}
+
+TEST(BackendLog, LinesReachTheDiskAtTheFrameEndAndWhenThePlayerPausesOrQuits) {
+  testsupport::TempDir dir("backend");
+  LoggedRun run(dir.str());
+  fs::path file = dir.path() / "analytics" / "appmetrica.jsonl";
+  auto lines = [&] {
+    std::ifstream in(file);
+    return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+  };
+  sdk::RecordAnalytics("AppMetrica", "event", "level_start");
+  sdk::RecordAnalytics("AppMetrica", "event", "level_finish");
+  EXPECT_EQ(lines(), 0);
+  run.engine.Frame(1.0 / 60);
+  EXPECT_EQ(lines(), 2);
+  sdk::RecordAnalytics("AppMetrica", "event", "pause");
+  run.engine.SendPause(true);
+  EXPECT_EQ(lines(), 3);
+  sdk::RecordAnalytics("AppMetrica", "event", "quit");
+  run.engine.SendQuit();
+  EXPECT_EQ(lines(), 4);
 }
 
 }  // namespace
