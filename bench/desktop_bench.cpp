@@ -103,6 +103,15 @@ BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTown_unculled, "RenderTown", false, "so
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_culled, "WorldFlythrough", true, "software")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_unculled, "WorldFlythrough", false, "software")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 
 // Seconds from the spawn to the first "present" record of `scene`; -1 when there is none.
 double PresentedAt(const std::string& trace, const std::string& scene, double spawned) {
@@ -164,15 +173,6 @@ BENCHMARK_CAPTURE(BM_DesktopColdStart, default, "default")
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_culled, "WorldFlythrough", true)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_unculled, "WorldFlythrough", false)
-    ->UseManualTime()
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 BENCHMARK_MAIN();
