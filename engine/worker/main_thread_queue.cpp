@@ -18,7 +18,7 @@ MainThreadQueue::~MainThreadQueue() {
   // Items are destroyed here, on the main thread, with what they captured.
 }
 
-bool MainThreadQueue::Push(State& s, Item item) {
+bool MainThreadQueue::Push(State& s, Item&& item) {
   // An item enqueueing from inside the drain: the owner thread alone touches these.
   if (std::this_thread::get_id() == s.owner && s.draining) {
     s.reentrant.push_back(std::move(item));
@@ -39,7 +39,7 @@ MainThreadQueue::Sender MainThreadQueue::SenderForThisThread() {
 
 void MainThreadQueue::BindThisThread(Sender home) { tHome = std::move(home); }
 
-bool MainThreadQueue::EnqueueFromThisThread(Item item) {
+bool MainThreadQueue::EnqueueFromThisThread(Item&& item) {
   if (Engine* e = Engine::Current()) return e->System<MainThreadQueue>().Enqueue(std::move(item));
   return tHome.Enqueue(std::move(item));
 }

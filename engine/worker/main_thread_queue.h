@@ -52,7 +52,7 @@ class MainThreadQueue : public EngineSystem {
    public:
     Sender() = default;
     // Any thread. False (and the item is dropped) when the engine is gone or there is none.
-    bool Enqueue(Item item) const { return state_ && Push(*state_, std::move(item)); }
+    bool Enqueue(Item&& item) const { return state_ && Push(*state_, std::move(item)); }
     explicit operator bool() const { return state_ != nullptr; }
     bool operator==(const Sender& o) const { return state_ == o.state_; }
 
@@ -68,7 +68,7 @@ class MainThreadQueue : public EngineSystem {
   ~MainThreadQueue() override;
 
   // Any thread that holds this queue (the main thread holds its engine's).
-  bool Enqueue(Item item) { return Push(*state_, std::move(item)); }
+  bool Enqueue(Item&& item) { return Push(*state_, std::move(item)); }
   Sender sender() const { return Sender(state_); }
 
   // The queue the calling thread hands its work to: its engine's on the main thread, the
@@ -78,7 +78,7 @@ class MainThreadQueue : public EngineSystem {
   static void BindThisThread(Sender home);
   // Enqueue on SenderForThisThread() without copying it (no shared count is touched, so SDK
   // threads do not contend on it). False when the thread has no queue or the engine is gone.
-  static bool EnqueueFromThisThread(Item item);
+  static bool EnqueueFromThisThread(Item&& item);
 
   // Any thread; a stale answer delays an item by one drain at most.
   bool emptyHint() const { return state_->empty.load(std::memory_order_acquire); }
@@ -106,7 +106,8 @@ class MainThreadQueue : public EngineSystem {
   }
 
  private:
-  static bool Push(State& s, Item item);
+  // Items travel by reference down to the deque: moving a std::function costs a call each time.
+  static bool Push(State& s, Item&& item);
   // Moves the waiting items into batch_ and marks the queue empty.
   void TakeWaiting();
 

@@ -34,7 +34,7 @@ void ThreadDispatcher::Initialize() {
   go->AddComponent<ThreadDispatcher>();
 }
 
-void ThreadDispatcher::Enqueue(Action action) {
+void ThreadDispatcher::Enqueue(Action&& action) {
   if (engine::MainThreadQueue::EnqueueFromThisThread(std::move(action))) return;
   // Dropped: the thread belongs to no engine (a contract failure), or its engine is gone.
   if (!engine::MainThreadQueue::SenderForThisThread())

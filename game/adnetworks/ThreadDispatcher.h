@@ -26,7 +26,7 @@ class ThreadDispatcher : public engine::Component {
   // The main thread, or a thread the engine knows (a WorkerThread it created, or one bound
   // with engine::MainThreadQueue::BindThisThread). Never waits for a drain. From any other
   // thread it is a contract failure: carry a Sender() there instead.
-  static void Enqueue(Action action);
+  static void Enqueue(Action&& action);
   // Main thread: the current engine's queue, for a thread the engine did not start.
   static engine::MainThreadQueue::Sender Sender();
 
