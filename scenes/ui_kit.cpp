@@ -59,4 +59,12 @@ GameObject* MakeButton(engine::Transform* parent, const std::string& name, const
   return go;
 }
 
+GameObject* MakeDecor(engine::Transform* parent, const std::string& name, Color color, Vector2 position, Vector2 size,
+                      const std::string& sprite) {
+  GameObject* g = MakePanel(parent, name, color, size, sprite);
+  Place(g, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+  g->GetComponent<engine::Image>()->raycastTarget(false);
+  return g;
+}
+
 }  // namespace scenes::ui

@@ -38,6 +38,9 @@ GameObject* MakePanel(engine::Transform* parent, const std::string& name, Color 
 GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize = 40,
                       Color color = Color::white(), Vector2 size = {600, 80},
                       engine::TextAnchor alignment = engine::TextAnchor::kMiddleCenter);
+// A coloured shape centred at `position` in its parent that touches pass through (art).
+GameObject* MakeDecor(engine::Transform* parent, const std::string& name, Color color, Vector2 position, Vector2 size,
+                      const std::string& sprite = "");
 // A button with a child label named "Text".
 GameObject* MakeButton(engine::Transform* parent, const std::string& name, const std::string& label,
                        Color color = {0.16f, 0.45f, 0.85f, 1}, Vector2 size = {360, 110}, int fontSize = 44);

@@ -97,49 +97,49 @@ void modeselection::Pulse(const engine::Handle<engine::GameObject>& hover) {
   }
 }
 
-void modeselection::Mode1() {
+namespace {
+// What each mode button does, in its order: store, highlight, report, hide the banners, ask
+// for the interstitial, load.
+struct ModeButton {
+  int mode;
+  bool clearsFreeModeToMission;  // Free mode leaves a pending free-mode mission as it is
+  const char* name;              // as analytics names it
+  void (AdPlacements::*interstitial)();
+  const char* scene;
+  bool throughLoader;  // the gameplay scene is loaded behind the loading panel
+};
+constexpr ModeButton kModeButtons[] = {
+    {0, true, "MissionMode", &AdPlacements::ModeSelection_Interstitial_Ad, "LevelSelection", false},
+    {1, false, "FreeMode", &AdPlacements::LevelSelection_Interstitial_Ad, "Game Play", true},
+    {2, true, "ParkingMode", &AdPlacements::ModeSelection_Interstitial_Ad, "LevelSelectionParking", false},
+};
+}  // namespace
+
+void modeselection::SelectMode(int mode, const engine::Handle<engine::GameObject>& hover) {
+  const ModeButton& b = kModeButtons[mode];
   PlayNextClickSound();
   if (DataManager* dm = DataMangr.get()) {
-    dm->ModeGetSet(0);
-    dm->FreeModetoMissionGetSet(0);
+    dm->ModeGetSet(b.mode);
+    if (b.clearsFreeModeToMission) dm->FreeModetoMissionGetSet(0);
   }
-  Highlight(Mode1Hover);
+  Highlight(hover);
   if (RemoteValues* hub = Hub()) {
-    hub->LogSelectedMode("MissionMode");
+    hub->LogSelectedMode(b.name);
     hub->Hide_All_Banner_Ad();
-    hub->ModeSelection_Interstitial_Ad();
+    (hub->*b.interstitial)();
   }
-  engine::SceneManager::LoadScene("LevelSelection");
-}
-
-void modeselection::Mode2() {
-  PlayNextClickSound();
-  if (DataManager* dm = DataMangr.get()) dm->ModeGetSet(1);
-  Highlight(Mode2Hover);
-  if (RemoteValues* hub = Hub()) {
-    hub->LogSelectedMode("FreeMode");
-    hub->Hide_All_Banner_Ad();
-    hub->LevelSelection_Interstitial_Ad();
+  if (!b.throughLoader) {
+    engine::SceneManager::LoadScene(b.scene);
+    return;
   }
   if (loadingSimp) loadingSimp->SetActive(true);
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel("Game Play");
-  else engine::SceneManager::LoadScene("Game Play");
+  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel(b.scene);
+  else engine::SceneManager::LoadScene(b.scene);
 }
 
-void modeselection::Mode3() {
-  PlayNextClickSound();
-  if (DataManager* dm = DataMangr.get()) {
-    dm->ModeGetSet(2);
-    dm->FreeModetoMissionGetSet(0);
-  }
-  Highlight(Mode3Hover);
-  if (RemoteValues* hub = Hub()) {
-    hub->LogSelectedMode("ParkingMode");
-    hub->Hide_All_Banner_Ad();
-    hub->ModeSelection_Interstitial_Ad();
-  }
-  engine::SceneManager::LoadScene("LevelSelectionParking");
-}
+void modeselection::Mode1() { SelectMode(0, Mode1Hover); }
+void modeselection::Mode2() { SelectMode(1, Mode2Hover); }
+void modeselection::Mode3() { SelectMode(2, Mode3Hover); }
 
 void modeselection::FreeModeUnlockWatchVideo() {
   PlayClickSound();

@@ -54,6 +54,7 @@ class modeselection : public engine::Component {
  private:
   engine::Routine AfterUnlockFreeMode();
   engine::Routine AfterUnlockParkingMode();
+  void SelectMode(int mode, const engine::Handle<engine::GameObject>& hover);
   void Highlight(const engine::Handle<engine::GameObject>& hover);
   void Pulse(const engine::Handle<engine::GameObject>& hover);
   static void SetButtonInteractable(const engine::Handle<engine::GameObject>& lock, bool on);

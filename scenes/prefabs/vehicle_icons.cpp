@@ -19,10 +19,7 @@ using engine::Vector2;
 
 GameObject* Shape(engine::Transform* parent, const std::string& name, Color c, Vector2 pos, Vector2 size,
                   const char* sprite = "") {
-  GameObject* g = ui::MakePanel(parent, name, c, size, sprite);
-  ui::Place(g, {0.5f, 0.5f}, {0.5f, 0.5f}, pos, size);
-  g->GetComponent<engine::Image>()->raycastTarget(false);
-  return g;
+  return ui::MakeDecor(parent, name, c, pos, size, sprite);
 }
 
 Color Darker(Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }

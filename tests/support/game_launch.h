@@ -50,4 +50,15 @@ inline void AddQuickAds(engine::json::Object& settings) {
                                                   {"ca-app-pub-0000000000000000/1000000002", noFill}}));
 }
 
+// A test launch on an online device with plenty of memory and quickly answering ads.
+inline app::RunnerOptions OnlineTestRun(const std::string& dataDir, const std::string& firstScene = "Splash") {
+  app::RunnerOptions o = TestRun(dataDir, firstScene, /*offline=*/false);
+  engine::json::Object settings{{"Reachability", "lan"},
+                                {"DeviceTotalMemoryBytes", int64_t(8) << 30},
+                                {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
+  AddQuickAds(settings);
+  o.settingsOverride = settings;
+  return o;
+}
+
 }  // namespace testsupport

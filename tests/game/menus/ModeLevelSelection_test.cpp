@@ -27,14 +27,7 @@ namespace {
 class Menus : public ::testing::Test {
  protected:
   void Boot(bool online = true) {
-    app::RunnerOptions o = testsupport::TestRun(dir_.str(), "Splash", !online);
-    if (online) {
-      engine::json::Object settings{{"Reachability", "lan"},
-                                    {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                    {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
-      testsupport::AddQuickAds(settings);
-      o.settingsOverride = settings;
-    }
+    app::RunnerOptions o = online ? testsupport::OnlineTestRun(dir_.str()) : testsupport::TestRun(dir_.str());
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Seconds(4);

@@ -206,15 +206,9 @@ class RunLaunch {
     }
     store.Commit();
     store.Close();
-    app::RunnerOptions o = testsupport::TestRun(dir_.str(), "RunTest.Boot", !online);
+    app::RunnerOptions o = online ? testsupport::OnlineTestRun(dir_.str(), "RunTest.Boot")
+                                  : testsupport::TestRun(dir_.str(), "RunTest.Boot");
     o.seed = seed;
-    if (online) {
-      engine::json::Object settings{{"Reachability", "lan"},
-                                    {"DeviceTotalMemoryBytes", int64_t(8) << 30},
-                                    {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
-      testsupport::AddQuickAds(settings);
-      o.settingsOverride = settings;
-    }
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
     runner_->Frames(3);
