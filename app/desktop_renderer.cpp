@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/settings.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
@@ -55,20 +56,35 @@ void DesktopRenderer::Draw() {
 
 void DesktopRenderer::DrawWorld(int width, int height) {
   const engine::Camera* camera = engine::Camera::main();
-  engine::Color sky = camera ? camera->backgroundColor : kNoCameraColor;
-  SDL_SetRenderDrawColor(renderer_, Channel(sky.r), Channel(sky.g), Channel(sky.b), 255);
+  if (camera) {
+    WorldOptions options;
+    options.cull = engine::Engine::Current()->settings().GetBool("RenderCulling", true);
+    BuildWorld(*camera, width, height, world_, options);
+  }
+  engine::Color clear = camera ? world_.sky : kNoCameraColor;
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(renderer_);
   if (!camera) return;
-  BuildWorld(*camera, width, height, world_);
-  batch_.clear();
-  batch_.reserve(world_.triangles.size());
-  batchOpaque_ = true;
-  for (const ScreenVertex& v : world_.triangles) {
-    batch_.push_back(Vertex(v));
-    batchOpaque_ = batchOpaque_ && batch_.back().color.a == 255;
+  for (const SkyBand& band : world_.skyBands) {
+    SDL_SetRenderDrawColor(renderer_, Channel(band.color.r), Channel(band.color.g), Channel(band.color.b),
+                           255);
+    int top = static_cast<int>(band.top);
+    SDL_Rect rect{0, top, width, static_cast<int>(band.bottom) - top};
+    SDL_RenderFillRect(renderer_, &rect);
   }
-  stats_.worldTriangles = static_cast<int>(world_.triangles.size() / 3);
+  batch_.clear();
+  batchOpaque_ = true;
+  for (const ScreenVertex& v : world_.skyTriangles)
+    batch_.push_back(Vertex(v));
   Flush();
+  for (const DrawRun& run : world_.runs) {
+    batchOpaque_ = !run.blend;
+    for (uint32_t i = run.first; i < run.first + run.count; ++i)
+      batch_.push_back(Vertex(world_.triangles[i]));
+    Flush();
+  }
+  stats_.worldTriangles = static_cast<int>((world_.triangles.size() + world_.skyTriangles.size()) / 3);
+  stats_.culled = world_.culled;
 }
 
 void DesktopRenderer::DrawUi(int height) {

@@ -1,5 +1,6 @@
 // Draws a frame of the game into an SDL renderer: the sky, the world through the main
-// camera, then every canvas of the UI (texts with SDL_ttf). Drawing reads the scene and
+// camera, then every canvas of the UI (texts with SDL_ttf). The setting "RenderCulling"
+// (default true) false draws everything, for measuring what skipping unseen things saves. Drawing reads the scene and
 // changes nothing, so a frame can be drawn again for a screenshot.
 #pragma once
 
@@ -32,6 +33,7 @@ class DesktopRenderer {
   struct Stats {
     int worldTriangles = 0;
     int uiItems = 0;
+    int culled = 0;  // visuals and lines skipped as out of view
   };
   // Of the last Draw.
   const Stats& stats() const { return stats_; }

@@ -33,4 +33,21 @@ inline constexpr char kDecoyButtonPath[] = "HUD/DecoyButton";
 // Logged when the back key (Escape) is pressed.
 inline constexpr char kBackKeyLog[] = "RenderTest: back key";
 
+// "RenderShowcase" (render_showcase_scene.cpp): the sky, materials, animators, particles
+// and the route line in one view.
+inline constexpr char kShowcaseSceneName[] = "RenderShowcase";
+inline constexpr float kShowcaseSkyTurn = 20;  // degrees a second, fast enough to see
+inline constexpr char kShowcaseTruckName[] = "SkinTruck";
+inline constexpr engine::Color kShowcaseSkins[3] = {
+    {0.85f, 0.15f, 0.12f, 1}, {0.1f, 0.55f, 0.25f, 1}, {0.95f, 0.7f, 0.1f, 1}};
+inline constexpr char kShowcaseWalkerName[] = "Walker";
+inline constexpr char kShowcasePondName[] = "Pond";
+inline constexpr engine::Color kShowcaseWaterColor{0.12f, 0.35f, 0.7f, 1};
+inline constexpr char kShowcaseRouteName[] = "RouteLine";
+inline constexpr engine::Color kShowcaseRouteColor{0.1f, 0.9f, 1, 1};
+
+// "RenderTown" (render_town_scene.cpp): a town of a few hundred buildings and cars over a
+// square kilometre, seen from a camera that drives a loop through it, for frame times.
+inline constexpr char kTownSceneName[] = "RenderTown";
+
 }  // namespace app::render_test

@@ -1,8 +1,11 @@
 // Frame time of the desktop player with SDL's software renderer on a virtual display
-// (Xvfb): the RenderTest scene, about 2,000 world triangles under a HUD of about 70 widgets,
-// 1280x720. Each iteration plays 300 frames in the real binary; the reported time is the
-// median work per frame (input, game frame, drawing and presenting; not the wait for the
-// next frame).
+// (Xvfb), 1280x720: the RenderTest scene, about 2,000 world triangles under a HUD of about
+// 70 widgets; and the RenderTown scene, about 950 objects over a square kilometre under a
+// sky, seen from a camera touring its streets, with and without skipping what is out of view;
+// and the "Game Play" world with its traffic, seen from a camera flying through the town
+// (WorldFlythrough), likewise.
+// Each iteration plays 300 frames in the real binary; the reported time is the median work
+// per frame (input, game frame, drawing and presenting; not the wait for the next frame).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,7 +28,7 @@ double Field(const std::string& text, const std::string& before) {
   return at == std::string::npos ? -1 : std::strtod(text.c_str() + at + before.size(), nullptr);
 }
 
-void BM_DesktopFrame(benchmark::State& state) {
+void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull) {
   std::string xvfb = desktoptest::FindXvfb();
   std::string player = PlayerPath();
   if (xvfb.empty()) {
@@ -46,8 +49,8 @@ void BM_DesktopFrame(benchmark::State& state) {
   double frame = 0, draw = 0, triangles = 0, widgets = 0;
   for (auto _ : state) {
     pid_t pid = desktoptest::Spawn(
-        {player, "desktop", "--first-scene", "RenderTest", "--offline", "--data-dir", (dir / "data").string(),
-         "--frames", "300", "--frame-stats"},
+        {player, "desktop", "--first-scene", scene, "--offline", "--data-dir", (dir / "data").string(),
+         "--frames", "300", "--frame-stats", "--set", cull ? "RenderCulling=true" : "RenderCulling=false"},
         {{"DISPLAY", display.display()}, {"SDL_RENDER_DRIVER", "software"}, {"SDL_AUDIODRIVER", "dummy"}},
         (dir / "out.txt").string(), (dir / "err.txt").string());
     if (pid <= 0 || desktoptest::Wait(pid, 120) != 0) {
@@ -70,7 +73,26 @@ void BM_DesktopFrame(benchmark::State& state) {
   state.counters["ui_graphics"] = widgets;
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_DesktopFrame)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTest, "RenderTest", true)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTown_culled, "RenderTown", true)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTown_unculled, "RenderTown", false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_culled, "WorldFlythrough", true)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_unculled, "WorldFlythrough", false)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

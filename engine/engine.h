@@ -7,7 +7,7 @@
 //                     trigger and collision hooks), then routines waiting for FixedStep
 //   4. update         Update
 //   5. routines       routines and delayed calls (Invoke) that became due; delayed destroys
-//   6. tweens         systems' tween step
+//   6. tweens         systems' tween step (tweens, animators, particle effects)
 //   7. deliveries     work from other threads that is due by now reaches the main thread
 //   8. late update    LateUpdate (the main-thread dispatcher drains here)
 //   9. render         systems' render step (the desktop front end draws)

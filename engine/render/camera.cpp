@@ -14,6 +14,28 @@ struct CameraRegistry : EngineSystem {
   uint64_t counter = 0;
 };
 
+// The scene's look; dropped with the scene that set it.
+struct RenderSettingsSystem : EngineSystem {
+  std::shared_ptr<Skybox> skybox;
+  void OnSceneUnloading(Scene* scene) override {
+    if (scene == Engine::Current()->activeScene()) skybox.reset();
+  }
+};
+
+std::shared_ptr<Skybox> RenderSettings::skybox() {
+  Engine* e = Engine::Current();
+  return e ? e->System<RenderSettingsSystem>().skybox : nullptr;
+}
+
+void RenderSettings::skybox(std::shared_ptr<Skybox> sky) {
+  Engine::Current()->System<RenderSettingsSystem>().skybox = std::move(sky);
+}
+
+std::shared_ptr<Skybox> Camera::activeSkybox() const {
+  if (clearFlags != ClearFlags::kSkybox) return nullptr;
+  return skybox ? skybox : RenderSettings::skybox();
+}
+
 namespace {
 CameraRegistry& Registry() { return Engine::Current()->System<CameraRegistry>(); }
 }  // namespace

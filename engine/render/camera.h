@@ -3,8 +3,11 @@
 // (the "main" camera); ties go to the one enabled last.
 #pragma once
 
+#include <memory>
+
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/render/sky.h"
 #include "engine/ui/color.h"
 
 namespace engine {
@@ -17,6 +20,13 @@ class Camera : public Component {
   float farClipPlane = 1000;
   float depth = 0;
   Color backgroundColor{0.53f, 0.74f, 0.92f, 1};
+  // What shows behind the world: the sky (the camera's own, else the scene's; without
+  // either, the background colour) or the plain background colour.
+  enum class ClearFlags { kSkybox, kSolidColor };
+  ClearFlags clearFlags = ClearFlags::kSkybox;
+  std::shared_ptr<Skybox> skybox;
+  // The sky this camera draws now, or null for the background colour.
+  std::shared_ptr<Skybox> activeSkybox() const;
 
   // The camera that renders now, or null.
   static Camera* main();

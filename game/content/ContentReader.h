@@ -149,7 +149,9 @@ bool Reader::Read(const engine::json::Value& v, std::vector<T>& out, const std::
   return ok;
 }
 
-// Parses `text` and reads it into `out`; a file that does not parse is one problem.
+// Parses `text` and reads it into `out`; a file that does not parse is one problem. True
+// when the text was a JSON object, even with members that did not read (each a problem):
+// the rules that follow still check what did.
 template <class R>
 bool ReadDocument(std::string_view text, R& out, const std::string& file, Problems& problems) {
   engine::json::ParseResult parsed = engine::json::Parse(text);
@@ -157,14 +159,17 @@ bool ReadDocument(std::string_view text, R& out, const std::string& file, Proble
     problems.Add(file, "", "not valid JSON: " + parsed.error);
     return false;
   }
+  if (!parsed.value.isObject()) {
+    problems.Add(file, "", "expected an object, found " + Reader::TypeName(parsed.value));
+    return false;
+  }
   Reader reader(file, problems);
-  size_t before = problems.size();
   reader.ReadRecord(parsed.value, out);
-  return problems.size() == before;
+  return true;
 }
 
 // Reads a file of the content folder (`relative` to `dir`) into `out`; a file that cannot be
-// read is one problem.
+// read is one problem. True as ReadDocument.
 template <class R>
 bool ReadContentFile(const std::string& dir, const std::string& relative, R& out, Problems& problems);
 

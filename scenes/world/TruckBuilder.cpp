@@ -156,11 +156,20 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
 }
 
 void BuildTruckLook(GameObject* truck, const game::content::TruckLook& l, const AxleLayout& axles) {
-  // The chassis rails the whole length, a fifth wheel over the rear axles.
-  Box(truck, {l.width * 0.72f, 0.42f, l.length}, {0, kFrameTop - 0.21f, 0}, kChassis);
+  // The chassis rails the whole length with the fifth wheel set into them over the rear
+  // axles (pieces side by side, none lying on another: see BuildCab).
+  // Under the cab the rails stop below its floor, so no rail top shows through it.
   GameObject* body = GameObject::Create("Body", truck->transform());
   float cabBack = BuildCab(body, l);
-  Box(body, {1.3f, 0.14f, 1.3f}, {0, kFrameTop + 0.07f, axles.kingpin}, Darker(kChassis, 1.6f));
+  float plate = 1.3f, front = l.length / 2, back = -l.length / 2, w = l.width * 0.72f;
+  float plateFront = axles.kingpin + plate / 2, plateBack = axles.kingpin - plate / 2;
+  float railBottom = kFrameTop - 0.42f, underCab = kFrameTop - 0.1f;
+  Box(truck, {w, underCab - railBottom, front - cabBack}, {0, (underCab + railBottom) / 2, (front + cabBack) / 2},
+      kChassis);
+  if (cabBack > plateFront)
+    Box(truck, {w, 0.42f, cabBack - plateFront}, {0, kFrameTop - 0.21f, (cabBack + plateFront) / 2}, kChassis);
+  Box(truck, {w, 0.42f, plateBack - back}, {0, kFrameTop - 0.21f, (plateBack + back) / 2}, kChassis);
+  Box(truck, {w, 0.56f, plate}, {0, kFrameTop - 0.14f, axles.kingpin}, Darker(kChassis, 1.6f));
   // Fuel tanks and a battery box between the cab and the drive axles.
   float tankZ = std::min(cabBack - 0.7f, (cabBack + axles.kingpin) / 2 + 0.3f);
   for (int s = -1; s <= 1; s += 2)
