@@ -95,6 +95,9 @@ engine::Routine cutscene::Script() {
     GameManagerScript->SetGameThings(false);
   }
   if (DriveCamera) DriveCamera->enabled(false);
+  // The cutscenes start the engine themselves when they hand over: no engine button.
+  if (UiManagerScript && UiManagerScript->EnigneOnHover)
+    if (engine::Transform* group = UiManagerScript->EnigneOnHover->transform()->parent()) group->gameObject()->SetActive(false);
 
   script_ = FindCutsceneScript(levelNum, cutSceneNum);
   if (script_.empty()) co_return;  // a level past the last: the cutscene stops here
