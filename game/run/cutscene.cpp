@@ -60,6 +60,14 @@ void cutscene::SetSkipShown(bool on) {
   if (on || instance.get() == this) SkipButton->SetActive(on);
 }
 
+void cutscene::Trace(const char* step) {
+  if (engine::Engine* e = engine::Engine::Current())
+    e->trace().Record("cutscene", {{"level", levelNum},
+                                   {"number", cutSceneNum},
+                                   {"step", step},
+                                   {"skipped", skipped_}});
+}
+
 engine::Routine cutscene::Script() {
   instance = this;
   GameManagerScript = GamePlayManager::instance;
@@ -84,6 +92,8 @@ engine::Routine cutscene::Script() {
       if (cutscene* c = instance.get()) c->cutscenethingOff();
     };
   }
+  levelNum = GameManagerScript ? GameManagerScript->levelNum : 1;
+  Trace("start");
   Fade();
   co_await engine::Wait(0.4);
 
@@ -127,11 +137,7 @@ void cutscene::SkipBtnFunc() {
 }
 
 void cutscene::Run(CutsceneOp op) {
-  if (engine::Engine* e = engine::Engine::Current())
-    e->trace().Record("cutscene", {{"level", levelNum},
-                                   {"number", cutSceneNum},
-                                   {"step", std::string(CutsceneOpName(op))},
-                                   {"skipped", skipped_}});
+  Trace(std::string(CutsceneOpName(op)).c_str());
   levelscript* level = levelScriptCurrent.get();
   PlayerScript* player = PlayerScript::instance.get();
   switch (op) {

@@ -93,6 +93,7 @@ class cutscene : public engine::Component {
   void SetCheckpoints(int task);
   void SetSkipShown(bool on);
   void End();
+  void Trace(const char* step);
 
   std::span<const CutsceneStep> script_;
   size_t next_ = 0;
