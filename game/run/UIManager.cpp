@@ -7,6 +7,7 @@
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -132,11 +133,13 @@ void UIManager::Start() {
   DataManager* dm = Data();
   freeModeMission_ = dm && dm->FreeModetoMissionGetSet() == 1;
   engine::GameObject* timerWidget = ParentOf(timeText.get());
-  // Without a countdown the timer stays hidden, also when the HUD comes back after a cutscene.
-  auto dropTimer = [&] {
-    if (timerWidget) timerWidget->SetActive(false);
-    if (GameManager) std::erase(GameManager->gameThings, engine::Handle<engine::GameObject>(timerWidget));
+  // A widget the run does without stays hidden, also when the HUD comes back after a cutscene.
+  auto drop = [&](engine::GameObject* widget) {
+    if (!widget) return;
+    widget->SetActive(false);
+    if (GameManager) std::erase(GameManager->gameThings, engine::Handle<engine::GameObject>(widget));
   };
+  auto dropTimer = [&] { drop(timerWidget); };
 
   switch (CurrentMode) {
     case GameMode::Mission:
@@ -156,15 +159,15 @@ void UIManager::Start() {
     case GameMode::Parking:
       SizeTables();
       dropTimer();
-      if (levelNum <= 3)
-        if (engine::GameObject* bar = ParentOf(_FreeModeHealthBar.get())) bar->SetActive(false);
+      if (levelNum <= 3) drop(ParentOf(_FreeModeHealthBar.get()));
       break;
   }
 
   if (dm) dm->GPCoinsGetSet(0);
   // The driving controls the player chose: the settings panel applies them only when it is
   // opened, and the run must not start on another scheme.
-  if (int scheme = dm ? dm->CarControlsGetSet() : 0; scheme >= 0 && scheme <= 2)
+  if (int scheme = dm ? dm->CarControlsGetSet() : engine::PlayerPrefs::GetInt("CarControls", 0);
+      scheme >= 0 && scheme <= 2)
     kit::VehicleController::SetMobileInputType(static_cast<kit::MobileInputType>(scheme));
   if (GameManager) {
     const auto& trucks = GameManager->players_Array;

@@ -64,8 +64,9 @@ engine::Image* Bar(engine::Transform* parent, const std::string& name, const std
             {0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 44}, {0, 0.5f});
   GameObject* back = NoRaycast(ui::MakePanel(widget->transform(), "Back", {0.1f, 0.1f, 0.12f, 0.8f}, {220, 30}, "rounded"));
   ui::Place(back, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 30}, {1, 0.5f});
-  GameObject* fill = NoRaycast(ui::MakePanel(back->transform(), "Fill", color, {220, 30}, "rounded"));
-  ui::Stretch(fill);
+  // The fill sits straight under the widget, which is what the HUD hides to drop the bar.
+  GameObject* fill = NoRaycast(ui::MakePanel(widget->transform(), "Fill", color, {220, 30}, "rounded"));
+  ui::Place(fill, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 30}, {1, 0.5f});
   auto* image = fill->GetComponent<engine::Image>();
   image->type(engine::Image::Type::kFilled);
   image->fillMethod(engine::Image::FillMethod::kHorizontal);
@@ -300,8 +301,14 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
     gm->UiManagerScript = ui;
     gm->controlsBtn = manager->controls.empty() ? nullptr : manager->controls[0];
     // Hidden during cutscenes: the whole HUD but the fader; the first carries the controls' buttons.
-    gm->gameThings = {manager->controls.empty() ? nullptr : manager->controls[0], timer, coins, map,
-                      hud->Find("PauseBtn")->gameObject()};
+    gm->gameThings = {manager->controls.empty() ? nullptr : manager->controls[0],
+                      timer,
+                      coins,
+                      map,
+                      hud->Find("PauseBtn")->gameObject(),
+                      hud->Find("FreeCashBtn")->gameObject(),
+                      hud->Find("TrafficDamage")->gameObject(),
+                      hud->Find("ObstacleDamage")->gameObject()};
   }
 
   MakeSettingsPanel(canvas, true);

@@ -44,7 +44,9 @@ struct GameplayWorld {
   kit::RoadNetwork* roads = nullptr;
   engine::GameObject* levelsRoot = nullptr;
   std::vector<LevelObjects> levels;  // index = level number - 1, switched off
-  std::vector<engine::PrefabFactory> levelFactories;  // a fresh copy of each level object
+  // A fresh copy of each level object ("create a copy of levels[n]"); they lay the gates
+  // across this scene's roads, so call them while the scene is loaded.
+  std::vector<engine::PrefabFactory> levelFactories;
   engine::GameObject* levelParent = nullptr;
   engine::GameObject* playersRoot = nullptr;
   std::vector<TruckObjects> players;  // index = truck number - 1

@@ -44,7 +44,9 @@ TEST(ParkingRun, FirstLevelsHideTheObstacleBar) {
   for (int level : {3, 4}) {
     RunLaunch run({{"Mode", 2}, {"CurrentLevel", level}});
     run.Frames(2);
-    EXPECT_EQ(run.ui()->_FreeModeHealthBar->gameObject()->activeInHierarchy(), level > 3) << level;
+    EXPECT_EQ(GameObject::Find("ObstacleDamage") != nullptr, level > 3) << level;
+    run.gm()->SetGameThings(true);  // the HUD back after the opening
+    EXPECT_EQ(GameObject::Find("ObstacleDamage") != nullptr, level > 3) << level;
     EXPECT_FALSE(run.ui()->timeText->gameObject()->activeInHierarchy());
   }
 }

@@ -6,6 +6,9 @@
 #include "kit/vehicle/FollowCamera.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
+#include "game/run/CarAITrigger.h"
+#include "game/run/OnHit.h"
+#include "game/run/TrunLeftRightScript.h"
 #include "game/run/ArrowManager.h"
 #include "game/run/FadeInFadeOutManager.h"
 #include "game/run/finishpoint.h"
@@ -321,6 +324,59 @@ TEST(RunSetUp, TankersByTheLevelAndTheCameraThatFitsThem) {
     }
   }
   Level() = {};
+}
+
+}  // namespace
+}  // namespace runtest
+
+namespace runtest {
+namespace {
+
+TEST(VehicleEvents, CoinBoxesTurnsScriptedCarsAndScuffedObstacles) {
+  RunLaunch run({{"Mode", 0}, {"CurrentLevel", 2}});
+  run.UntilDriving();
+  auto sounds = [&] {
+    std::vector<std::string> clips;
+    for (auto& r : run.engine().trace().Select("sound"))
+      if (r["op"].asString() == "one-shot") clips.push_back(r["clip"].asString());
+    return clips;
+  };
+
+  GameObject* box = Tagged("CoinsBox");
+  run.player()->TriggerEntered(box);
+  run.Frames(1);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("GPCoins"), 10);
+  EXPECT_EQ(run.ui()->GameplayCoinsText->text(), "10");
+  EXPECT_TRUE(run.ui()->CoinsAnim->activeSelf());
+
+  for (bool left : {true, false}) {
+    GameObject* turn = Tagged("TurnLeftRight");
+    turn->AddComponent<game::TrunLeftRightScript>()->LeftTrueRightFalse = left;
+    run.player()->TriggerEntered(turn);
+    EXPECT_FALSE(turn->activeSelf());
+    EXPECT_EQ(sounds().back(), left ? "TurnLeftSound" : "TurnRightSound");
+  }
+
+  GameObject* car = GameObject::Create("ScriptedCar");
+  auto* tween = car->AddComponent<game::CarTweenScript>();
+  tween->points = {{0, 0, 20}, {10, 0, 20}};
+  tween->duration = 1;
+  GameObject* trigger = Tagged("CarAI");
+  trigger->AddComponent<engine::BoxCollider>()->isTrigger(true);
+  trigger->AddComponent<game::CarAITrigger>()->CarTweenScript = tween;
+  run.player()->TriggerEntered(trigger);
+  EXPECT_FALSE(trigger->GetComponent<engine::BoxCollider>()->enabled());
+  run.Seconds(1.2);
+  EXPECT_NEAR(car->transform()->position().x, 10, 0.1);
+
+  GameObject* hurdle = Tagged("Hurdle");
+  auto* look = hurdle->AddComponent<engine::Visual>();
+  hurdle->AddComponent<game::OnHit>();
+  run.player()->Collided(hurdle);
+  EXPECT_EQ(look->color, hurdle->GetComponent<game::OnHit>()->AfterHitMaterial);
+  EXPECT_TRUE(run.ui()->HitScreenEffect->activeSelf());
+  run.Seconds(1);
+  EXPECT_FALSE(run.ui()->HitScreenEffect->activeSelf()) << "the flash is brief";
 }
 
 }  // namespace
