@@ -266,11 +266,6 @@ void BindMissionCutscenes(world::GameplayWorld& w) {
   gm->Discription = panel;
   gm->DiscriptionText = label;
 
-  // The rest of the HUD also goes while a cutscene plays.
-  if (Transform* hud = canvas->Find("HUD"))
-    for (const char* name : {"TrafficDamage", "ObstacleDamage", "FreeCashBtn"})
-      if (Transform* t = hud->Find(name)) gm->gameThings.push_back(t->gameObject());
-
   // Skip, top right, while a cutscene plays.
   GameObject* skip = ui::MakeButton(canvas, "SkipBtn", "SKIP >>", {0.1f, 0.1f, 0.12f, 0.8f}, {260, 100}, 44);
   ui::Place(skip, {1, 1}, {1, 1}, {-170, -90}, {260, 100});
