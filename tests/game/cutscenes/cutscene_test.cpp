@@ -1,6 +1,9 @@
 // The Mission cutscenes against their table: when each opening hands over, when a closing
 // completes, the fader's timing, the refuelling bar, the typing description, the level-4
 // detach and level 13's three tasks, and what the Skip button leaves behind.
+//
+// They play the game's own "Game Play" scene, so they live in a binary of their own: the
+// run's tests register a small fixture world under that name.
 #include <gtest/gtest.h>
 
 #include <cmath>
