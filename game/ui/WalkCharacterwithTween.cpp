@@ -31,6 +31,7 @@ void WalkCharacterwithTween::MovePath() {
 
 void WalkCharacterwithTween::NowIdle() {
   if (isHuman && anim) anim->SetTrigger("Idle");
+  if (doSomeAfterComplete && AfterComplete) AfterComplete();
   if (isLoop) GetPath();
 }
 

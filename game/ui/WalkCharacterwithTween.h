@@ -4,6 +4,7 @@
 // loops.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/animation/animator.h"
@@ -26,6 +27,8 @@ class WalkCharacterwithTween : public engine::Component {
   float AnimationTime = 5;
   engine::PathType pathMode = engine::PathType::kCatmullRom;
   engine::Ease ease = engine::Ease::kInSine;
+  // With doSomeAfterComplete, run at the end of each walk (a truck's wheels stop turning).
+  std::function<void()> AfterComplete;
 
   void GetPath();
   void MovePath();

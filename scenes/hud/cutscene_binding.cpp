@@ -49,6 +49,15 @@ GameObject* ViewPoint(const std::string& name, Transform* parent, Vector3 at, Ve
   return p;
 }
 
+// A model whose wheels turn while it rolls.
+GameObject* SpinningWheels(GameObject* model) {
+  auto* tyres = model->AddComponent<game::truckTyreRotationOff>();
+  if (Transform* wheels = model->transform()->Find("Wheels"))
+    for (Transform* w : wheels->children())
+      tyres->objectrotationScript.push_back(w->gameObject()->AddComponent<game::WheelSpin>());
+  return model;
+}
+
 // The chosen truck (and its tanker, unless the shot shows the truck alone) standing at `pose`.
 GameObject* StandInTruck(Transform* parent, const Pose& pose, bool withTanker, const std::string& name) {
   GameObject* host = GameObject::Create(name, parent);
@@ -56,24 +65,47 @@ GameObject* StandInTruck(Transform* parent, const Pose& pose, bool withTanker, c
   host->transform()->localEulerAngles({0, pose.yaw, 0});
   GameObject::Create("Placeholder", host->transform());
   auto* truck = host->AddComponent<game::TruckOnCutScene>();
-  for (int i = 0; i < kTruckModels; ++i)
-    truck->Trucks.push_back([i]() -> GameObject* {
-      GameObject* model = world::BuildTruckModel(i);
-      auto* tyres = model->AddComponent<game::truckTyreRotationOff>();
-      if (Transform* wheels = model->transform()->Find("Wheels"))
-        for (Transform* w : wheels->children()) tyres->objectrotationScript.push_back(w->gameObject()->AddComponent<game::WheelSpin>());
-      return model;
-    });
+  for (int i = 0; i < kTruckModels; ++i) truck->Trucks.push_back([i] { return SpinningWheels(world::BuildTruckModel(i)); });
   truck->OnStartTyreRotationOff = true;
   if (withTanker) {
     GameObject* hitch = GameObject::Create("Tanker", host->transform());
     hitch->transform()->localPosition({0, 0, -9});
     GameObject::Create("Placeholder", hitch->transform());
     auto* tanker = hitch->AddComponent<game::TankerOnCutScene>();
-    for (int k = 0; k < kTankerModels; ++k) tanker->Tankers.push_back([k] { return world::BuildTankerModel(k); });
+    for (int k = 0; k < kTankerModels; ++k)
+      tanker->Tankers.push_back([k] { return SpinningWheels(world::BuildTankerModel(k)); });
     tanker->OnStartTyreRotationOff = true;
   }
   return host;
+}
+
+// The stand-in rolls the last metres to where it stops, wheels turning, and stands.
+void RollIn(GameObject* truck, const Pose& at) {
+  Vector3 f = Forward(at.yaw);
+  Transform* t = truck->transform();
+  t->position(at.position - f * 24);
+  auto* roll = truck->AddComponent<game::WalkCharacterwithTween>();
+  roll->isHuman = false;
+  roll->AnimationTime = 3.5f;
+  roll->pathMode = engine::PathType::kLinear;
+  roll->ease = engine::Ease::kOutSine;
+  GameObject* points = GameObject::Create("RollInPath", t->parent());
+  for (float back : {12.0f, 0.0f}) {
+    GameObject* p = GameObject::Create("Point", points->transform());
+    p->transform()->position(at.position - f * back);
+    roll->PathPoints.push_back(p);
+  }
+  if (auto* stand = truck->GetComponent<game::TruckOnCutScene>()) stand->OnStartTyreRotationOff = false;
+  if (Transform* hitch = t->Find("Tanker"))
+    if (auto* tanker = hitch->gameObject()->GetComponent<game::TankerOnCutScene>()) tanker->OnStartTyreRotationOff = false;
+  roll->doSomeAfterComplete = true;
+  engine::Handle<GameObject> self = truck;
+  roll->AfterComplete = [self] {
+    if (!self) return;
+    if (auto* stand = self->GetComponent<game::TruckOnCutScene>()) stand->TyreOff();
+    if (Transform* hitch = self->transform()->Find("Tanker"))
+      if (auto* tanker = hitch->gameObject()->GetComponent<game::TankerOnCutScene>()) tanker->TyreOff();
+  };
 }
 
 // A driver in overalls: a body and a head, walking `path` when asked.
@@ -211,6 +243,7 @@ void BindLevel(const world::LevelObjects& lo, const game::content::LevelCutscene
     Pose at{shot.center, shot.yaw};
     GameObject* truck = StandInTruck(host->transform(), at, !alone, "CutsceneTruck");
     cs->PetrolStation = truck;
+    if (c.role == "final" || (c.role == "another" && data.isAnotherCutScene)) RollIn(truck, at);
 
     // Two drivers by the cab: the one in orange hands over to the one in blue.
     Vector3 f = Forward(shot.yaw), right{f.z, 0, -f.x};
