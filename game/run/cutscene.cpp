@@ -98,7 +98,10 @@ engine::Routine cutscene::Script() {
   co_await engine::Wait(0.4);
 
   levelNum = GameManagerScript ? GameManagerScript->levelNum : 1;
-  if (UiManagerScript) UiManagerScript->isPause = true;
+  if (UiManagerScript) {
+    UiManagerScript->isPause = true;
+    SetActive(UiManagerScript->damagePanel, false);  // a notice of the drive, not of the cutscene
+  }
   if (GameManagerScript) {
     SetActive(GameManagerScript->playerPrefab, false);
     SetActive(GameManagerScript->Arrow, false);

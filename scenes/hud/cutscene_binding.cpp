@@ -156,7 +156,8 @@ struct Shot {
 
 // The opening flies from behind the truck up over the road to the destination; the others
 // circle where the truck stands and look on to where it goes next.
-void CameraPaths(game::cutscene& cs, Transform* host, const Shot& shot, float legSeconds) {
+// A cutscene that stops at the pump comes back down to the truck for the refuelling.
+void CameraPaths(game::cutscene& cs, Transform* host, const Shot& shot, float legSeconds, bool endAtTruck) {
   Vector3 f = Forward(shot.yaw), right{f.z, 0, -f.x}, up{0, 1, 0};
   Vector3 c = shot.center, d = shot.target;
   Vector3 mid = (c + d) * 0.5f;
@@ -174,7 +175,11 @@ void CameraPaths(game::cutscene& cs, Transform* host, const Shot& shot, float le
   GameObject* path = GameObject::Create("CameraPath", host);
   ViewPoint("Point0", path->transform(), c + right * 30 + up * 35, mid);
   ViewPoint("Point1", path->transform(), mid + right * 40 + up * 90, d);
-  ViewPoint("Point2", path->transform(), d + back * 45 + up * 28, d);
+  if (endAtTruck) {
+    ViewPoint("Point2", path->transform(), c + right * 14 + f * 10 + up * 7, c);
+  } else {
+    ViewPoint("Point2", path->transform(), d + back * 45 + up * 28, d);
+  }
   auto* lerp = camObject->AddComponent<game::CamLerpWithTween>();
   lerp->Parent = path;
   lerp->Duration = legSeconds;
@@ -235,7 +240,8 @@ void BindLevel(const world::LevelObjects& lo, const game::content::LevelCutscene
     cs->SkipButton = skip;
     Shot shot = ShotFor(r, c.role, data.isAnotherCutScene);
     std::span<const game::CutsceneStep> script = game::FindCutsceneScript(r.number, c.number);
-    CameraPaths(*cs, host->transform(), shot, LegSeconds(script));
+    CameraPaths(*cs, host->transform(), shot, LegSeconds(script),
+                game::SecondsUntil(script, game::CutsceneOp::kStop) >= 0);
 
     // The truck as the cutscene shows it: with its tanker unless it drives alone here.
     bool alone = r.isJustTruck || (c.role == "final" && !r.tasks.empty() && r.tasks.back().isJustTruck) ||
@@ -314,12 +320,24 @@ void BindMissionCutscenes(world::GameplayWorld& w) {
   auto* fx = fxObject->AddComponent<game::EffectsManager>();
   GameObject* spray = GameObject::Create("FuelSpray", fxObject->transform());
   auto* sprayFx = spray->AddComponent<engine::ParticleSystem>();
-  sprayFx->settings = engine::ParticlePresets::Splash();
-  sprayFx->settings.loop = true;
-  sprayFx->settings.duration = 2.8f;
-  sprayFx->settings.startColor = {1, 0.78f, 0.2f, 1};
-  sprayFx->settings.endColor = {1, 0.55f, 0.1f, 0.2f};
-  sprayFx->settings.playOnAwake = false;
+  // A steady golden spray while the bar fills (2.8 s), falling back as it goes.
+  engine::ParticleSystem::Settings& spraySettings = sprayFx->settings;
+  spraySettings.duration = 2.8f;
+  spraySettings.loop = false;
+  spraySettings.playOnAwake = false;
+  spraySettings.rateOverTime = 90;
+  spraySettings.bursts.clear();
+  spraySettings.lifetimeMin = 0.5f;
+  spraySettings.lifetimeMax = 0.9f;
+  spraySettings.speedMin = 4;
+  spraySettings.speedMax = 7;
+  spraySettings.sizeMin = 0.15f;
+  spraySettings.sizeMax = 0.3f;
+  spraySettings.gravityModifier = 1;
+  spraySettings.angle = 20;
+  spraySettings.startColor = {1, 0.8f, 0.15f, 1};
+  spraySettings.endColor = {1, 0.5f, 0.05f, 0.3f};
+  spraySettings.look = engine::ParticleSystem::Look::kDisc;
   fx->effects = {sprayFx};
   fx->effectClips = {""};
 
