@@ -8,6 +8,7 @@
 
 #include "engine/settings.h"
 #include "game/content/Cutscenes.h"
+#include "game/content/Levels.h"
 #include "game/run/cutscene_script.h"
 #include "support/temp_dir.h"
 
@@ -73,6 +74,17 @@ TEST(CutscenesContent, AFileWithAMissingClosingOrAStrayRoleSaysWhere) {
   EXPECT_NE(text.find("levels: has 1 levels"), std::string::npos) << text;
   EXPECT_NE(text.find("levels[0].cutscenes[1].role: unknown role \"ending\""), std::string::npos) << text;
   EXPECT_NE(text.find("levels[0]: has no \"final\""), std::string::npos) << text;
+}
+
+TEST(CutscenesContent, TheContentCheckReadsTheCutscenes) {
+  testsupport::TempDir dir("cutscenes-check");
+  std::filesystem::copy(engine::ContentDir(), dir.str(), std::filesystem::copy_options::recursive);
+  Problems clean;
+  EXPECT_TRUE(CheckContent(dir.str(), clean)) << clean.Text();
+  std::ofstream(std::filesystem::path(dir.str()) / kCutscenesFile, std::ios::trunc) << R"({"levels": [], "extra": 1})";
+  Problems problems;
+  EXPECT_FALSE(CheckContent(dir.str(), problems));
+  EXPECT_NE(problems.Text().find("cutscenes.json"), std::string::npos) << problems.Text();
 }
 
 }  // namespace
