@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "game/content/Cutscenes.h"
 #include "game/content/Vehicles.h"
 #include "kit/navigation/RoadGraph.h"
 #include "kit/vehicle/Autopilot.h"
@@ -232,6 +233,8 @@ bool CheckContent(const std::string& dir, Problems& problems) {
   LoadWorld(dir, kParkingWorldFile, parking, problems);
   LevelSet levels;
   LoadLevels(dir, gameplay, parking, levels, problems);
+  CutscenesFile cutscenes;  // the Mission levels' cutscenes and their descriptions
+  LoadCutscenes(dir, cutscenes, problems);
   return problems.size() == before;
 }
 
