@@ -130,8 +130,10 @@ std::string Seconds(double s) {
 }  // namespace
 
 void AdOverlay::EnsureObjects() {
-  if (bannerCanvas_ && fullCanvas_) return;
-  bannerCanvas_ = Canvas("AdmobBanners", kBannerSortingOrder);
+  // Each canvas is made once and on its own: remaking both because one was lost would leave
+  // a second full-screen cover that nothing hides.
+  if (!bannerCanvas_) bannerCanvas_ = Canvas("AdmobBanners", kBannerSortingOrder);
+  if (fullCanvas_) return;
   GameObject* full = Canvas("AdmobFullScreen", kFullScreenSortingOrder);
   fullCanvas_ = full;
 
@@ -258,6 +260,9 @@ void AdOverlay::SyncInspector() {
 void AdOverlay::Tick() {
   if (bannerCanvas_) SyncBanners();
   const ShowingFullScreen* f = AdmobSimulator::fullScreen();
+  // The SDK's state is the truth every frame: a close that came by a path that did not sync
+  // (a scene loading under the ad) must not leave the cover up for good.
+  if (!f && ad_ && ad_->activeSelf()) ad_->SetActive(false);
   if (!f || !ad_ || !ad_->activeSelf()) {
     if (inspector_ && inspector_->activeSelf()) SyncInspector();
     return;

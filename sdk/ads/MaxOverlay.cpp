@@ -155,6 +155,11 @@ void MaxOverlay::Sync() {
 void MaxOverlay::Tick() {
   if (!ad_ || !ad_->activeSelf()) return;
   std::string format = MaxSimulator::fullScreenFormat();
+  // As the AdMob overlay: the SDK's state decides, whatever path closed the ad.
+  if (format.empty()) {
+    ad_->SetActive(false);
+    return;
+  }
   double left = MaxSimulator::fullScreenRemaining();
   std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
   if (format == "REWARDED") SetText(countdown_, left > 0 ? "Reward in " + seconds + " s" : "Reward earned");
