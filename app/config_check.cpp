@@ -27,20 +27,26 @@ constexpr const char* kUsage =
     "usage: fuelrun config check FILE|URL   lint a remote ad configuration document\n"
     "  exit 0 clean, 1 problems found, 2 the document could not be read\n";
 
-constexpr std::string_view kPositions[] = {"TopLeft",    "TopCenter",  "TopRight",     "Center",     "CenterLeft",
-                                           "CenterRight", "BottomLeft", "BottomCenter", "BottomRight"};
+constexpr std::string_view kPositions[] = {"TopLeft",    "TopCenter",    "TopRight",
+                                           "Center",     "CenterLeft",   "CenterRight",
+                                           "BottomLeft", "BottomCenter", "BottomRight"};
 constexpr std::string_view kSizes[] = {"Banner", "Adaptive", "Smart", "Collapsible"};
-constexpr std::string_view kPlacementFamilies[] = {"AppOpen", "Banner", "SquareBanner", "Interstitial", "Rewarded"};
+constexpr std::string_view kPlacementFamilies[] = {"AppOpen", "Banner", "SquareBanner", "Interstitial",
+                                                   "Rewarded"};
 
 bool OneOf(std::string_view v, std::span<const std::string_view> set) {
   return std::find(set.begin(), set.end(), v) != set.end();
 }
 
-std::string Quote(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quote(std::string_view s) {
+  return "\"" + std::string(s) + "\"";
+}
 
 struct Linter {
   ConfigLint out;
-  void Problem(const std::string& path, const std::string& message) { out.problems.push_back(path + ": " + message); }
+  void Problem(const std::string& path, const std::string& message) {
+    out.problems.push_back(path + ": " + message);
+  }
 
   // The network a placement's AdType selects, as the dispatcher reads it: app-open
   // placements take AdMob unless told "MAX"; every other family takes MAX unless told "Admob".
@@ -55,8 +61,8 @@ struct Linter {
     if (t == "Admob" || t == "MAX") return;
     if (t == "AdmobInter" && path == "AppOpen.OnPause_AppOpen.AdType") return;
     bool admob = SelectsAdmob(family, t);
-    Problem(path, "unknown " + std::string(key) + " " + Quote(t) + " (\"Admob\" or \"MAX\"): the hub would call " +
-                      (admob ? "AdMob" : "MAX"));
+    Problem(path, "unknown " + std::string(key) + " " + Quote(t) +
+                      " (\"Admob\" or \"MAX\"): the hub would call " + (admob ? "AdMob" : "MAX"));
   }
 
   void CheckPosition(const std::string& path, const Value& v, std::string_view network, bool square) {
@@ -82,7 +88,8 @@ struct Linter {
 
   void CheckNotNegative(const std::string& path, const Value& v, const char* what) {
     if (v.isNumber() && v.asDouble() < 0)
-      Problem(path, std::string("negative ") + what + " " + engine::FloatToText(static_cast<float>(v.asDouble())));
+      Problem(path,
+              std::string("negative ") + what + " " + engine::FloatToText(static_cast<float>(v.asDouble())));
   }
 
   // One record object of the document (a placement, or a single record): the leaf rules.
@@ -97,7 +104,8 @@ struct Linter {
       } else if (key == "BannerPosition" || key == "SqaureBannerPosition" || key == "SquareBannerPosition") {
         std::string net = network;
         if (path == "AdBreak_Interstitial") {
-          const Value* t = record.Find(key == "BannerPosition" ? "AdBreakBannerType" : "AdBreakSqaureBannerType");
+          const Value* t =
+              record.Find(key == "BannerPosition" ? "AdBreakBannerType" : "AdBreakSqaureBannerType");
           net = t && t->isString() && t->asString() == "Admob" ? "Admob" : "MAX";
         }
         CheckPosition(at, v, net, key != "BannerPosition");
@@ -140,10 +148,11 @@ struct Linter {
         if (!given->Find(name)) missing.push_back(name);
       if (missing.empty()) continue;
       std::string list;
-      for (const std::string& m : missing) list += (list.empty() ? "" : ", ") + m;
+      for (const std::string& m : missing)
+        list += (list.empty() ? "" : ", ") + m;
       Problem(std::string(family), std::to_string(all.size() - missing.size()) + " of the record's " +
-                                       std::to_string(all.size()) + " placements; missing (they keep the hub's values): " +
-                                       list);
+                                       std::to_string(all.size()) +
+                                       " placements; missing (they keep the hub's values): " + list);
     }
   }
 
@@ -151,13 +160,14 @@ struct Linter {
     auto onOff = [](bool b) { return b ? "on" : "off"; };
     const auto& sw = r.Main_Control_Switch;
     std::ostringstream s;
-    s << "master switches: app-open " << onOff(sw.All_AppOpen_Status) << ", banner " << onOff(sw.All_Banner_Status)
-      << ", square banner " << onOff(sw.All_SquareBanner_Status) << ", interstitial "
-      << onOff(sw.All_Intersitial_Status) << ", rewarded " << onOff(sw.All_Rewarded_Status);
+    s << "master switches: app-open " << onOff(sw.All_AppOpen_Status) << ", banner "
+      << onOff(sw.All_Banner_Status) << ", square banner " << onOff(sw.All_SquareBanner_Status)
+      << ", interstitial " << onOff(sw.All_Intersitial_Status) << ", rewarded "
+      << onOff(sw.All_Rewarded_Status);
     out.summary.push_back(s.str());
     const auto& fo = r.FailOver_Controls;
-    out.summary.push_back(std::string("fail-over: banner ") + onOff(fo.Show_Banner_FailOver_Ads) + ", interstitial " +
-                          onOff(fo.Show_Intersitial_FailOver_Ads) + ", rewarded " +
+    out.summary.push_back(std::string("fail-over: banner ") + onOff(fo.Show_Banner_FailOver_Ads) +
+                          ", interstitial " + onOff(fo.Show_Intersitial_FailOver_Ads) + ", rewarded " +
                           onOff(fo.Show_Rewarded_FailOver_Ads));
     auto seconds = [](float v) { return engine::FloatToText(v) + " s"; };
     const auto& d = r.DelayAds_Work;
@@ -174,7 +184,8 @@ struct Linter {
     const auto& o = r.Other_Varibles;
     out.summary.push_back("RAM gate: " + engine::FloatToText(o.Min_Total_RAM) + " MB total, " +
                           engine::FloatToText(o.Available_RAM_Threshold) + " MB free; internet check " +
-                          onOff(o.Check_Device_Internet) + "; Firebase timer test " + onOff(o.FireBase_AB_Test));
+                          onOff(o.Check_Device_Internet) + "; Firebase timer test " +
+                          onOff(o.FireBase_AB_Test));
     Value record = engine::json::ToValue(r);
     for (std::string_view family : kPlacementFamilies) {
       int admob = 0, max = 0, off = 0;
@@ -213,13 +224,17 @@ ConfigLint LintRemoteConfig(std::string_view text, std::string_view baseline) {
   if (!member) {
     lint.Problem("RemoteJsonValues", "not found: the hub would keep its offline configuration");
     if (parsed.value.Find("Main_Control_Switch") || parsed.value.Find("AdIds")) {
-      lint.Problem("document", "looks like the ad record itself; it should sit under \"RemoteJsonValues\" (checked as such below)");
+      lint.Problem("document",
+                   "looks like the ad record itself; it should sit under \"RemoteJsonValues\" (checked as "
+                   "such below)");
       record = parsed.value;
     }
   } else if (member->isString()) {
     engine::json::ParseResult inner = engine::json::Parse(member->asString());
-    if (!inner.ok) lint.Problem("RemoteJsonValues", "holds text that is not JSON: " + inner.error);
-    else record = inner.value;
+    if (!inner.ok)
+      lint.Problem("RemoteJsonValues", "holds text that is not JSON: " + inner.error);
+    else
+      record = inner.value;
   } else {
     record = *member;
   }
@@ -248,13 +263,15 @@ namespace {
 bool Fetch(const std::string& url, std::string& body, std::string& error) {
   engine::Engine eng;
   std::shared_ptr<engine::HttpRequest> request = engine::Http::Get(url);
-  for (int frame = 0; frame < 60 * 120 && !request->isDone(); ++frame) eng.Frame(1.0 / 60);
+  for (int frame = 0; frame < 60 * 120 && !request->isDone(); ++frame)
+    eng.Frame(1.0 / 60);
   if (!request->isDone()) {
     error = "no answer from " + url;
     return false;
   }
   if (request->result() != engine::HttpResult::kSuccess) {
-    error = url + ": " + (request->error().empty() ? engine::HttpResultName(request->result()) : request->error());
+    error = url + ": " +
+            (request->error().empty() ? engine::HttpResultName(request->result()) : request->error());
     return false;
   }
   body = request->text();
@@ -284,10 +301,12 @@ int ConfigCommand(const std::vector<std::string>& args) {
   std::string baseline;
   engine::ReadFile(engine::ContentPath("ads_offline.json"), baseline);
   ConfigLint lint = LintRemoteConfig(text, baseline);
-  for (const std::string& p : lint.problems) std::cout << source << ": " << p << "\n";
+  for (const std::string& p : lint.problems)
+    std::cout << source << ": " << p << "\n";
   if (lint.exitCode == 2) return 2;
   std::cout << (lint.problems.empty() ? "clean" : std::to_string(lint.problems.size()) + " problems") << "\n";
-  for (const std::string& s : lint.summary) std::cout << "  " << s << "\n";
+  for (const std::string& s : lint.summary)
+    std::cout << "  " << s << "\n";
   return lint.exitCode;
 }
 

@@ -23,8 +23,8 @@ int ContentCommand(const std::vector<std::string>& args) {
     return 0;
   }
   std::cout << problems.Text();
-  std::cout << "content check: " << dir << ": " << problems.size() << " problem" << (problems.size() == 1 ? "" : "s")
-            << "\n";
+  std::cout << "content check: " << dir << ": " << problems.size() << " problem"
+            << (problems.size() == 1 ? "" : "s") << "\n";
   return 1;
 }
 

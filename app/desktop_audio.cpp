@@ -89,7 +89,8 @@ void SilenceAlsa() {
     if (!lib) return false;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(DropAlsaMessage);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
+      set(DropAlsaMessage);
     return true;  // the library stays loaded, so the handler stays in place
   }();
   (void)done;

@@ -39,7 +39,9 @@ float Box(float x, float y, float cx, float cy, float hw, float hh, float radius
   float outside = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f));
   return outside + std::min(std::max(qx, qy), 0.0f) - radius;
 }
-float Circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
+float Circle(float x, float y, float cx, float cy, float r) {
+  return std::hypot(x - cx, y - cy) - r;
+}
 // A drop of radius r around (cx, cy) with its tip up: the circle and a square turned by 45
 // degrees whose sides touch it.
 float Drop(float x, float y, float cx, float cy, float r) {

@@ -24,9 +24,9 @@
 #include "app/subcommands.h"
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/trace.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/trace.h"
 #include "sdk/ads/SimulatedPlayer.h"
 
 namespace app {
@@ -218,7 +218,8 @@ class DesktopHost final : public FrameHost {
     // The first frame of each scene that reaches the screen, for start-up timing.
     if (engine::Engine* e = engine::Engine::Current(); e && e->activeScene()->name() != presentedScene_) {
       presentedScene_ = e->activeScene()->name();
-      double mono = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      double mono =
+          std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
       e->trace().Record("present", {{"scene", presentedScene_}, {"mono", mono}});
     }
   }

@@ -1,7 +1,7 @@
 // Draws a frame of the game into an SDL renderer: the sky, the world through the main
 // camera, then every canvas of the UI (texts with SDL_ttf). The setting "RenderCulling"
-// (default true) false draws everything, for measuring what skipping unseen things saves. Drawing reads the scene and
-// changes nothing, so a frame can be drawn again for a screenshot.
+// (default true) false draws everything, for measuring what skipping unseen things saves. Drawing reads the
+// scene and changes nothing, so a frame can be drawn again for a screenshot.
 #pragma once
 
 #include <cstdint>

@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
       return app::Subcommands::Find("desktop")(args);
     }
     // No window to open: play the demo headless and tell what happens.
-    if (!app::HasDisplay()) std::cout << "fuelrun: no display, playing the headless autoplay\n";
-    else std::cout << "fuelrun: this build has no desktop front end, playing the headless autoplay\n";
+    if (!app::HasDisplay())
+      std::cout << "fuelrun: no display, playing the headless autoplay\n";
+    else
+      std::cout << "fuelrun: this build has no desktop front end, playing the headless autoplay\n";
     if (windowOnly) std::cout << "fuelrun: no window, so --screenshot-at and --frame-stats do nothing\n";
     opt.autoplay = true;
     if (opt.seconds < 0 && opt.frames < 0) opt.seconds = 120;

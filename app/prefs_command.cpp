@@ -54,10 +54,14 @@ engine::json::Value ToJson(const engine::PrefStore& store) {
   for (const std::string& key : store.SortedKeys()) {
     const engine::PrefValue& v = *store.Find(key);
     engine::json::Value value;
-    if (const int* i = std::get_if<int>(&v)) value = *i;
-    else if (const float* f = std::get_if<float>(&v)) value = *f;
-    else value = std::get<std::string>(v);
-    doc.emplace_back(key, engine::json::Object{{"type", engine::PrefTypeName(engine::TypeOf(v))}, {"value", value}});
+    if (const int* i = std::get_if<int>(&v))
+      value = *i;
+    else if (const float* f = std::get_if<float>(&v))
+      value = *f;
+    else
+      value = std::get<std::string>(v);
+    doc.emplace_back(
+        key, engine::json::Object{{"type", engine::PrefTypeName(engine::TypeOf(v))}, {"value", value}});
   }
   return doc;
 }
@@ -97,7 +101,8 @@ int PrefsCommand(const std::vector<std::string>& args) {
   if (args.size() - i != 4) return Usage("set takes KEY TYPE VALUE");
   const std::string& key = args[i + 1];
   engine::PrefType type;
-  if (!engine::ParsePrefType(args[i + 2], type)) return Usage("the type is int, float or string, not " + args[i + 2]);
+  if (!engine::ParsePrefType(args[i + 2], type))
+    return Usage("the type is int, float or string, not " + args[i + 2]);
   engine::PrefValue value;
   if (!ParseValue(type, args[i + 3], value))
     return Usage("\"" + args[i + 3] + "\" is not a value of type " + args[i + 2]);

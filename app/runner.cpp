@@ -39,7 +39,8 @@ std::string ProgressLine(const engine::json::Value& r) {
   const std::string& kind = r["kind"].asString();
   std::string line = stamp;
   if (kind == "scene") {
-    line += "scene \"" + r["name"].asString() + "\" " + r["event"].asString() + " (" + r["how"].asString() + ")";
+    line +=
+        "scene \"" + r["name"].asString() + "\" " + r["event"].asString() + " (" + r["how"].asString() + ")";
     // The balance as the game stores it: the front end knows the key, not the game's classes.
     if (r["event"].asString() != "load" || r["how"].asString() == "direct")
       line += ", coins " + std::to_string(engine::PlayerPrefs::GetInt("TotalEarning", 0));
@@ -60,18 +61,20 @@ std::string ProgressLine(const engine::json::Value& r) {
 }
 
 // Lives here rather than with the window so a headless run says why it has no picture.
-const engine::ScriptCommandRegistration kScreenshot(
-    "screenshot", [](engine::ScriptContext& ctx, const std::vector<std::string>& a) {
-      if (a.size() != 1) return std::string("usage: screenshot FILE.png");
-      auto* runner = dynamic_cast<Runner*>(&ctx);
-      if (!runner) return std::string("screenshot needs the runner");
-      return runner->Screenshot(a[0]);
-    });
+const engine::ScriptCommandRegistration kScreenshot("screenshot", [](engine::ScriptContext& ctx,
+                                                                     const std::vector<std::string>& a) {
+  if (a.size() != 1) return std::string("usage: screenshot FILE.png");
+  auto* runner = dynamic_cast<Runner*>(&ctx);
+  if (!runner) return std::string("screenshot needs the runner");
+  return runner->Screenshot(a[0]);
+});
 }  // namespace
 
 Runner::Runner(RunnerOptions options, FrameHost* host) : options_(std::move(options)), host_(host) {}
 
-Runner::~Runner() { Finish(); }
+Runner::~Runner() {
+  Finish();
+}
 
 std::string Runner::DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/fuelrun";
@@ -79,7 +82,9 @@ std::string Runner::DefaultDataDir() {
   return ".fuelrun-data";
 }
 
-engine::Trace& Runner::trace() { return engine_->trace(); }
+engine::Trace& Runner::trace() {
+  return engine_->trace();
+}
 
 void Runner::Start() {
   if (started_) return;
@@ -160,12 +165,14 @@ void Runner::Advance(double seconds) {
     return;
   }
   double target = engine_->clock().unscaledTime + seconds;
-  while (!stopped_ && !LimitReached() && engine_->clock().unscaledTime + 1e-9 < target) Step();
+  while (!stopped_ && !LimitReached() && engine_->clock().unscaledTime + 1e-9 < target)
+    Step();
 }
 
 void Runner::AdvanceFrames(long frames) {
   Start();
-  for (long i = 0; i < frames && !stopped_ && !LimitReached(); ++i) Step();
+  for (long i = 0; i < frames && !stopped_ && !LimitReached(); ++i)
+    Step();
 }
 
 bool Runner::Exec(std::string_view line) {
@@ -190,8 +197,9 @@ bool Runner::Exec(std::string_view line) {
     }
   }
   if (cmd == "expect") {
-    engine_->trace().Record("expect", {{"line", line_}, {"text", std::string(line)}, {"ok", failure.empty()},
-                                       {"message", failure}});
+    engine_->trace().Record(
+        "expect",
+        {{"line", line_}, {"text", std::string(line)}, {"ok", failure.empty()}, {"message", failure}});
   }
   if (!failure.empty()) {
     error_ = "script line " + std::to_string(line_) + ": " + engine::Excerpt(line, 120) + ": " + failure;
@@ -205,14 +213,16 @@ bool Runner::Exec(std::string_view line) {
 int Runner::RunScriptStream(std::istream& in) {
   engine::ScriptLineReader reader(in);
   std::string line;
-  while (!stopped_ && !LimitReached() && reader.Next(line)) Exec(line);
+  while (!stopped_ && !LimitReached() && reader.Next(line))
+    Exec(line);
   if (!stopped_ && !LimitReached()) stopReason_ = "end of script";
   return exitCode_;
 }
 
 void Runner::RunUntilLimit() {
   // Without a limit a run goes on until the game quits.
-  while (!stopped_ && !LimitReached()) Step();
+  while (!stopped_ && !LimitReached())
+    Step();
 }
 
 int Runner::Run() {
@@ -248,10 +258,14 @@ void Runner::Finish() {
   if (!started_ || finished_ || !engine_) return;
   finished_ = true;
   wallSeconds_ = WallSeconds() - wallStart_;
-  if (exitCode_ != 0) stopReason_ = "a script line failed";
-  else if (engine::Application::quitRequested()) stopReason_ = "quit";
-  else if (options_.frames >= 0 && framesRun_ >= options_.frames) stopReason_ = "frame limit";
-  else if (options_.seconds >= 0 && secondsRun_ + 1e-9 >= options_.seconds) stopReason_ = "seconds limit";
+  if (exitCode_ != 0)
+    stopReason_ = "a script line failed";
+  else if (engine::Application::quitRequested())
+    stopReason_ = "quit";
+  else if (options_.frames >= 0 && framesRun_ >= options_.frames)
+    stopReason_ = "frame limit";
+  else if (options_.seconds >= 0 && secondsRun_ + 1e-9 >= options_.seconds)
+    stopReason_ = "seconds limit";
   engine_->SendQuit();
   if (progressListener_) engine_->trace().RemoveListener(progressListener_);
   engine_->trace().Flush();
@@ -266,7 +280,9 @@ std::string Runner::EndingLine() const {
 
 // ---- the command line ----------------------------------------------------------------
 
-void PrintVersion(std::ostream& out) { out << "fuelrun " << FUELRUN_VERSION << "\n"; }
+void PrintVersion(std::ostream& out) {
+  out << "fuelrun " << FUELRUN_VERSION << "\n";
+}
 
 bool HasDisplay() {
   const char* d = std::getenv("DISPLAY");
@@ -283,7 +299,8 @@ bool CheckContent(std::ostream& err) {
 
 void PrintUsage(std::ostream& out) {
   std::string subcommands;
-  for (const std::string& name : Subcommands::Names()) subcommands += (subcommands.empty() ? "" : ", ") + name;
+  for (const std::string& name : Subcommands::Names())
+    subcommands += (subcommands.empty() ? "" : ", ") + name;
   out << "usage: fuelrun [--headless] [options]\n"
          "       fuelrun SUBCOMMAND ... ("
       << subcommands
@@ -357,38 +374,59 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     const std::string* v = nullptr;
     double d = 0;
     unsigned long long n = 0;
-    if (a == "--headless") out.headless = true;
-    else if (a == "--autoplay") opt.autoplay = true;
-    else if (a == "--realtime") opt.realtime = true;
-    else if (a == "--offline") opt.offline = true;
-    else if (a == "--frame-stats") out.frameStats = true;
-    else if (a == "--verbose" || a == "-v") opt.verbose = true;
-    else if (a == "--help" || a == "-h") out.help = true;
-    else if (a == "--version") out.version = true;
-    else if (a == "--data-dir") { if (!value(v)) return false; opt.dataDir = *v; }
-    else if (a == "--script") { if (!value(v)) return false; opt.scriptPath = *v; }
-    else if (a == "--trace") { if (!value(v)) return false; opt.tracePath = *v; }
-    else if (a == "--settings") { if (!value(v)) return false; opt.settingsPath = *v; }
-    else if (a == "--seed") { if (!integer(n, UINT64_MAX)) return false; opt.seed = n; }
-    else if (a == "--frames") { if (!integer(n, LONG_MAX)) return false; opt.frames = static_cast<long>(n); }
-    else if (a == "--seconds") { if (!number(d, 0)) return false; opt.seconds = d; }
-    else if (a == "--first-scene") {
+    if (a == "--headless")
+      out.headless = true;
+    else if (a == "--autoplay")
+      opt.autoplay = true;
+    else if (a == "--realtime")
+      opt.realtime = true;
+    else if (a == "--offline")
+      opt.offline = true;
+    else if (a == "--frame-stats")
+      out.frameStats = true;
+    else if (a == "--verbose" || a == "-v")
+      opt.verbose = true;
+    else if (a == "--help" || a == "-h")
+      out.help = true;
+    else if (a == "--version")
+      out.version = true;
+    else if (a == "--data-dir") {
+      if (!value(v)) return false;
+      opt.dataDir = *v;
+    } else if (a == "--script") {
+      if (!value(v)) return false;
+      opt.scriptPath = *v;
+    } else if (a == "--trace") {
+      if (!value(v)) return false;
+      opt.tracePath = *v;
+    } else if (a == "--settings") {
+      if (!value(v)) return false;
+      opt.settingsPath = *v;
+    } else if (a == "--seed") {
+      if (!integer(n, UINT64_MAX)) return false;
+      opt.seed = n;
+    } else if (a == "--frames") {
+      if (!integer(n, LONG_MAX)) return false;
+      opt.frames = static_cast<long>(n);
+    } else if (a == "--seconds") {
+      if (!number(d, 0)) return false;
+      opt.seconds = d;
+    } else if (a == "--first-scene") {
       if (!value(v)) return false;
       if (!engine::SceneManager::Exists(*v)) {
         error = "no scene named \"" + *v + "\"; the scenes are";
-        for (const std::string& name : engine::SceneManager::RegisteredNames()) error += " \"" + name + "\"";
+        for (const std::string& name : engine::SceneManager::RegisteredNames())
+          error += " \"" + name + "\"";
         return false;
       }
       opt.firstScene = *v;
       opt.longLivedObjects = true;
-    }
-    else if (a == "--screenshot-at") {
+    } else if (a == "--screenshot-at") {
       CommandLine::TimedScreenshot shot;
       if (!number(shot.seconds, 0) || !value(v)) return false;
       shot.path = *v;
       out.screenshotsAt.push_back(std::move(shot));
-    }
-    else if (a == "--set") {
+    } else if (a == "--set") {
       if (!value(v)) return false;
       auto eq = v->find('=');
       if (eq == std::string::npos || eq == 0) {
@@ -398,8 +436,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       auto parsed = engine::json::Parse(v->substr(eq + 1));
       opt.settingsOverride.Set(v->substr(0, eq),
                                parsed.ok ? parsed.value : engine::json::Value(v->substr(eq + 1)));
-    }
-    else {
+    } else {
       error = "unknown option " + a;
       return false;
     }

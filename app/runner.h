@@ -33,7 +33,7 @@ class FrameHost {
 };
 
 struct RunnerOptions {
-  std::string dataDir;     // empty: $XDG_DATA_HOME/fuelrun (~/.local/share/fuelrun)
+  std::string dataDir;  // empty: $XDG_DATA_HOME/fuelrun (~/.local/share/fuelrun)
   uint64_t seed = 1;
   std::string scriptPath;  // "-" reads standard input
   std::string scriptText;  // used when scriptPath is empty
@@ -52,7 +52,7 @@ struct RunnerOptions {
   // ad hub, analytics) when starting elsewhere; off for test scenes that bring their own.
   bool longLivedObjects = false;
   bool echoLogs = true;
-  bool verbose = false;  // info lines on standard error too (warnings and errors always)
+  bool verbose = false;              // info lines on standard error too (warnings and errors always)
   std::ostream* progress = nullptr;  // readable progress lines
 };
 

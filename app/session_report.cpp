@@ -34,7 +34,8 @@ constexpr size_t kMaxCoinPoints = 2000;
 
 // Calls `line` for each line of the file, in bounded memory: a line longer than the limit is
 // skipped and counted as unreadable.
-bool EachLine(const fs::path& path, long long& unreadable, const std::function<void(std::string_view)>& line) {
+bool EachLine(const fs::path& path, long long& unreadable,
+              const std::function<void(std::string_view)>& line) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   std::string current;
@@ -127,7 +128,8 @@ struct Reader {
     if (data.coins.size() >= kMaxCoinPoints) {
       // Keep every other point and halve the rate from now on.
       std::vector<ReportCoinPoint> thinned;
-      for (size_t i = 0; i < data.coins.size(); i += 2) thinned.push_back(data.coins[i]);
+      for (size_t i = 0; i < data.coins.size(); i += 2)
+        thinned.push_back(data.coins[i]);
       data.coins = std::move(thinned);
       coinStride *= 2;
     }
@@ -149,23 +151,33 @@ struct Reader {
       const std::string& name = r["name"].asString();
       if (!std::regex_match(name, m, kName)) return;
       ReportLevel& row = data.levels[{m[1].str(), std::atoi(m[3].str().c_str())}];
-      if (m[2] == "Start") ++row.starts;
-      else if (m[2] == "Complete") ++row.completions;
-      else ++row.failures;
+      if (m[2] == "Start")
+        ++row.starts;
+      else if (m[2] == "Complete")
+        ++row.completions;
+      else
+        ++row.failures;
     } else if (type == "resource") {
       const Value& p = r["params"];
       long long amount = static_cast<long long>(p["amount"].asDouble());
-      if (p["flow"].asString() == "Source") data.earned += amount;
-      else if (p["flow"].asString() == "Sink") data.spent += amount;
+      if (p["flow"].asString() == "Source")
+        data.earned += amount;
+      else if (p["flow"].asString() == "Sink")
+        data.spent += amount;
     } else if (type == "ad") {
       const Value& p = r["params"];
       ReportNetwork& n = data.networks[NetworkName(p["adSdkName"].asString())];
       const std::string& action = r["name"].asString();
-      if (action == "Request") ++n.requests;
-      else if (action == "Loaded") ++n.loaded;
-      else if (action == "Show") ++n.shown;
-      else if (action == "FailedShow") ++n.failedShows;
-      else if (action == "RewardReceived") ++n.rewards;
+      if (action == "Request")
+        ++n.requests;
+      else if (action == "Loaded")
+        ++n.loaded;
+      else if (action == "Show")
+        ++n.shown;
+      else if (action == "FailedShow")
+        ++n.failedShows;
+      else if (action == "RewardReceived")
+        ++n.rewards;
     }
   }
 
@@ -240,7 +252,8 @@ struct Reader {
 
 }  // namespace
 
-bool ReadSession(const std::string& dataDir, const std::string& tracePath, SessionData& out, std::string& error) {
+bool ReadSession(const std::string& dataDir, const std::string& tracePath, SessionData& out,
+                 std::string& error) {
   Reader reader{out};
   fs::path analytics = fs::path(dataDir) / "analytics";
   bool any = false;
@@ -255,7 +268,8 @@ bool ReadSession(const std::string& dataDir, const std::string& tracePath, Sessi
       reader.Trace(line);
       // The trace's own length is the session's, to the frame (its last record's unscaled time).
       size_t at = line.find("\"rt\":");
-      if (at != std::string_view::npos) lastSeconds = std::strtod(std::string(line.substr(at + 5, 32)).c_str(), nullptr);
+      if (at != std::string_view::npos)
+        lastSeconds = std::strtod(std::string(line.substr(at + 5, 32)).c_str(), nullptr);
     });
     reader.CloseOutcome();
     if (!read) {
@@ -264,8 +278,10 @@ bool ReadSession(const std::string& dataDir, const std::string& tracePath, Sessi
     }
     // The trace is the latest launch and times it to the frame; the back-ends' clock only
     // counts whole seconds.
-    if (out.sessionSeconds.empty()) out.sessionSeconds.push_back(lastSeconds);
-    else out.sessionSeconds.back() = lastSeconds;
+    if (out.sessionSeconds.empty())
+      out.sessionSeconds.push_back(lastSeconds);
+    else
+      out.sessionSeconds.back() = lastSeconds;
     any = true;
   }
   if (!any) {
@@ -283,11 +299,20 @@ std::string Html(std::string_view s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -298,23 +323,29 @@ std::string Html(std::string_view s) {
 // anything of its own.
 std::string Label(std::string_view s) {
   std::string out = "\"";
-  for (char c : s) out += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.') ? c : '_';
+  for (char c : s)
+    out += (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '-' || c == '.')
+               ? c
+               : '_';
   return out + "\"";
 }
 
 // JSON inside a script element: entities are not decoded there, but "</" would end it.
 std::string ScriptText(std::string json) {
-  for (size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2)) json.replace(at, 2, "<\\/");
+  for (size_t at = json.find("</"); at != std::string::npos; at = json.find("</", at + 2))
+    json.replace(at, 2, "<\\/");
   return json;
 }
 
-std::string Number(double v) { return engine::json::ShortestDouble(v); }
+std::string Number(double v) {
+  return engine::json::ShortestDouble(v);
+}
 
 struct Chart {
   std::string id, title;
-  std::string data;    // gnuplot data file: a label column then numbers
-  std::string plot;    // the gnuplot commands after the common set-up (fixed text of ours)
-  Value series;        // the same numbers, embedded in the page for tools and tests
+  std::string data;  // gnuplot data file: a label column then numbers
+  std::string plot;  // the gnuplot commands after the common set-up (fixed text of ours)
+  Value series;      // the same numbers, embedded in the page for tools and tests
 };
 
 // Renders one chart with gnuplot into SVG text; empty when gnuplot could not be run.
@@ -324,13 +355,14 @@ std::string Gnuplot(const Chart& chart) {
   fs::path dir(dirTemplate);
   fs::path data = dir / "data.txt", script = dir / "chart.gp", svg = dir / "chart.svg";
   std::ofstream(data) << chart.data;
-  std::ofstream(script) << "set terminal svg size 900,360 dynamic enhanced font 'DejaVu Sans,11' background '#ffffff'\n"
-                        << "set output '" << svg.string() << "'\n"
-                        << "set datafile separator whitespace\n"
-                        << "set style fill solid 0.85 border -1\nset grid ytics\nset key outside right top\n"
-                        << "set xtics rotate by -40 left noenhanced\n"
-                        << "data = '" << data.string() << "'\n"
-                        << chart.plot << "\n";
+  std::ofstream(script)
+      << "set terminal svg size 900,360 dynamic enhanced font 'DejaVu Sans,11' background '#ffffff'\n"
+      << "set output '" << svg.string() << "'\n"
+      << "set datafile separator whitespace\n"
+      << "set style fill solid 0.85 border -1\nset grid ytics\nset key outside right top\n"
+      << "set xtics rotate by -40 left noenhanced\n"
+      << "data = '" << data.string() << "'\n"
+      << chart.plot << "\n";
   std::string scriptPath = script.string();
   char* argv[] = {const_cast<char*>("gnuplot"), scriptPath.data(), nullptr};
   posix_spawn_file_actions_t actions;
@@ -372,8 +404,8 @@ std::vector<Chart> Charts(const SessionData& d) {
           failures = engine::json::Array{};
     for (const auto& [key, row] : d.levels) {
       if (!row.starts && !row.completions && !row.failures) continue;
-      c.data += Label(LevelName(key)) + " " + std::to_string(row.starts) + " " + std::to_string(row.completions) + " " +
-                std::to_string(row.failures) + "\n";
+      c.data += Label(LevelName(key)) + " " + std::to_string(row.starts) + " " +
+                std::to_string(row.completions) + " " + std::to_string(row.failures) + "\n";
       labels.Push(LevelName(key));
       starts.Push(row.starts);
       completions.Push(row.completions);
@@ -382,8 +414,10 @@ std::vector<Chart> Charts(const SessionData& d) {
     c.series = engine::json::Object{
         {"labels", labels}, {"starts", starts}, {"completions", completions}, {"failures", failures}};
     c.plot =
-        "set style data histograms\nset style histogram clustered gap 1\nset ylabel 'runs'\nset yrange [0:*]\n"
-        "plot data using 2:xtic(1) title 'starts' lc rgb '#4c78a8', '' using 3 title 'completions' lc rgb '#54a24b',"
+        "set style data histograms\nset style histogram clustered gap 1\nset ylabel 'runs'\nset yrange "
+        "[0:*]\n"
+        "plot data using 2:xtic(1) title 'starts' lc rgb '#4c78a8', '' using 3 title 'completions' lc rgb "
+        "'#54a24b',"
         " '' using 4 title 'failures' lc rgb '#e45756'";
     charts.push_back(std::move(c));
   }
@@ -402,7 +436,8 @@ std::vector<Chart> Charts(const SessionData& d) {
     c.plot =
         "set style data histograms\nset ylabel 'stars'\nset yrange [0:3.2]\nset y2label 'seconds left'\n"
         "set y2range [0:*]\nset y2tics\n"
-        "plot data using 2:xtic(1) title 'stars' lc rgb '#f2b701', '' using 0:3 axes x1y2 with linespoints lw 2 pt 7 "
+        "plot data using 2:xtic(1) title 'stars' lc rgb '#f2b701', '' using 0:3 axes x1y2 with linespoints "
+        "lw 2 pt 7 "
         "lc rgb '#4c78a8' title 'time left'";
     charts.push_back(std::move(c));
   }
@@ -414,7 +449,8 @@ std::vector<Chart> Charts(const SessionData& d) {
       seconds.Push(p.seconds);
       balance.Push(p.balance);
     }
-    c.series = engine::json::Object{{"seconds", seconds}, {"balance", balance}, {"earned", d.earned}, {"spent", d.spent}};
+    c.series = engine::json::Object{
+        {"seconds", seconds}, {"balance", balance}, {"earned", d.earned}, {"spent", d.spent}};
     c.plot =
         "unset xtics\nset xtics norotate\nset xlabel 'seconds'\nset ylabel 'coins'\n"
         "plot data using 2:3 with steps lw 2 lc rgb '#f2b701' title 'balance'";
@@ -425,10 +461,12 @@ std::vector<Chart> Charts(const SessionData& d) {
     std::vector<std::string> outcomes;
     for (const auto& [placement, counts] : d.placements)
       for (const auto& [outcome, n] : counts)
-        if (std::find(outcomes.begin(), outcomes.end(), outcome) == outcomes.end()) outcomes.push_back(outcome);
+        if (std::find(outcomes.begin(), outcomes.end(), outcome) == outcomes.end())
+          outcomes.push_back(outcome);
     std::sort(outcomes.begin(), outcomes.end());
     Value labels = engine::json::Array{}, byOutcome = engine::json::Object{};
-    for (const std::string& o : outcomes) byOutcome.Set(o, engine::json::Array{});
+    for (const std::string& o : outcomes)
+      byOutcome.Set(o, engine::json::Array{});
     for (const auto& [placement, counts] : d.placements) {
       c.data += Label(placement.empty() ? "(none)" : placement);
       labels.Push(placement);
@@ -442,12 +480,14 @@ std::vector<Chart> Charts(const SessionData& d) {
       c.data += "\n";
     }
     c.series = engine::json::Object{{"labels", labels}, {"outcomes", byOutcome}};
-    std::string plot = "set style data histograms\nset style histogram rowstacked\nset boxwidth 0.75\nset ylabel 'requests'\n"
-                       "set yrange [0:*]\nplot ";
+    std::string plot =
+        "set style data histograms\nset style histogram rowstacked\nset boxwidth 0.75\nset ylabel "
+        "'requests'\n"
+        "set yrange [0:*]\nplot ";
     for (size_t i = 0; i < outcomes.size(); ++i) {
       // Outcome names go into the key through the data file's header-free column titles.
-      plot += (i ? ", '' using " : "data using ") + std::to_string(i + 2) + (i ? "" : ":xtic(1)") + " title " +
-              Label(outcomes[i]);
+      plot += (i ? ", '' using " : "data using ") + std::to_string(i + 2) + (i ? "" : ":xtic(1)") +
+              " title " + Label(outcomes[i]);
     }
     c.plot = outcomes.empty() ? std::string() : plot;
     charts.push_back(std::move(c));
@@ -458,7 +498,8 @@ std::vector<Chart> Charts(const SessionData& d) {
     for (const auto& [name, n] : d.networks) {
       double f = n.requests ? static_cast<double>(n.loaded) / n.requests : 0;
       c.data += Label(name) + " " + std::to_string(n.requests) + " " + std::to_string(n.loaded) + " " +
-                std::to_string(n.shown) + " " + std::to_string(n.failedShows) + " " + Number(n.revenue) + "\n";
+                std::to_string(n.shown) + " " + std::to_string(n.failedShows) + " " + Number(n.revenue) +
+                "\n";
       labels.push_back(name);
       requests.push_back(n.requests);
       loaded.push_back(n.loaded);
@@ -467,12 +508,14 @@ std::vector<Chart> Charts(const SessionData& d) {
       revenue.push_back(n.revenue);
       fill.push_back(f);
     }
-    c.series = engine::json::Object{{"labels", labels}, {"requests", requests}, {"loaded", loaded}, {"shown", shown},
-                                    {"failedShows", failed}, {"revenue", revenue}, {"fill", fill}};
+    c.series = engine::json::Object{{"labels", labels}, {"requests", requests},  {"loaded", loaded},
+                                    {"shown", shown},   {"failedShows", failed}, {"revenue", revenue},
+                                    {"fill", fill}};
     c.plot =
         "set style data histograms\nset style histogram clustered gap 1\nset ylabel 'ads'\nset yrange [0:*]\n"
         "set y2label 'revenue (USD)'\nset y2range [0:*]\nset y2tics\nset xtics norotate\n"
-        "plot data using 2:xtic(1) title 'requested' lc rgb '#4c78a8', '' using 3 title 'loaded' lc rgb '#72b7b2',"
+        "plot data using 2:xtic(1) title 'requested' lc rgb '#4c78a8', '' using 3 title 'loaded' lc rgb "
+        "'#72b7b2',"
         " '' using 4 title 'shown' lc rgb '#54a24b', '' using 5 title 'failed to show' lc rgb '#e45756',"
         " '' using 0:6 axes x1y2 with points pt 7 ps 1.6 lc rgb '#b279a2' title 'revenue'";
     charts.push_back(std::move(c));
@@ -500,9 +543,11 @@ std::string RenderReport(const SessionData& data) {
   page << "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">\n"
        << "<title>fuelrun session report</title>\n<style>\n"
        << "body{font-family:'DejaVu Sans',sans-serif;margin:24px;background:#f6f7f9;color:#1d2330}\n"
-       << "section{background:#fff;border-radius:8px;padding:12px 18px;margin:0 0 18px;box-shadow:0 1px 3px #0002}\n"
+       << "section{background:#fff;border-radius:8px;padding:12px 18px;margin:0 0 18px;box-shadow:0 1px 3px "
+          "#0002}\n"
        << "h1{font-size:22px}h2{font-size:16px;margin:4px 0 8px}.none{color:#888;font-style:italic}\n"
-       << "table{border-collapse:collapse;font-size:13px}td,th{padding:2px 10px;border-bottom:1px solid #e3e6ea;text-align:right}"
+       << "table{border-collapse:collapse;font-size:13px}td,th{padding:2px 10px;border-bottom:1px solid "
+          "#e3e6ea;text-align:right}"
        << "th:first-child,td:first-child{text-align:left}\n</style></head><body>\n"
        << "<h1>fuelrun session report</h1>\n<p>" << data.records << " records read";
   if (data.unreadable) page << ", " << data.unreadable << " unreadable lines skipped";
@@ -534,12 +579,15 @@ int ReportCommand(const std::vector<std::string>& args) {
   constexpr const char* kUsage = "usage: fuelrun report DATA_DIR [--trace FILE] -o report.html\n";
   std::string dataDir, trace, output;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--trace" && i + 1 < args.size()) trace = args[++i];
-    else if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) output = args[++i];
+    if (args[i] == "--trace" && i + 1 < args.size())
+      trace = args[++i];
+    else if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size())
+      output = args[++i];
     else if (args[i] == "--help" || args[i] == "-h") {
       std::cout << kUsage;
       return 0;
-    } else if (dataDir.empty() && !args[i].starts_with("-")) dataDir = args[i];
+    } else if (dataDir.empty() && !args[i].starts_with("-"))
+      dataDir = args[i];
     else {
       std::cerr << "fuelrun report: unexpected " << args[i] << "\n" << kUsage;
       return 2;

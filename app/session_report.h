@@ -47,7 +47,8 @@ struct SessionData {
 
 // Reads the records of `dataDir`'s analytics folder and, when `tracePath` is not empty, the
 // trace. Missing files are skipped; `error` is set only when nothing at all could be read.
-bool ReadSession(const std::string& dataDir, const std::string& tracePath, SessionData& out, std::string& error);
+bool ReadSession(const std::string& dataDir, const std::string& tracePath, SessionData& out,
+                 std::string& error);
 
 // The whole page. Charts need gnuplot on the PATH; without it the page carries the tables alone
 // and says so.

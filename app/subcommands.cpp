@@ -11,10 +11,13 @@ std::map<std::string, Subcommand, std::less<>>& Registry() {
 }
 }  // namespace
 
-void Subcommands::Register(std::string name, Subcommand fn) { Registry()[std::move(name)] = std::move(fn); }
+void Subcommands::Register(std::string name, Subcommand fn) {
+  Registry()[std::move(name)] = std::move(fn);
+}
 std::vector<std::string> Subcommands::Names() {
   std::vector<std::string> names;
-  for (const auto& [name, fn] : Registry()) names.push_back(name);
+  for (const auto& [name, fn] : Registry())
+    names.push_back(name);
   return names;
 }
 Subcommand Subcommands::Find(std::string_view name) {

@@ -20,7 +20,9 @@ struct Subcommands {
 };
 
 struct SubcommandRegistration {
-  SubcommandRegistration(std::string name, Subcommand fn) { Subcommands::Register(std::move(name), std::move(fn)); }
+  SubcommandRegistration(std::string name, Subcommand fn) {
+    Subcommands::Register(std::move(name), std::move(fn));
+  }
 };
 
 }  // namespace app

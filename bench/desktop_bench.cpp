@@ -112,7 +112,6 @@ BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_unculled, "WorldFlythrough", 
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-
 // Seconds from the spawn to the first "present" record of `scene`; -1 when there is none.
 double PresentedAt(const std::string& trace, const std::string& scene, double spawned) {
   std::istringstream in(trace);
@@ -143,7 +142,8 @@ void BM_DesktopColdStart(benchmark::State& state, const char* renderer) {
   for (auto _ : state) {
     std::filesystem::remove_all(dir / "data");  // a first start: no store, no analytics files
     std::string trace = (dir / "trace.jsonl").string();
-    double spawned = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double spawned =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     pid_t pid = desktoptest::Spawn({player, "desktop", "--offline", "--data-dir", (dir / "data").string(),
                                     "--seconds", "4", "--trace", trace},
                                    Env(display.display(), renderer), (dir / "out.txt").string(),

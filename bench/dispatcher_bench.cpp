@@ -20,20 +20,24 @@
 
 namespace {
 
-void RunItem(std::function<void()>& item) { item(); }
+void RunItem(std::function<void()>& item) {
+  item();
+}
 
 // What the dispatcher object does in LateUpdate when nothing came: one atomic load.
 void BM_DrainEmpty(benchmark::State& state) {
   engine::Engine e;
   auto& queue = e.System<engine::MainThreadQueue>();
-  for (auto _ : state) queue.Drain(&RunItem);
+  for (auto _ : state)
+    queue.Drain(&RunItem);
 }
 BENCHMARK(BM_DrainEmpty);
 
 // The same through the static facade (looks the engine and its queue up first).
 void BM_DrainEmptyStatic(benchmark::State& state) {
   engine::Engine e;
-  for (auto _ : state) game::ThreadDispatcher::Drain();
+  for (auto _ : state)
+    game::ThreadDispatcher::Drain();
 }
 BENCHMARK(BM_DrainEmptyStatic);
 
@@ -47,10 +51,13 @@ void Run(benchmark::State& state, Enqueue enqueue, Drain drain) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
       threads.emplace_back([&] {
-        for (int i = 0; i < kItemsPerThread; ++i) enqueue([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
+        for (int i = 0; i < kItemsPerThread; ++i)
+          enqueue([&ran] { ran.fetch_add(1, std::memory_order_relaxed); });
       });
-    while (ran.load() < long(kThreads) * kItemsPerThread) drain();
-    for (auto& th : threads) th.join();
+    while (ran.load() < long(kThreads) * kItemsPerThread)
+      drain();
+    for (auto& th : threads)
+      th.join();
   }
   state.SetItemsProcessed(state.iterations() * kThreads * kItemsPerThread);
 }
@@ -89,7 +96,8 @@ void BM_PlainMutexDequeFourThreads(benchmark::State& state) {
           std::lock_guard lock(gMutex);
           batch.swap(gQueue);
         }
-        for (auto& f : batch) f();
+        for (auto& f : batch)
+          f();
       });
 }
 
@@ -103,7 +111,8 @@ int main(int argc, char** argv) {
   std::vector<char*> args(argv, argv + argc);
   std::string interleave = "--benchmark_enable_random_interleaving=true";
   bool given = false;
-  for (int i = 1; i < argc; ++i) given |= std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  for (int i = 1; i < argc; ++i)
+    given |= std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
   if (!given) args.push_back(interleave.data());
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());

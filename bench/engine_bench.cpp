@@ -23,12 +23,13 @@ void BM_FrameWithObjects(benchmark::State& state) {
   Log::SetEcho(false);
   Engine e;
   const auto n = state.range(0);
-  for (int64_t i = 0; i < n; ++i) GameObject::Create("o")->AddComponent<Empty>();
+  for (int64_t i = 0; i < n; ++i)
+    GameObject::Create("o")->AddComponent<Empty>();
   e.Frame(1.0 / 60);  // Start
-  for (auto _ : state) e.Frame(1.0 / 60);
-  state.counters["ns_per_object"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate |
-                                                                          benchmark::Counter::kInvert);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
+  state.counters["ns_per_object"] = benchmark::Counter(
+      static_cast<double>(state.iterations() * n), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameWithObjects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -64,18 +65,25 @@ struct PanelScript : Component {
 void BuildGarageShape(bool filler) {
   GameObject* canvas = GameObject::Create("Canvas");
   GameObject::Create("Back", canvas->transform())->AddComponent<BackKey>();
-  for (int i = 0; i < 17; ++i) GameObject::Create("Controller", canvas->transform())->AddComponent<Ticker>();
-  for (int i = 0; i < 4; ++i) GameObject::Create("Late", canvas->transform())->AddComponent<LateTicker>();
-  for (int i = 0; i < 3; ++i) GameObject::Create("Fixed", canvas->transform())->AddComponent<FixedTicker>();
+  for (int i = 0; i < 17; ++i)
+    GameObject::Create("Controller", canvas->transform())->AddComponent<Ticker>();
+  for (int i = 0; i < 4; ++i)
+    GameObject::Create("Late", canvas->transform())->AddComponent<LateTicker>();
+  for (int i = 0; i < 3; ++i)
+    GameObject::Create("Fixed", canvas->transform())->AddComponent<FixedTicker>();
   if (!filler) return;
-  for (int i = 0; i < 70; ++i) GameObject::Create("Label", canvas->transform())->AddComponent<Widget>();
+  for (int i = 0; i < 70; ++i)
+    GameObject::Create("Label", canvas->transform())->AddComponent<Widget>();
   for (int p = 0; p < 5; ++p) {
     GameObject* panel = GameObject::Create("HiddenPanel", canvas->transform());
-    for (int i = 0; i < 5; ++i) GameObject::Create("Script", panel->transform())->AddComponent<PanelScript>();
-    for (int i = 0; i < 5; ++i) GameObject::Create("Label", panel->transform())->AddComponent<Widget>();
+    for (int i = 0; i < 5; ++i)
+      GameObject::Create("Script", panel->transform())->AddComponent<PanelScript>();
+    for (int i = 0; i < 5; ++i)
+      GameObject::Create("Label", panel->transform())->AddComponent<Widget>();
     panel->SetActive(false);
   }
-  for (int i = 0; i < 6; ++i) GameObject::Create("Off", canvas->transform())->AddComponent<Ticker>()->enabled(false);
+  for (int i = 0; i < 6; ++i)
+    GameObject::Create("Off", canvas->transform())->AddComponent<Ticker>()->enabled(false);
 }
 
 void BM_GarageShapeFrame(benchmark::State& state) {
@@ -83,8 +91,10 @@ void BM_GarageShapeFrame(benchmark::State& state) {
   Engine e;
   const bool filler = state.range(0) != 0;
   BuildGarageShape(filler);
-  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);  // Start, and the first walks
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (int i = 0; i < 3; ++i)
+    e.Frame(1.0 / 60);  // Start, and the first walks
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
   state.counters["slots"] = filler ? 151 : 25;
   state.counters["active"] = 25;
 }
@@ -96,8 +106,10 @@ void BM_EmptyFrame(benchmark::State& state) {
   Engine e;
   Time::deltaTime();
   Input::GetKeyDown(KeyCode::kEscape);
-  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (int i = 0; i < 3; ++i)
+    e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kNanosecond);
 
@@ -107,8 +119,10 @@ void BM_GarageShapeFrameCounted(benchmark::State& state) {
   Log::SetEcho(false);
   Engine e;
   BuildGarageShape(true);
-  for (int i = 0; i < 3; ++i) e.Frame(1.0 / 60);
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (int i = 0; i < 3; ++i)
+    e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_GarageShapeFrameCounted)->Iterations(10000)->Unit(benchmark::kNanosecond);
 
@@ -119,9 +133,11 @@ void BM_FrameWithPendingRoutines(benchmark::State& state) {
   const auto n = state.range(0);
   for (int64_t i = 0; i < n; ++i)
     host->StartRoutine([]() -> Routine {
-      while (true) co_await Wait(3600);
+      while (true)
+        co_await Wait(3600);
     }());
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
   state.counters["pending"] = static_cast<double>(e.pendingRoutineCount());
 }
 BENCHMARK(BM_FrameWithPendingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -133,9 +149,11 @@ void BM_FrameWithResumingRoutines(benchmark::State& state) {
   const auto n = state.range(0);
   for (int64_t i = 0; i < n; ++i)
     host->StartRoutine([]() -> Routine {
-      while (true) co_await NextFrame();
+      while (true)
+        co_await NextFrame();
     }());
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_FrameWithResumingRoutines)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

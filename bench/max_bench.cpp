@@ -17,14 +17,16 @@ namespace {
 using namespace sdk::max;
 
 void Quick(engine::Engine& e) {
-  e.settings().Set("MaxSimulation",
-                   engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0}}}});
+  e.settings().Set(
+      "MaxSimulation",
+      engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0}}}});
 }
 
 void BM_MaxFrameBare(benchmark::State& state) {
   engine::Log::SetEcho(false);
   engine::Engine e;
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_MaxFrameBare);
 
@@ -34,8 +36,10 @@ void BM_MaxFrameWithBanner(benchmark::State& state) {
   Quick(e);
   MaxSdk::CreateBanner("banner", AdViewPosition::BottomCenter);
   MaxSdk::ShowBanner("banner");
-  for (int i = 0; i < 10; ++i) e.Frame(1.0 / 60);
-  for (auto _ : state) e.Frame(1.0 / 60);
+  for (int i = 0; i < 10; ++i)
+    e.Frame(1.0 / 60);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
 }
 BENCHMARK(BM_MaxFrameWithBanner);
 
@@ -46,9 +50,8 @@ void BM_MaxFrameWithOneSdkEvent(benchmark::State& state) {
   Quick(e);
   game::ThreadDispatcher::Initialize();
   int answered = 0;
-  int id = MaxSdkCallbacks::Interstitial().OnAdLoadedEvent.Add([&answered](std::string, AdInfo) {
-    game::ThreadDispatcher::Enqueue([&answered] { ++answered; });
-  });
+  int id = MaxSdkCallbacks::Interstitial().OnAdLoadedEvent.Add(
+      [&answered](std::string, AdInfo) { game::ThreadDispatcher::Enqueue([&answered] { ++answered; }); });
   int n = 0;
   for (auto _ : state) {
     MaxSdk::LoadInterstitial("inter" + std::to_string(n++));

@@ -44,7 +44,8 @@ struct GarageRun {
 
 void BM_OpenTheGarage(benchmark::State& state) {
   GarageRun run;
-  for (auto _ : state) run.OpenGarage();
+  for (auto _ : state)
+    run.OpenGarage();
   state.counters["objects"] = static_cast<double>(run.runner->engine().objectCount());
 }
 BENCHMARK(BM_OpenTheGarage)->Unit(benchmark::kMillisecond);
@@ -53,7 +54,8 @@ void BM_GarageFrame(benchmark::State& state) {
   GarageRun run;
   run.OpenGarage();
   run.runner->Seconds(1);
-  for (auto _ : state) run.runner->Frames(1);
+  for (auto _ : state)
+    run.runner->Frames(1);
 }
 BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMicrosecond);
 

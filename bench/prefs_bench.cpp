@@ -27,7 +27,8 @@ struct PrefsEngine {
     engine::EngineConfig cfg;
     cfg.dataDir = dir.string();
     e = std::make_unique<engine::Engine>(cfg);
-    for (int i = 0; i < 150; ++i) engine::PlayerPrefs::SetInt("LevelStar" + std::to_string(i), -1);
+    for (int i = 0; i < 150; ++i)
+      engine::PlayerPrefs::SetInt("LevelStar" + std::to_string(i), -1);
     engine::PlayerPrefs::SetFloat("Sound", -20.0f);
     engine::PlayerPrefs::SetString("GameOverStatus", "LevelCompleted");
     engine::PlayerPrefs::Save();
@@ -49,7 +50,8 @@ void BM_SetIntAndSave(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     engine::PlayerPrefs::SetInt("TotalEarning", ++coins);
     engine::PlayerPrefs::Save();
-    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    micros.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
   }
   std::sort(micros.begin(), micros.end());
   state.counters["median_us"] = micros[micros.size() / 2];
@@ -63,19 +65,22 @@ BENCHMARK(BM_SetIntAndSave)->Name("BM_SetIntAndSave20k")->Iterations(20000)->Uni
 
 void BM_GetInt(benchmark::State& state) {
   PrefsEngine pe;
-  for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("LevelStar42", 0));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("LevelStar42", 0));
 }
 BENCHMARK(BM_GetInt);
 
 void BM_GetIntMissing(benchmark::State& state) {
   PrefsEngine pe;
-  for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("NoSuchKey", 1));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::PlayerPrefs::GetInt("NoSuchKey", 1));
 }
 BENCHMARK(BM_GetIntMissing);
 
 void BM_GetFloat(benchmark::State& state) {
   PrefsEngine pe;
-  for (auto _ : state) benchmark::DoNotOptimize(engine::PlayerPrefs::GetFloat("Sound", 0.0f));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(engine::PlayerPrefs::GetFloat("Sound", 0.0f));
 }
 BENCHMARK(BM_GetFloat);
 

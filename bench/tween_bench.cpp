@@ -26,13 +26,20 @@ enum class Kind { kMoveUnderParent, kAnchor, kScale, kFill, kColor, kFade, kGrou
 engine::TweenHandle Make(Kind kind, engine::GameObject* go, float duration) {
   using engine::Tween;
   switch (kind) {
-    case Kind::kMoveUnderParent: return Tween::Move(go->transform(), {3, 0, 2}, duration);
-    case Kind::kAnchor: return Tween::AnchorPos(go->GetComponent<engine::RectTransform>(), {40, -20}, duration);
-    case Kind::kScale: return Tween::Scale(go->transform(), 1.2f, duration);
-    case Kind::kFill: return Tween::Fill(go->GetComponent<engine::Image>(), 0.25f, duration);
-    case Kind::kColor: return Tween::ColorTo(go->GetComponent<engine::Image>(), {1, 0.5f, 0, 1}, duration);
-    case Kind::kFade: return Tween::Fade(go->GetComponent<engine::Image>(), 0.2f, duration);
-    case Kind::kGroupFade: return Tween::Fade(go->GetComponent<engine::CanvasGroup>(), 0.2f, duration);
+    case Kind::kMoveUnderParent:
+      return Tween::Move(go->transform(), {3, 0, 2}, duration);
+    case Kind::kAnchor:
+      return Tween::AnchorPos(go->GetComponent<engine::RectTransform>(), {40, -20}, duration);
+    case Kind::kScale:
+      return Tween::Scale(go->transform(), 1.2f, duration);
+    case Kind::kFill:
+      return Tween::Fill(go->GetComponent<engine::Image>(), 0.25f, duration);
+    case Kind::kColor:
+      return Tween::ColorTo(go->GetComponent<engine::Image>(), {1, 0.5f, 0, 1}, duration);
+    case Kind::kFade:
+      return Tween::Fade(go->GetComponent<engine::Image>(), 0.2f, duration);
+    case Kind::kGroupFade:
+      return Tween::Fade(go->GetComponent<engine::CanvasGroup>(), 0.2f, duration);
   }
   return {};
 }
@@ -49,28 +56,30 @@ void Run(benchmark::State& state, Kind kind, engine::Ease ease) {
   parent->transform()->localScale({2, 2, 2});
   bool ui = kind != Kind::kMoveUnderParent && kind != Kind::kScale;
   for (int i = 0; i < kTweens; ++i) {
-    engine::GameObject* go = engine::GameObject::Create("Pulse", ui ? canvas->transform() : parent->transform());
+    engine::GameObject* go =
+        engine::GameObject::Create("Pulse", ui ? canvas->transform() : parent->transform());
     if (ui) {
       go->AddComponent<engine::RectTransform>();
       go->AddComponent<engine::Image>();
       if (kind == Kind::kGroupFade) go->AddComponent<engine::CanvasGroup>();
     }
-    Make(kind, go, 0.5f + 0.001f * static_cast<float>(i % 100)).SetEase(ease).SetLoops(-1, engine::LoopType::kYoyo);
+    Make(kind, go, 0.5f + 0.001f * static_cast<float>(i % 100))
+        .SetEase(ease)
+        .SetLoops(-1, engine::LoopType::kYoyo);
   }
   e.Frame(1.0 / 60);  // the tweens start from the next frame on
   e.Frame(1.0 / 60);
-  for (auto _ : state) e.Frame(1.0 / 60);
-  state.counters["per_tween"] = benchmark::Counter(static_cast<double>(kTweens) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  for (auto _ : state)
+    e.Frame(1.0 / 60);
+  state.counters["per_tween"] =
+      benchmark::Counter(static_cast<double>(kTweens) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_TweenKind(benchmark::State& state) {
   Run(state, static_cast<Kind>(state.range(0)), engine::Ease::kOutQuad);
 }
-BENCHMARK(BM_TweenKind)
-    ->ArgName("kind")
-    ->DenseRange(0, 6)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenKind)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 void BM_TweenEase(benchmark::State& state) {
   Run(state, Kind::kScale, static_cast<engine::Ease>(state.range(0)));

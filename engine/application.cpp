@@ -39,7 +39,9 @@ struct AppState : EngineSystem {
   double routeCheckedAt = 0;
 };
 
-AppState& State() { return Engine::Current()->System<AppState>(); }
+AppState& State() {
+  return Engine::Current()->System<AppState>();
+}
 
 void RecordTrace(std::string_view kind, json::Object fields = {}) {
   if (Engine* e = Engine::Current()) e->trace().Record(kind, std::move(fields));
@@ -70,12 +72,15 @@ void Application::Quit() {
   State().quit = true;
   RecordTrace("quit");
 }
-bool Application::quitRequested() { return Engine::Current() && State().quit; }
+bool Application::quitRequested() {
+  return Engine::Current() && State().quit;
+}
 
 namespace {
 std::string Lower(std::string_view text) {
   std::string out;
-  for (char c : text) out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char c : text)
+    out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -87,17 +92,20 @@ std::string StoreSchemeProblem(std::string_view scheme) {
   if (scheme.empty()) return "is empty";
   if (!std::isalpha(static_cast<unsigned char>(scheme[0]))) return "is not a link scheme";
   for (char c : scheme)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.') return "is not a link scheme";
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != '.')
+      return "is not a link scheme";
   std::string lower = Lower(scheme);
   for (std::string_view never : kNever)
-    if (lower == never) return "would open local files, scripts or inline data; the store scheme stays \"market\"";
+    if (lower == never)
+      return "would open local files, scripts or inline data; the store scheme stays \"market\"";
   return {};
 }
 
-const SettingRuleRegistration kStoreLinkSchemeRule("StoreLinkScheme", [](const json::Value& v) -> std::string {
-  if (!v.isString()) return "is not a string";
-  return StoreSchemeProblem(v.asString());
-});
+const SettingRuleRegistration kStoreLinkSchemeRule("StoreLinkScheme",
+                                                   [](const json::Value& v) -> std::string {
+                                                     if (!v.isString()) return "is not a string";
+                                                     return StoreSchemeProblem(v.asString());
+                                                   });
 
 // The opener is reaped when it ends, so no finished opener lingers as a zombie; xdg-open
 // can take its time (it waits for some browsers), hence a thread rather than a poll.
@@ -125,7 +133,8 @@ bool Application::IsOpenableUrl(std::string_view url) {
   std::string scheme = Lower(url.substr(0, colon));
   for (char c : url)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
-  if (scheme == "http" || scheme == "https") return url.substr(colon).rfind("://", 0) == 0 && url.size() > colon + 3;
+  if (scheme == "http" || scheme == "https")
+    return url.substr(colon).rfind("://", 0) == 0 && url.size() > colon + 3;
   return scheme == allowedApp;
 }
 
@@ -156,13 +165,19 @@ RuntimePlatform Application::platform() {
   if (name == "iPhone") return RuntimePlatform::kIPhone;
   return RuntimePlatform::kAndroid;
 }
-void Application::SetPlatform(RuntimePlatform p) { State().platform = p; }
-bool Application::isMobilePlatform() { return platform() != RuntimePlatform::kDesktop; }
+void Application::SetPlatform(RuntimePlatform p) {
+  State().platform = p;
+}
+bool Application::isMobilePlatform() {
+  return platform() != RuntimePlatform::kDesktop;
+}
 
 std::string Application::identifier() {
   return Engine::Current()->settings().GetString("PackageIdentifier", "com.fuelrun.game");
 }
-std::string Application::version() { return Engine::Current()->settings().GetString("Version", "1.0"); }
+std::string Application::version() {
+  return Engine::Current()->settings().GetString("Version", "1.0");
+}
 
 NetworkReachability Application::internetReachability() {
   if (State().offline) return NetworkReachability::kNotReachable;
@@ -180,38 +195,66 @@ NetworkReachability Application::internetReachability() {
   return s.hasRoute ? NetworkReachability::kReachableViaLocalAreaNetwork : NetworkReachability::kNotReachable;
 }
 
-bool Application::offline() { return State().offline; }
+bool Application::offline() {
+  return State().offline;
+}
 void Application::SetOffline(bool offline) {
   if (State().offline == offline) return;
   State().offline = offline;
   RecordTrace("net", {{"online", !offline}});
 }
 
-void Application::NotifyPause(bool paused) { Engine::Current()->SendPause(paused); }
+void Application::NotifyPause(bool paused) {
+  Engine::Current()->SendPause(paused);
+}
 
 void Application::NotifyFocus(bool focused) {
   State().focused = focused;
   Engine::Current()->SendFocus(focused);
 }
-bool Application::isFocused() { return State().focused; }
+bool Application::isFocused() {
+  return State().focused;
+}
 
-std::string Application::persistentDataPath() { return State().dataPath; }
-void Application::SetPersistentDataPath(std::string path) { State().dataPath = std::move(path); }
+std::string Application::persistentDataPath() {
+  return State().dataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+  State().dataPath = std::move(path);
+}
 
-int Screen::sleepTimeout() { return State().sleepTimeout; }
-void Screen::sleepTimeout(int value) { State().sleepTimeout = value; }
-int Screen::width() { return State().width; }
-int Screen::height() { return State().height; }
+int Screen::sleepTimeout() {
+  return State().sleepTimeout;
+}
+void Screen::sleepTimeout(int value) {
+  State().sleepTimeout = value;
+}
+int Screen::width() {
+  return State().width;
+}
+int Screen::height() {
+  return State().height;
+}
 void Screen::SetSize(int w, int h) {
   State().width = w;
   State().height = h;
 }
 
-bool Cursor::visible() { return State().cursorVisible; }
-void Cursor::visible(bool v) { State().cursorVisible = v; }
-bool Cursor::locked() { return State().cursorLocked; }
-void Cursor::locked(bool l) { State().cursorLocked = l; }
+bool Cursor::visible() {
+  return State().cursorVisible;
+}
+void Cursor::visible(bool v) {
+  State().cursorVisible = v;
+}
+bool Cursor::locked() {
+  return State().cursorLocked;
+}
+void Cursor::locked(bool l) {
+  State().cursorLocked = l;
+}
 
-void Handheld::Vibrate() { RecordTrace("vibrate"); }
+void Handheld::Vibrate() {
+  RecordTrace("vibrate");
+}
 
 }  // namespace engine

@@ -7,7 +7,11 @@
 namespace engine {
 
 enum class RuntimePlatform { kDesktop, kAndroid, kIPhone };
-enum class NetworkReachability { kNotReachable, kReachableViaCarrierDataNetwork, kReachableViaLocalAreaNetwork };
+enum class NetworkReachability {
+  kNotReachable,
+  kReachableViaCarrierDataNetwork,
+  kReachableViaLocalAreaNetwork
+};
 
 struct Application {
   // Ends the run after the current frame (recorded in the trace). Calling it twice is harmless.

@@ -42,7 +42,8 @@ bool Inside(const fs::path& file, const fs::path& folder) {
 std::string ContentSearch::Problem() const {
   if (!dir.empty()) return {};
   std::string out = "no content folder found; searched:";
-  for (size_t i = 0; i < searched.size(); ++i) out += (i ? "; " : " ") + searched[i];
+  for (size_t i = 0; i < searched.size(); ++i)
+    out += (i ? "; " : " ") + searched[i];
   return out + ". Set FUELRUN_CONTENT_DIR to the folder that holds settings.json.";
 }
 
@@ -82,6 +83,8 @@ std::string ContentDir() {
   return std::string(FUELRUN_SOURCE_DIR) + "/content";
 }
 
-std::string ContentPath(std::string_view relative) { return ContentDir() + "/" + std::string(relative); }
+std::string ContentPath(std::string_view relative) {
+  return ContentDir() + "/" + std::string(relative);
+}
 
 }  // namespace engine

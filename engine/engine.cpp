@@ -56,7 +56,8 @@ Engine::~Engine() {
   tCurrent_ = this;
   // Objects go first (their OnDestroy may still talk to systems), then routines, then systems.
   std::vector<GameObject*> roots = active_->roots_;
-  for (GameObject* r : ddol_->roots_) roots.push_back(r);
+  for (GameObject* r : ddol_->roots_)
+    roots.push_back(r);
   for (GameObject* r : roots)
     if (objects_.count(r)) DestroyNow(r);
   RunDestruction();
@@ -100,8 +101,12 @@ Engine* Engine::ContractFailure(const char* call) {
   return nullptr;
 }
 
-void Engine::SetThreadChecksFatal(bool fatal) { gThreadChecksFatal.store(fatal, std::memory_order_relaxed); }
-bool Engine::threadChecksFatal() { return gThreadChecksFatal.load(std::memory_order_relaxed); }
+void Engine::SetThreadChecksFatal(bool fatal) {
+  gThreadChecksFatal.store(fatal, std::memory_order_relaxed);
+}
+bool Engine::threadChecksFatal() {
+  return gThreadChecksFatal.load(std::memory_order_relaxed);
+}
 
 bool Engine::OnOwnThread(const char* call) const {
   if (tCurrent_ == this) return true;
@@ -109,7 +114,9 @@ bool Engine::OnOwnThread(const char* call) const {
   return false;
 }
 
-std::vector<Scene*> Engine::loadedScenes() const { return {active_, ddol_.get()}; }
+std::vector<Scene*> Engine::loadedScenes() const {
+  return {active_, ddol_.get()};
+}
 
 size_t Engine::pendingRoutineCount() const {
   size_t n = 0;
@@ -166,8 +173,10 @@ void Engine::SyncWalks(Component* c) {
   c->walks_ = want;
   for (int i = 0; i < 3; ++i) {
     if (!(change & (1 << i))) continue;
-    if (want & (1 << i)) JoinWalk(i, c);
-    else LeaveWalk(i, c);
+    if (want & (1 << i))
+      JoinWalk(i, c);
+    else
+      LeaveWalk(i, c);
   }
 }
 
@@ -205,14 +214,18 @@ void Engine::LeaveWalk(int list, Component* c) {
   }
 }
 
-void Engine::BeginBuild() { ++buildDepth_; }
+void Engine::BeginBuild() {
+  ++buildDepth_;
+}
 
 void Engine::EndBuild() {
   if (--buildDepth_ > 0) return;
   auto built = std::move(builtComponents_);
   builtComponents_.clear();
-  for (Component* c : built) c->pendingWake_ = false;
-  for (Component* c : built) Reconcile(c);
+  for (Component* c : built)
+    c->pendingWake_ = false;
+  for (Component* c : built)
+    Reconcile(c);
 }
 
 void Engine::MarkDestroy(GameObject* object, double delay) {
@@ -237,7 +250,8 @@ void Engine::MarkDestroy(Component* component, double delay) {
 
 void Engine::MoveToDontDestroy(GameObject* object) {
   GameObject* root = object;
-  while (root->transform_.parent_) root = root->transform_.parent_->owner_;
+  while (root->transform_.parent_)
+    root = root->transform_.parent_->owner_;
   if (root->scene_ == ddol_.get()) return;
   if (root->scene_) std::erase(root->scene_->roots_, root);
   ddol_->roots_.push_back(root);
@@ -246,7 +260,8 @@ void Engine::MoveToDontDestroy(GameObject* object) {
     GameObject* go = stack.back();
     stack.pop_back();
     go->scene_ = ddol_.get();
-    for (Transform* c : go->transform_.children_) stack.push_back(c->owner_);
+    for (Transform* c : go->transform_.children_)
+      stack.push_back(c->owner_);
   }
 }
 
@@ -262,7 +277,8 @@ void Engine::DestroyNow(GameObject* object) {
   }
   for (GameObject* go : subtree) {
     go->destroyed_ = true;
-    for (auto& c : go->components_) c->destroyed_ = true;
+    for (auto& c : go->components_)
+      c->destroyed_ = true;
   }
   for (GameObject* go : subtree) {
     StopObjectRoutines(go);
@@ -280,7 +296,8 @@ void Engine::DestroyNow(GameObject* object) {
         c->OnDestroy();
       }
   for (GameObject* go : subtree)
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnObjectDestroyed(go);
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+      systemOrder_[i]->OnObjectDestroyed(go);
 
   std::erase_if(startQueue_, [](Component* c) { return c->destroyed_ && c->gameObject_->destroyed_; });
   std::erase_if(builtComponents_, [](Component* c) { return c->gameObject_->destroyed_; });
@@ -338,10 +355,12 @@ void Engine::RunDestruction() {
   }
   if (deadBehaviours_ > 64 && deadBehaviours_ * 4 > behaviours_.size()) {
     std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->slot_ = static_cast<int>(i);
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+      behaviours_[i]->slot_ = static_cast<int>(i);
     deadBehaviours_ = 0;
     for (WalkList& l : walks_)
-      for (WalkEntry& entry : l.entries) entry.slot = entry.c->slot_;
+      for (WalkEntry& entry : l.entries)
+        entry.slot = entry.c->slot_;
   }
 }
 
@@ -352,8 +371,10 @@ void Engine::RunDelayedDestroys() {
   for (auto& d : list) {
     if (!d.token->alive) continue;
     if (clock_.time + kTimeEpsilon >= d.due) {
-      if (d.object) MarkDestroy(d.object, 0);
-      else MarkDestroy(d.component, 0);
+      if (d.object)
+        MarkDestroy(d.object, 0);
+      else
+        MarkDestroy(d.component, 0);
     } else {
       delayedDestroys_.push_back(d);
     }
@@ -364,7 +385,8 @@ void Engine::SendPause(bool paused) {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
     if (Component* c = behaviours_[i]; c && c->enabledState_) c->OnApplicationPause(paused);
   if (paused) {
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSuspend();
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+      systemOrder_[i]->OnSuspend();
     trace_->Flush();
   }
 }
@@ -375,7 +397,8 @@ void Engine::SendFocus(bool focused) {
 void Engine::SendQuit() {
   for (size_t i = 0, n = behaviours_.size(); i < n; ++i)
     if (Component* c = behaviours_[i]; c && c->awoken_) c->OnApplicationQuit();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSuspend();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnSuspend();
   trace_->Flush();
 }
 
@@ -434,14 +457,20 @@ bool Engine::Due(const RoutineChain& c, WaitKind slot) const {
   const WaitState& w = c.wait;
   bool later = clock_.frame > w.frame;
   switch (w.kind) {
-    case WaitKind::kNone: return false;
-    case WaitKind::kNextFrame: return slot == WaitKind::kNone && later;
-    case WaitKind::kGameTime: return slot == WaitKind::kNone && later && clock_.time + kTimeEpsilon >= w.until;
+    case WaitKind::kNone:
+      return false;
+    case WaitKind::kNextFrame:
+      return slot == WaitKind::kNone && later;
+    case WaitKind::kGameTime:
+      return slot == WaitKind::kNone && later && clock_.time + kTimeEpsilon >= w.until;
     case WaitKind::kRealTime:
       return slot == WaitKind::kNone && later && clock_.realtime + kTimeEpsilon >= w.until;
-    case WaitKind::kUntil: return slot == WaitKind::kNone && later && w.predicate && w.predicate();
-    case WaitKind::kEndOfFrame: return slot == WaitKind::kEndOfFrame;
-    case WaitKind::kFixedStep: return slot == WaitKind::kFixedStep && clock_.fixedSteps > c.fixedMark;
+    case WaitKind::kUntil:
+      return slot == WaitKind::kNone && later && w.predicate && w.predicate();
+    case WaitKind::kEndOfFrame:
+      return slot == WaitKind::kEndOfFrame;
+    case WaitKind::kFixedStep:
+      return slot == WaitKind::kFixedStep && clock_.fixedSteps > c.fixedMark;
   }
   return false;
 }
@@ -474,7 +503,8 @@ void Engine::FreeChains(bool all) {
 
 // ---- delayed calls ------------------------------------------------------------------
 
-void Engine::AddInvoke(Component* owner, std::string name, double delay, double rate, std::function<void()> fn) {
+void Engine::AddInvoke(Component* owner, std::string name, double delay, double rate,
+                       std::function<void()> fn) {
   invokes_.push_back({owner, owner->lifeToken(), std::move(name), clock_.time + std::max(0.0, delay), rate,
                       std::make_shared<std::function<void()>>(std::move(fn))});
 }
@@ -500,8 +530,10 @@ void Engine::RunInvokes() {
     }
     if (clock_.time + kTimeEpsilon < inv.due) continue;
     auto fn = inv.fn;
-    if (inv.rate > 0) inv.due += inv.rate;
-    else inv.cancelled = true;
+    if (inv.rate > 0)
+      inv.due += inv.rate;
+    else
+      inv.cancelled = true;
     (*fn)();  // may add invokes: `inv` is not used past this point
   }
   std::erase_if(invokes_, [](const Invocation& inv) { return inv.cancelled; });
@@ -560,7 +592,8 @@ void Engine::RunSceneChanges() {
     }
   }
   // Loads requested while the new scene woke wait for the next frame's change point.
-  for (auto& p : pendingLoads_) keep.push_back(std::move(p));
+  for (auto& p : pendingLoads_)
+    keep.push_back(std::move(p));
   pendingLoads_ = std::move(keep);
 }
 
@@ -568,7 +601,8 @@ void Engine::ApplySceneChange(const std::string& name, const char* how, const Sc
   auto it = SceneRegistry().find(name);
   if (it == SceneRegistry().end()) return;
   SceneBuilder builder = it->second;
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnSceneUnloading(active_);
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnSceneUnloading(active_);
   std::vector<GameObject*> roots = active_->roots_;
   for (GameObject* r : roots)
     if (objects_.count(r)) DestroyNow(r);
@@ -614,7 +648,8 @@ void Engine::RunStarts() {
   if (startQueue_.empty()) return;
   auto queue = std::move(startQueue_);
   startQueue_.clear();
-  for (Component* c : queue) c->startQueued_ = false;
+  for (Component* c : queue)
+    c->startQueued_ = false;
   for (Component* c : queue) {
     if (c->destroyed_ || !c->enabledState_ || c->started_) continue;
     c->started_ = true;
@@ -635,7 +670,8 @@ void Engine::RunFixedSteps() {
     clock_.fixedTime += clock_.fixedDeltaTime;
     clock_.inFixedStep = true;
     Walk(1, [](Component* c) { c->FixedUpdate(); });
-    for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
+    for (size_t i = 0; i < systemOrder_.size(); ++i)
+      systemOrder_[i]->OnFixedStep(clock_.fixedDeltaTime);
     clock_.inFixedStep = false;
     ++clock_.fixedSteps;
     RunRoutines(WaitKind::kFixedStep);
@@ -655,22 +691,27 @@ void Engine::Frame(double unscaledDt) {
   c.deltaTime = std::min(static_cast<float>(unscaledDt), c.maximumDeltaTime) * c.timeScale;
   c.time += c.deltaTime;
 
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnInput();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnInput();
   RunStarts();
   RunFixedSteps();
   Walk(0, [](Component* comp) { comp->Update(); });
   RunRoutines(WaitKind::kNone);
   RunInvokes();
   RunDelayedDestroys();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnTweens();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnDeliver();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnTweens();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnDeliver();
   Walk(2, [](Component* comp) { comp->LateUpdate(); });
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnRender();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnRender();
   RunRoutines(WaitKind::kEndOfFrame);
   RunDestruction();
   RunSceneChanges();
   FreeChains(false);
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->OnFrameEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnFrameEnd();
   trace_->Flush();
   tCurrent_ = outer;
 }
@@ -680,10 +721,13 @@ void Engine::Frame(double unscaledDt) {
 void SceneManager::Register(std::string name, SceneBuilder builder) {
   SceneRegistry()[std::move(name)] = std::move(builder);
 }
-bool SceneManager::Exists(std::string_view name) { return SceneRegistry().find(name) != SceneRegistry().end(); }
+bool SceneManager::Exists(std::string_view name) {
+  return SceneRegistry().find(name) != SceneRegistry().end();
+}
 std::vector<std::string> SceneManager::RegisteredNames() {
   std::vector<std::string> names;
-  for (auto& [k, v] : SceneRegistry()) names.push_back(k);
+  for (auto& [k, v] : SceneRegistry())
+    names.push_back(k);
   return names;
 }
 void SceneManager::LoadScene(std::string_view name) {

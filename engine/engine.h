@@ -215,8 +215,8 @@ class Engine {
   // after the one being visited (as a walk over every slot visits it); one that leaves is
   // skipped from then on. Kept up to date where enabled, started and destroyed change.
   struct WalkEntry {
-    int slot;       // the component's slot, the sort key
-    Component* c;   // null: left during the walk; swept when the walk ends
+    int slot;      // the component's slot, the sort key
+    Component* c;  // null: left during the walk; swept when the walk ends
   };
   struct WalkList {
     std::vector<WalkEntry> entries;

@@ -25,20 +25,28 @@ void Say(std::string* error, std::string text) {
 
 size_t MaxFileBytes(FileKind kind) {
   switch (kind) {
-    case FileKind::kSettings: return 1 * kMiB;
-    case FileKind::kRemoteValues: return 8 * kMiB;
-    case FileKind::kScript: return 16 * kMiB;
-    case FileKind::kContent: return 32 * kMiB;
+    case FileKind::kSettings:
+      return 1 * kMiB;
+    case FileKind::kRemoteValues:
+      return 8 * kMiB;
+    case FileKind::kScript:
+      return 16 * kMiB;
+    case FileKind::kContent:
+      return 32 * kMiB;
   }
   return 1 * kMiB;
 }
 
 const char* FileKindName(FileKind kind) {
   switch (kind) {
-    case FileKind::kSettings: return "settings";
-    case FileKind::kRemoteValues: return "remote values";
-    case FileKind::kScript: return "script";
-    case FileKind::kContent: return "content";
+    case FileKind::kSettings:
+      return "settings";
+    case FileKind::kRemoteValues:
+      return "remote values";
+    case FileKind::kScript:
+      return "script";
+    case FileKind::kContent:
+      return "content";
   }
   return "settings";
 }
@@ -85,7 +93,8 @@ bool ReadLocalFile(const std::string& path, FileKind kind, std::string& out, std
   if (tooLarge) {
     out.clear();
     out.shrink_to_fit();
-    Say(error, path + " is larger than " + SizeText(limit) + ", the limit for a " + FileKindName(kind) + " file");
+    Say(error,
+        path + " is larger than " + SizeText(limit) + ", the limit for a " + FileKindName(kind) + " file");
     return false;
   }
   StripByteOrderMark(out);
@@ -108,7 +117,8 @@ std::string Excerpt(std::string_view text, size_t maxBytes) {
   if (text.size() <= maxBytes) return std::string(text);
   size_t cut = maxBytes;
   // Back up over UTF-8 continuation bytes so the cut never splits a character.
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    --cut;
   return std::string(text.substr(0, cut)) + "\xE2\x80\xA6 (" + std::to_string(text.size()) + " bytes)";
 }
 

@@ -113,10 +113,14 @@ size_t Utf8Length(std::string_view s, size_t i) {
   size_t n;
   uint32_t cp;
   if (c < 0x80) return 1;
-  if ((c & 0xE0) == 0xC0) n = 2, cp = c & 0x1F;
-  else if ((c & 0xF0) == 0xE0) n = 3, cp = c & 0x0F;
-  else if ((c & 0xF8) == 0xF0) n = 4, cp = c & 0x07;
-  else return 0;
+  if ((c & 0xE0) == 0xC0)
+    n = 2, cp = c & 0x1F;
+  else if ((c & 0xF0) == 0xE0)
+    n = 3, cp = c & 0x0F;
+  else if ((c & 0xF8) == 0xF0)
+    n = 4, cp = c & 0x07;
+  else
+    return 0;
   if (i + n > s.size()) return 0;
   for (size_t k = 1; k < n; ++k) {
     auto cc = static_cast<unsigned char>(s[i + k]);
@@ -128,24 +132,32 @@ size_t Utf8Length(std::string_view s, size_t i) {
   return n;
 }
 
-bool NumberLooksIntegral(const std::string& s) { return s.find_first_of(".eEn") == std::string::npos; }
+bool NumberLooksIntegral(const std::string& s) {
+  return s.find_first_of(".eEn") == std::string::npos;
+}
 
 Value FromNlohmann(const nlohmann::json& j) {
   switch (j.type()) {
-    case nlohmann::json::value_t::null: return Value();
-    case nlohmann::json::value_t::boolean: return Value(j.get<bool>());
-    case nlohmann::json::value_t::number_integer: return Value(j.get<int64_t>());
+    case nlohmann::json::value_t::null:
+      return Value();
+    case nlohmann::json::value_t::boolean:
+      return Value(j.get<bool>());
+    case nlohmann::json::value_t::number_integer:
+      return Value(j.get<int64_t>());
     case nlohmann::json::value_t::number_unsigned: {
       auto u = j.get<uint64_t>();
       if (u > static_cast<uint64_t>(INT64_MAX)) return Value(static_cast<double>(u));
       return Value(static_cast<int64_t>(u));
     }
-    case nlohmann::json::value_t::number_float: return Value(j.get<double>());
-    case nlohmann::json::value_t::string: return Value(j.get<std::string>());
+    case nlohmann::json::value_t::number_float:
+      return Value(j.get<double>());
+    case nlohmann::json::value_t::string:
+      return Value(j.get<std::string>());
     case nlohmann::json::value_t::array: {
       Array a;
       a.reserve(j.size());
-      for (auto& e : j) a.push_back(FromNlohmann(e));
+      for (auto& e : j)
+        a.push_back(FromNlohmann(e));
       return Value(std::move(a));
     }
     case nlohmann::json::value_t::object: {
@@ -153,10 +165,12 @@ Value FromNlohmann(const nlohmann::json& j) {
       o.reserve(j.size());
       // The parser's object keeps one member per key (of duplicates, the last one wins), so
       // members go straight in: a hostile document with a million keys stays linear.
-      for (auto it = j.begin(); it != j.end(); ++it) o.emplace_back(it.key(), FromNlohmann(it.value()));
+      for (auto it = j.begin(); it != j.end(); ++it)
+        o.emplace_back(it.key(), FromNlohmann(it.value()));
       return Value(std::move(o));
     }
-    default: return Value();
+    default:
+      return Value();
   }
 }
 }  // namespace
@@ -177,13 +191,27 @@ void WriteString(std::string& out, std::string_view s) {
       continue;
     }
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -205,9 +233,15 @@ void WriteTo(std::string& out, const Value& v, bool pretty, int depth) {
     out.append(static_cast<size_t>(d) * 2, ' ');
   };
   switch (v.type()) {
-    case Value::Type::kNull: out += "null"; break;
-    case Value::Type::kBool: out += v.asBool() ? "true" : "false"; break;
-    case Value::Type::kInt: out += std::to_string(v.asInt()); break;
+    case Value::Type::kNull:
+      out += "null";
+      break;
+    case Value::Type::kBool:
+      out += v.asBool() ? "true" : "false";
+      break;
+    case Value::Type::kInt:
+      out += std::to_string(v.asInt());
+      break;
     case Value::Type::kFloat: {
       auto& f = std::get<Value::Float>(v.v_);
       std::string s = f.single ? ShortestFloat(static_cast<float>(f.d)) : ShortestDouble(f.d);
@@ -216,7 +250,9 @@ void WriteTo(std::string& out, const Value& v, bool pretty, int depth) {
       out += s;
       break;
     }
-    case Value::Type::kString: WriteString(out, v.asString()); break;
+    case Value::Type::kString:
+      WriteString(out, v.asString());
+      break;
     case Value::Type::kArray: {
       out += '[';
       bool first = true;
@@ -264,8 +300,10 @@ bool TooDeep(std::string_view text) {
   for (size_t i = 0; i < text.size(); ++i) {
     char c = text[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
     } else if (c == '"') {
       inString = true;
     } else if (c == '[' || c == '{') {
@@ -362,7 +400,8 @@ std::string PathText(const Path* path) {
 void Mismatch(ReadState& state, const Path& path, const char* wanted, const Value& got) {
   if (state.problems) {
     ++state.mismatches;
-    state.problems->push_back({PathText(&path), std::string("should be ") + wanted + ", not " + Describe(got)});
+    state.problems->push_back(
+        {PathText(&path), std::string("should be ") + wanted + ", not " + Describe(got)});
     return;
   }
   if (++state.mismatches > kMaxLoggedMismatches) return;
@@ -373,13 +412,15 @@ void Mismatch(ReadState& state, const Path& path, const char* wanted, const Valu
 namespace {
 size_t EditDistance(std::string_view a, std::string_view b) {
   std::vector<size_t> row(b.size() + 1);
-  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
   for (size_t i = 1; i <= a.size(); ++i) {
     size_t diagonal = row[0];
     row[0] = i;
     for (size_t j = 1; j <= b.size(); ++j) {
       size_t up = row[j];
-      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) == std::tolower(static_cast<unsigned char>(b[j - 1]));
+      bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                  std::tolower(static_cast<unsigned char>(b[j - 1]));
       row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
       diagonal = up;
     }
@@ -403,7 +444,8 @@ std::string NearestName(std::string_view name, const std::vector<std::string_vie
   return std::string(best);
 }
 
-void UnknownMember(std::vector<CheckProblem>& out, const Path& path, const std::vector<std::string_view>& names) {
+void UnknownMember(std::vector<CheckProblem>& out, const Path& path,
+                   const std::vector<std::string_view>& names) {
   std::string message = "unknown member, ignored";
   std::string nearest = NearestName(path.name, names);
   if (!nearest.empty()) message += " (did you mean \"" + nearest + "\"?)";

@@ -34,8 +34,10 @@ class Value {
   // Unsigned values beyond the int64 range become doubles, as the parser makes them.
   Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
   Value(unsigned long long i) {
-    if (i > static_cast<unsigned long long>(INT64_MAX)) v_ = Float{static_cast<double>(i), false};
-    else v_ = static_cast<int64_t>(i);
+    if (i > static_cast<unsigned long long>(INT64_MAX))
+      v_ = Float{static_cast<double>(i), false};
+    else
+      v_ = static_cast<int64_t>(i);
   }
   // Floats are written in their own shortest form (0.1f as 0.1, not 0.100000001).
   Value(float f) : v_(Float{f, true}) {}
@@ -58,14 +60,14 @@ class Value {
 
   // Typed reads; a value of another type gives the fallback.
   bool asBool(bool fallback = false) const;
-  int64_t asInt(int64_t fallback = 0) const;      // floats are truncated toward zero
-  double asDouble(double fallback = 0) const;     // ints are converted
-  const std::string& asString() const;            // empty for non-strings
+  int64_t asInt(int64_t fallback = 0) const;   // floats are truncated toward zero
+  double asDouble(double fallback = 0) const;  // ints are converted
+  const std::string& asString() const;         // empty for non-strings
   std::string asString(std::string_view fallback) const;
-  const Array& asArray() const;                   // empty for non-arrays
-  const Object& asObject() const;                 // empty for non-objects
-  Array& mutableArray();                          // turns the value into an array if it is not one
-  Object& mutableObject();                        // turns the value into an object if it is not one
+  const Array& asArray() const;    // empty for non-arrays
+  const Object& asObject() const;  // empty for non-objects
+  Array& mutableArray();           // turns the value into an array if it is not one
+  Object& mutableObject();         // turns the value into an object if it is not one
 
   // Object member access: Find gives null when missing; operator[] a shared null value.
   const Value* Find(std::string_view key) const;
@@ -155,8 +157,9 @@ concept Record = std::is_class_v<R> && requires(R& r, detail::FieldProbe& probe)
 
 // One thing a strict reader would say about a document (see Check below).
 struct CheckProblem {
-  std::string path;     // "Banner.GamePlay_Banner.AdStatus", "Levels[2]"
-  std::string message;  // "unknown member, ignored (did you mean \"AdStatus\"?)", "should be a bool, not a string"
+  std::string path;  // "Banner.GamePlay_Banner.AdStatus", "Levels[2]"
+  std::string
+      message;  // "unknown member, ignored (did you mean \"AdStatus\"?)", "should be a bool, not a string"
 };
 
 struct OverwriteResult {
@@ -346,7 +349,8 @@ namespace detail {
 // The closest of `names` to `name` when it is near enough to be a slip (a changed case, a
 // letter or two off), else empty.
 std::string NearestName(std::string_view name, const std::vector<std::string_view>& names);
-void UnknownMember(std::vector<CheckProblem>& out, const Path& path, const std::vector<std::string_view>& names);
+void UnknownMember(std::vector<CheckProblem>& out, const Path& path,
+                   const std::vector<std::string_view>& names);
 
 template <class F>
 void CheckUnknown(const Value&, F&, const Path&, std::vector<CheckProblem>&) {}
@@ -393,7 +397,8 @@ void CheckMembers(const Value& object, R& record, const Path* path, std::vector<
   record.Visit(visitor);
   for (const auto& [key, value] : object.asObject()) {
     bool known = false;
-    for (std::string_view n : names) known = known || n == key;
+    for (std::string_view n : names)
+      known = known || n == key;
     if (known) continue;
     Path here{path, key};
     UnknownMember(out, here, names);

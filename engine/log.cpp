@@ -46,10 +46,14 @@ void WriteLine(LogLevel level, std::string_view text, bool shown, bool echo) {
 
 const char* Log::LevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::kInfo: return "info";
-    case LogLevel::kWarning: return "warning";
-    case LogLevel::kError: return "error";
-    case LogLevel::kException: return "exception";
+    case LogLevel::kInfo:
+      return "info";
+    case LogLevel::kWarning:
+      return "warning";
+    case LogLevel::kError:
+      return "error";
+    case LogLevel::kException:
+      return "exception";
   }
   return "info";
 }
@@ -59,7 +63,9 @@ void Log::Write(LogLevel level, std::string_view text) {
   bool loudEnough = level != LogLevel::kInfo || gVerbose.load(std::memory_order_relaxed);
   WriteLine(level, text, shown, loudEnough);
 }
-void Log::Critical(std::string_view text) { WriteLine(LogLevel::kError, text, true, true); }
+void Log::Critical(std::string_view text) {
+  WriteLine(LogLevel::kError, text, true, true);
+}
 
 void Log::FlushPending() {
   std::vector<PendingLine> lines;
@@ -67,16 +73,33 @@ void Log::FlushPending() {
     std::lock_guard lock(gPendingMutex);
     lines.swap(gPending);
   }
-  for (auto& l : lines) Record(l.level, l.text, l.shown);
+  for (auto& l : lines)
+    Record(l.level, l.text, l.shown);
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::kInfo, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::kWarning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::kError, text); }
-void Log::Exception(std::string_view text) { Write(LogLevel::kException, text); }
-void Log::SetOutputEnabled(bool enabled) { gOutput.store(enabled); }
-bool Log::outputEnabled() { return gOutput.load(); }
-void Log::SetEcho(bool echo) { gEcho.store(echo); }
-void Log::SetVerbose(bool verbose) { gVerbose.store(verbose); }
+void Log::Info(std::string_view text) {
+  Write(LogLevel::kInfo, text);
+}
+void Log::Warning(std::string_view text) {
+  Write(LogLevel::kWarning, text);
+}
+void Log::Error(std::string_view text) {
+  Write(LogLevel::kError, text);
+}
+void Log::Exception(std::string_view text) {
+  Write(LogLevel::kException, text);
+}
+void Log::SetOutputEnabled(bool enabled) {
+  gOutput.store(enabled);
+}
+bool Log::outputEnabled() {
+  return gOutput.load();
+}
+void Log::SetEcho(bool echo) {
+  gEcho.store(echo);
+}
+void Log::SetVerbose(bool verbose) {
+  gVerbose.store(verbose);
+}
 
 }  // namespace engine

@@ -38,7 +38,8 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
   Vector3 z = forward.normalized();
   if (z.sqrMagnitude() < 1e-12f) return identity();
   Vector3 x = Vector3::Cross(up, z);
-  if (x.sqrMagnitude() < 1e-10f) x = Vector3::Cross(std::fabs(z.y) < 0.9f ? Vector3::up() : Vector3::right(), z);
+  if (x.sqrMagnitude() < 1e-10f)
+    x = Vector3::Cross(std::fabs(z.y) < 0.9f ? Vector3::up() : Vector3::right(), z);
   x = x.normalized();
   Vector3 y = Vector3::Cross(z, x);
   return FromBasis(x, y, z);

@@ -53,7 +53,9 @@ struct Vector3 {
   static constexpr Vector3 right() { return {1, 0, 0}; }
 };
 
-inline constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+inline constexpr Vector3 operator*(float s, Vector3 v) {
+  return v * s;
+}
 
 // Unit quaternion. Euler angles follow the usual game-engine order: roll about z,
 // then pitch about x, then yaw about y.
@@ -95,7 +97,11 @@ struct Quaternion {
   static Quaternion Slerp(Quaternion a, Quaternion b, float t);
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace engine

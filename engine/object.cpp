@@ -20,7 +20,6 @@ void Component::LateUpdate() {
   if (Engine* e = Engine::Current()) e->DropHook(this, Engine::kLateHook);
 }
 
-
 // ---- Transform ----------------------------------------------------------------------
 
 void Transform::localPosition(Vector3 p) {
@@ -35,9 +34,15 @@ void Transform::localRotation(Quaternion q) {
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }
-void Transform::position(Vector3 p) { localPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
-void Transform::rotation(Quaternion q) { localRotation(parent_ ? parent_->rotation().Inverse() * q : q); }
+void Transform::position(Vector3 p) {
+  localPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+Quaternion Transform::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
+void Transform::rotation(Quaternion q) {
+  localRotation(parent_ ? parent_->rotation().Inverse() * q : q);
+}
 Vector3 Transform::lossyScale() const {
   return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }
@@ -128,7 +133,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         Transform* t = stack.back();
         stack.pop_back();
         t->owner_->scene_ = target;
-        for (Transform* c : t->children_) stack.push_back(c);
+        for (Transform* c : t->children_)
+          stack.push_back(c);
       }
     }
   } else if (Scene* s = owner_->scene_) {
@@ -138,7 +144,8 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     position(worldPos);
     rotation(worldRot);
     Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
+    localScale_ = {ps.x != 0 ? worldScale.x / ps.x : worldScale.x,
+                   ps.y != 0 ? worldScale.y / ps.y : worldScale.y,
                    ps.z != 0 ? worldScale.z / ps.z : worldScale.z};
   }
   ++version_;
@@ -149,10 +156,18 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->CompareTag(t); }
+Transform* Component::transform() const {
+  return gameObject_->transform();
+}
+const std::string& Component::name() const {
+  return gameObject_->name();
+}
+const std::string& Component::tag() const {
+  return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view t) const {
+  return gameObject_->CompareTag(t);
+}
 
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
@@ -163,8 +178,12 @@ void Component::enabled(bool value) {
 RoutineHandle Component::StartRoutine(Routine routine) {
   return Engine::Current()->StartRoutine(this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current()->StopRoutine(this, handle); }
-void Component::StopAllRoutines() { Engine::Current()->StopRoutines(this); }
+void Component::StopRoutine(RoutineHandle handle) {
+  Engine::Current()->StopRoutine(this, handle);
+}
+void Component::StopAllRoutines() {
+  Engine::Current()->StopRoutines(this);
+}
 
 void Component::Invoke(std::string name, float delay, std::function<void()> fn) {
   Engine::Current()->AddInvoke(this, std::move(name), delay, -1, std::move(fn));
@@ -172,10 +191,18 @@ void Component::Invoke(std::string name, float delay, std::function<void()> fn) 
 void Component::InvokeRepeating(std::string name, float delay, float rate, std::function<void()> fn) {
   Engine::Current()->AddInvoke(this, std::move(name), delay, rate > 0 ? rate : -1, std::move(fn));
 }
-void Component::CancelInvoke() { Engine::Current()->CancelInvoke(this, {}, true); }
-void Component::CancelInvoke(std::string_view name) { Engine::Current()->CancelInvoke(this, name, false); }
-bool Component::IsInvoking() const { return Engine::Current()->IsInvoking(this, {}, true); }
-bool Component::IsInvoking(std::string_view name) const { return Engine::Current()->IsInvoking(this, name, false); }
+void Component::CancelInvoke() {
+  Engine::Current()->CancelInvoke(this, {}, true);
+}
+void Component::CancelInvoke(std::string_view name) {
+  Engine::Current()->CancelInvoke(this, name, false);
+}
+bool Component::IsInvoking() const {
+  return Engine::Current()->IsInvoking(this, {}, true);
+}
+bool Component::IsInvoking(std::string_view name) const {
+  return Engine::Current()->IsInvoking(this, name, false);
+}
 
 // ---- GameObject ---------------------------------------------------------------------
 
@@ -229,7 +256,8 @@ void GameObject::RecomputeActive(bool parentActive) {
   Engine* e = Engine::Current();
   for (GameObject* go : changed) {
     if (!go->activeInHierarchy_) e->StopObjectRoutines(go);
-    for (size_t i = 0; i < go->components_.size(); ++i) e->Reconcile(go->components_[i].get());
+    for (size_t i = 0; i < go->components_.size(); ++i)
+      e->Reconcile(go->components_[i].get());
   }
 }
 
@@ -301,7 +329,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
   for (Scene* s : SearchScenes())
-    for (GameObject* root : s->rootObjects()) CollectTag(root, tag, out, false);
+    for (GameObject* root : s->rootObjects())
+      CollectTag(root, tag, out, false);
   return out;
 }
 
@@ -327,8 +356,12 @@ std::unordered_map<std::string, PrefabFactory>& Prefabs() {
 }
 }  // namespace
 
-void RegisterPrefab(std::string name, PrefabFactory factory) { Prefabs()[std::move(name)] = std::move(factory); }
-bool HasPrefab(std::string_view name) { return Prefabs().count(std::string(name)) > 0; }
+void RegisterPrefab(std::string name, PrefabFactory factory) {
+  Prefabs()[std::move(name)] = std::move(factory);
+}
+bool HasPrefab(std::string_view name) {
+  return Prefabs().count(std::string(name)) > 0;
+}
 
 GameObject* Instantiate(const PrefabFactory& factory, Transform* parent) {
   BuildScope scope;
@@ -346,7 +379,11 @@ GameObject* Instantiate(std::string_view prefabName, Transform* parent) {
   return Instantiate(it->second, parent);
 }
 
-BuildScope::BuildScope() { Engine::Current()->BeginBuild(); }
-BuildScope::~BuildScope() { Engine::Current()->EndBuild(); }
+BuildScope::BuildScope() {
+  Engine::Current()->BeginBuild();
+}
+BuildScope::~BuildScope() {
+  Engine::Current()->EndBuild();
+}
 
 }  // namespace engine

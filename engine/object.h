@@ -201,7 +201,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
-  bool destroyed_ = false;   // marked by Destroy
+  bool destroyed_ = false;    // marked by Destroy
   bool pendingWake_ = false;  // attached inside a build scope, not yet reconciled
   int slot_ = -1;             // index in the engine's behaviour list
   uint8_t hooks_ = 0x7;       // frame hooks not yet found missing (bits by Engine::WalkHook)

@@ -33,7 +33,8 @@ int Random::Range(int min, int max) {
   // Rejection sampling keeps every value equally likely.
   uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   uint64_t r;
-  do r = State().rng();
+  do
+    r = State().rng();
   while (r >= limit);
   return static_cast<int>(min + static_cast<int64_t>(r % span));
 }
@@ -44,6 +45,8 @@ float Random::value() {
   return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * value();
+}
 
 }  // namespace engine

@@ -62,11 +62,23 @@ bool SetWait(Routine::Handle h, WaitState wait) {
 }
 }  // namespace detail
 
-WaitAwaiter Wait(double seconds) { return {{WaitKind::kGameTime, seconds, 0, {}}}; }
-WaitAwaiter WaitRealtime(double seconds) { return {{WaitKind::kRealTime, seconds, 0, {}}}; }
-WaitAwaiter NextFrame() { return {{WaitKind::kNextFrame, 0, 0, {}}}; }
-WaitAwaiter EndOfFrame() { return {{WaitKind::kEndOfFrame, 0, 0, {}}}; }
-WaitAwaiter FixedStep() { return {{WaitKind::kFixedStep, 0, 0, {}}}; }
-WaitAwaiter Until(std::function<bool()> pred) { return {{WaitKind::kUntil, 0, 0, std::move(pred)}}; }
+WaitAwaiter Wait(double seconds) {
+  return {{WaitKind::kGameTime, seconds, 0, {}}};
+}
+WaitAwaiter WaitRealtime(double seconds) {
+  return {{WaitKind::kRealTime, seconds, 0, {}}};
+}
+WaitAwaiter NextFrame() {
+  return {{WaitKind::kNextFrame, 0, 0, {}}};
+}
+WaitAwaiter EndOfFrame() {
+  return {{WaitKind::kEndOfFrame, 0, 0, {}}};
+}
+WaitAwaiter FixedStep() {
+  return {{WaitKind::kFixedStep, 0, 0, {}}};
+}
+WaitAwaiter Until(std::function<bool()> pred) {
+  return {{WaitKind::kUntil, 0, 0, std::move(pred)}};
+}
 
 }  // namespace engine

@@ -69,8 +69,8 @@ struct RoutineHandle {
 // The wait a routine chain is suspended on.
 struct WaitState {
   WaitKind kind = WaitKind::kNone;
-  double until = 0;        // clock value to reach (game or real time)
-  uint64_t frame = 0;      // frame in which the wait began
+  double until = 0;    // clock value to reach (game or real time)
+  uint64_t frame = 0;  // frame in which the wait began
   std::function<bool()> predicate;
 };
 

@@ -20,7 +20,9 @@ std::map<std::string, ScriptCommand, std::less<>>& Expects() {
 }
 }  // namespace
 
-void ScriptCommands::Register(std::string name, ScriptCommand command) { Commands()[std::move(name)] = std::move(command); }
+void ScriptCommands::Register(std::string name, ScriptCommand command) {
+  Commands()[std::move(name)] = std::move(command);
+}
 const ScriptCommand* ScriptCommands::Find(std::string_view name) {
   auto it = Commands().find(name);
   return it == Commands().end() ? nullptr : &it->second;
@@ -34,7 +36,8 @@ const ScriptCommand* ScriptCommands::FindExpect(std::string_view kind) {
 }
 std::vector<std::string> ScriptCommands::Names() {
   std::vector<std::string> out;
-  for (auto& [k, v] : Commands()) out.push_back(k);
+  for (auto& [k, v] : Commands())
+    out.push_back(k);
   return out;
 }
 
@@ -44,8 +47,12 @@ std::function<void(ScriptContext&)>& AutoplayDriver() {
   return driver;
 }
 }  // namespace
-void ScriptCommands::SetAutoplay(std::function<void(ScriptContext&)> driver) { AutoplayDriver() = std::move(driver); }
-const std::function<void(ScriptContext&)>& ScriptCommands::Autoplay() { return AutoplayDriver(); }
+void ScriptCommands::SetAutoplay(std::function<void(ScriptContext&)> driver) {
+  AutoplayDriver() = std::move(driver);
+}
+const std::function<void(ScriptContext&)>& ScriptCommands::Autoplay() {
+  return AutoplayDriver();
+}
 
 std::vector<std::string> SplitScriptLine(std::string_view line) {
   std::vector<std::string> words;

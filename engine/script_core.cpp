@@ -31,7 +31,8 @@ const ScriptCommandRegistration kQuit("quit", [](ScriptContext& ctx, const std::
 });
 
 const ScriptCommandRegistration kNet("net", [](ScriptContext&, const std::vector<std::string>& a) {
-  if (a.size() != 1 || (a[0] != "online" && a[0] != "offline")) return std::string("usage: net online|offline");
+  if (a.size() != 1 || (a[0] != "online" && a[0] != "offline"))
+    return std::string("usage: net online|offline");
   Application::SetOffline(a[0] == "offline");
   return std::string();
 });

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-bool ReadFile(const std::string& path, std::string& out) { return ReadLocalFile(path, FileKind::kContent, out); }
+bool ReadFile(const std::string& path, std::string& out) {
+  return ReadLocalFile(path, FileKind::kContent, out);
+}
 
 namespace {
 std::map<std::string, Settings::Rule, std::less<>>& Rules() {
@@ -32,9 +34,13 @@ void DeepMerge(json::Value& into, const json::Value& from) {
 }
 
 // The value as the warning shows it: JSON, and never more than a line.
-std::string Shown(const json::Value& v) { return Excerpt(json::Write(v), 60); }
+std::string Shown(const json::Value& v) {
+  return Excerpt(json::Write(v), 60);
+}
 
-std::string ShownNumber(double d) { return json::ShortestDouble(d); }
+std::string ShownNumber(double d) {
+  return json::ShortestDouble(d);
+}
 
 const char* TypeWord(const json::Value& v) {
   if (v.isString()) return "a string";
@@ -46,7 +52,9 @@ const char* TypeWord(const json::Value& v) {
 }
 }  // namespace
 
-void Settings::AddRule(std::string key, Rule rule) { Rules()[std::move(key)] = std::move(rule); }
+void Settings::AddRule(std::string key, Rule rule) {
+  Rules()[std::move(key)] = std::move(rule);
+}
 
 bool Settings::Allowed(std::string_view key, const json::Value& value) const {
   auto it = Rules().find(key);
@@ -68,8 +76,10 @@ void Settings::LoadDefaults() {
     return;
   }
   auto r = json::Parse(text);
-  if (r.ok && r.value.isObject()) Merge(r.value);
-  else Log::Warning("settings: content/settings.json is not a JSON object; using built-in defaults");
+  if (r.ok && r.value.isObject())
+    Merge(r.value);
+  else
+    Log::Warning("settings: content/settings.json is not a JSON object; using built-in defaults");
 }
 
 bool Settings::MergeFile(const std::string& path) {
@@ -158,8 +168,8 @@ int64_t Settings::GetInt(std::string_view key, int64_t fallback, int64_t min, in
   if (n >= min && n <= max) return n;
   int64_t used = n < min ? min : max;
   WarnOnce(key, "setting \"" + std::string(key) + "\" is " + std::to_string(n) + ", " +
-                    (n < min ? "below its minimum " : "above its maximum ") + std::to_string(used) + "; using " +
-                    std::to_string(used));
+                    (n < min ? "below its minimum " : "above its maximum ") + std::to_string(used) +
+                    "; using " + std::to_string(used));
   return used;
 }
 

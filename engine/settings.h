@@ -60,7 +60,9 @@ class Settings {
 };
 
 struct SettingRuleRegistration {
-  SettingRuleRegistration(std::string key, Settings::Rule rule) { Settings::AddRule(std::move(key), std::move(rule)); }
+  SettingRuleRegistration(std::string key, Settings::Rule rule) {
+    Settings::AddRule(std::move(key), std::move(rule));
+  }
 };
 
 // Where the bundled data lives (engine/content_dir.cpp: FindContent's folder).

@@ -51,7 +51,8 @@ std::string FloatToText(float value) {
       ++exponent;
     }
   }
-  while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+  while (kept.size() > 1 && kept.back() == '0')
+    kept.pop_back();
 
   std::string out = value < 0 ? "-" : "";
   if (exponent > -5 && exponent < kFloatDigits) {
@@ -100,8 +101,14 @@ float Mathf::Round(float value) {
   return static_cast<float>(std::fmod(floor, 2.0) == 0 ? floor : floor + 1);
 }
 
-int Mathf::RoundToInt(float value) { return ClampToInt(static_cast<double>(Round(value))); }
-int Mathf::FloorToInt(float value) { return ClampToInt(std::floor(static_cast<double>(value))); }
-int Mathf::CeilToInt(float value) { return ClampToInt(std::ceil(static_cast<double>(value))); }
+int Mathf::RoundToInt(float value) {
+  return ClampToInt(static_cast<double>(Round(value)));
+}
+int Mathf::FloorToInt(float value) {
+  return ClampToInt(std::floor(static_cast<double>(value)));
+}
+int Mathf::CeilToInt(float value) {
+  return ClampToInt(std::ceil(static_cast<double>(value)));
+}
 
 }  // namespace engine

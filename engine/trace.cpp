@@ -25,7 +25,8 @@ void Trace::Record(std::string_view kind, json::Object fields) {
     rec.emplace_back("rt", c.unscaledTime);
   }
   rec.emplace_back("kind", kind);
-  for (auto& f : fields) rec.push_back(std::move(f));
+  for (auto& f : fields)
+    rec.push_back(std::move(f));
   json::Value v(std::move(rec));
   if (file_) {
     std::string line = json::Write(v);
@@ -36,7 +37,8 @@ void Trace::Record(std::string_view kind, json::Object fields) {
   // Listeners may record in turn; iterate over a copy of the list.
   if (!listeners_.empty()) {
     auto listeners = listeners_;
-    for (auto& [id, fn] : listeners) fn(v);
+    for (auto& [id, fn] : listeners)
+      fn(v);
   }
   if (keep_) records_.push_back(std::move(v));
 }

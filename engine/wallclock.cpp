@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 struct WallState : EngineSystem {
   bool fixed = false;
-  int64_t base = 0;        // local seconds at the moment it was fixed
+  int64_t base = 0;  // local seconds at the moment it was fixed
   double baseRealtime = 0;
 };
 
@@ -72,11 +72,14 @@ int64_t WallClock::NowSeconds() {
   return static_cast<int64_t>(now) + local.tm_gmtoff;
 }
 
-LocalDateTime WallClock::Now() { return FromSeconds(NowSeconds()); }
+LocalDateTime WallClock::Now() {
+  return FromSeconds(NowSeconds());
+}
 
 bool WallClock::Parse(const std::string& iso, LocalDateTime& out) {
   LocalDateTime t;
-  int n = std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
+  int n =
+      std::sscanf(iso.c_str(), "%d-%d-%dT%d:%d:%d", &t.year, &t.month, &t.day, &t.hour, &t.minute, &t.second);
   if (n != 3 && n != 5 && n != 6) return false;
   if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > 31 || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
       t.minute > 59 || t.second < 0 || t.second > 59)
@@ -96,6 +99,8 @@ bool WallClock::Set(const std::string& iso) {
   return true;
 }
 
-void WallClock::Reset() { Engine::Current()->System<WallState>().fixed = false; }
+void WallClock::Reset() {
+  Engine::Current()->System<WallState>().fixed = false;
+}
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // "Game Play": the town and highway map where Mission and Free mode are driven, its 20
-// Mission levels and the ten trucks with their tankers. The run's components (set-up, HUD, cutscenes) are bound
-// to the world's objects here.
+// Mission levels and the ten trucks with their tankers. The run's components (set-up, HUD, cutscenes) are
+// bound to the world's objects here.
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "game/state/SoundManager.h"

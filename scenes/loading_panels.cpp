@@ -22,7 +22,8 @@ GameObject* MakeLoadingPanel(engine::Transform* canvas) {
     ui::Place(image, {0.5f, 0.5f}, {0.5f, 0.5f}, {-400.0f + 200.0f * i, 40}, {160, 90});
     loader->loadingImages.emplace_back(image);
   }
-  GameObject* back = ui::MakePanel(panel->transform(), "BarBack", {0.2f, 0.22f, 0.26f, 1}, {1200, 40}, "rounded");
+  GameObject* back =
+      ui::MakePanel(panel->transform(), "BarBack", {0.2f, 0.22f, 0.26f, 1}, {1200, 40}, "rounded");
   ui::Place(back, {0.5f, 0}, {0.5f, 0}, {0, 160}, {1200, 40});
   GameObject* bar = ui::MakePanel(back->transform(), "Bar", {0.3f, 0.85f, 0.35f, 1}, {1200, 40}, "rounded");
   ui::Stretch(bar);
@@ -43,14 +44,14 @@ GameObject* MakeTipsLoader(engine::Transform* canvas) {
   auto* manager = holder->AddComponent<game::LoadingManager>();
   GameObject* window = ui::MakePanel(holder->transform(), "LoadingWindow", {0.06f, 0.08f, 0.12f, 1});
   ui::Stretch(window);
-  GameObject* tip = ui::MakeLabel(window->transform(), "TipText", "", 46, {0.9f, 0.92f, 0.95f, 1}, {1400, 160});
+  GameObject* tip =
+      ui::MakeLabel(window->transform(), "TipText", "", 46, {0.9f, 0.92f, 0.95f, 1}, {1400, 160});
   ui::Place(tip, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1400, 160});
   manager->TipText = tip->GetComponent<engine::Text>();
-  manager->TipStrings = {"Brake early before sharp turns: a full tanker pushes.",
-                         "Collect coin boxes on the road to buy new trucks.",
-                         "Watch the countdown: timer pickups add seconds.",
-                         "Traffic stops for obstacles, and so should you.",
-                         "Tilt steering can be chosen in the settings."};
+  manager->TipStrings = {
+      "Brake early before sharp turns: a full tanker pushes.",
+      "Collect coin boxes on the road to buy new trucks.", "Watch the countdown: timer pickups add seconds.",
+      "Traffic stops for obstacles, and so should you.", "Tilt steering can be chosen in the settings."};
 
   GameObject* slider = GameObject::Create("LoadingBar", window->transform());
   ui::Place(slider, {0.5f, 0}, {0.5f, 0}, {0, 200}, {1200, 40});

@@ -110,17 +110,19 @@ void BuildLongLivedObjects(AdNetworks networks) {
   MakeRatingPrompt(overlay->transform());
   // A store that cannot keep the progress tells the player with a toast on this canvas.
   engine::PlayerPrefs::SetNoticeHandler([](const std::string& notice) {
-    game::ToastMessage::ShowMessage(notice, game::ToastMessage::Position::top, game::ToastMessage::Time::threeSecond);
+    game::ToastMessage::ShowMessage(notice, game::ToastMessage::Position::top,
+                                    game::ToastMessage::Time::threeSecond);
   });
 
   // The no-internet panel covers the whole screen and swallows every touch while it shows.
   GameObject* panel = ui::MakePanel(overlay->transform(), "NoInternet", {0.02f, 0.02f, 0.05f, 0.92f});
   ui::Stretch(panel);
   GameObject* box = ui::MakePanel(panel->transform(), "Box", {0.18f, 0.2f, 0.26f, 1}, {900, 420}, "rounded");
-  ui::Place(ui::MakeLabel(box->transform(), "Title", "No Internet Connection", 60), {0.5f, 0.5f}, {0.5f, 0.5f},
-            {0, 70}, {860, 90});
-  ui::Place(ui::MakeLabel(box->transform(), "Message", "Please check your connection. The game goes on once you are back online.",
-                          34, {0.85f, 0.88f, 0.92f, 1}),
+  ui::Place(ui::MakeLabel(box->transform(), "Title", "No Internet Connection", 60), {0.5f, 0.5f},
+            {0.5f, 0.5f}, {0, 70}, {860, 90});
+  ui::Place(ui::MakeLabel(box->transform(), "Message",
+                          "Please check your connection. The game goes on once you are back online.", 34,
+                          {0.85f, 0.88f, 0.92f, 1}),
             {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -50}, {820, 140});
   panel->AddComponent<game::NetCheckPanel>();
   panel->SetActive(false);
@@ -130,7 +132,8 @@ void BuildLongLivedObjects(AdNetworks networks) {
   ui::Stretch(loading);
   ui::Place(ui::MakeLabel(loading->transform(), "Text", "Loading Ad...", 64), {0.5f, 0.5f}, {0.5f, 0.5f},
             {0, 160}, {900, 100});
-  GameObject* ring = ui::MakePanel(loading->transform(), "Filler", {1, 0.78f, 0.15f, 1}, {200, 200}, "circle");
+  GameObject* ring =
+      ui::MakePanel(loading->transform(), "Filler", {1, 0.78f, 0.15f, 1}, {200, 200}, "circle");
   ui::Place(ring, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {200, 200});
   auto* fill = ring->GetComponent<engine::Image>();
   fill->type(engine::Image::Type::kFilled);

@@ -20,8 +20,8 @@ MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop, bool b
   GameObject* band = ui::MakePanel(root, "HeaderBand", {0, 0, 0, 0.25f});
   ui::Place(band, {0, 1}, {1, 1}, {0, -80}, {0, 160});
   band->GetComponent<engine::Image>()->raycastTarget(false);
-  ui::Place(ui::MakeLabel(root, "SceneTitle", title, 70, {1, 0.85f, 0.3f, 1}, {1000, 110}), {0.5f, 1}, {0.5f, 1},
-            {0, -80}, {1000, 110});
+  ui::Place(ui::MakeLabel(root, "SceneTitle", title, 70, {1, 0.85f, 0.3f, 1}, {1000, 110}), {0.5f, 1},
+            {0.5f, 1}, {0, -80}, {1000, 110});
 
   f.content = GameObject::Create("Content", root);
   // Below the header; above the banner strip where the screen asks for a bottom banner.
@@ -32,7 +32,8 @@ MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop, bool b
   ui::Place(f.backButton, {0, 1}, {0, 1}, {150, -80}, {220, 100});
   GameObject* coinBox = ui::MakePanel(root, "Coins", {0, 0, 0, 0.45f}, {340, 90}, "pill");
   ui::Place(coinBox, {1, 1}, {1, 1}, {-430, -80}, {340, 90});
-  GameObject* coinIcon = ui::MakePanel(coinBox->transform(), "CoinIcon", {1, 0.8f, 0.15f, 1}, {64, 64}, "circle");
+  GameObject* coinIcon =
+      ui::MakePanel(coinBox->transform(), "CoinIcon", {1, 0.8f, 0.15f, 1}, {64, 64}, "circle");
   ui::Place(coinIcon, {0, 0.5f}, {0, 0.5f}, {50, 0}, {64, 64});
   GameObject* coins = ui::MakeLabel(coinBox->transform(), "Text", "0", 46, engine::Color::white(), {240, 80},
                                     engine::TextAnchor::kMiddleRight);

@@ -14,8 +14,8 @@ namespace scenes {
 
 struct MenuFrame {
   engine::GameObject* canvas = nullptr;
-  engine::GameObject* content = nullptr;  // stretched over the canvas, below the header
-  engine::Text* coins = nullptr;          // the balance's number
+  engine::GameObject* content = nullptr;         // stretched over the canvas, below the header
+  engine::Text* coins = nullptr;                 // the balance's number
   engine::GameObject* backButton = nullptr;      // "BackBtn"
   engine::GameObject* settingsButton = nullptr;  // "SettingBtn"
   engine::GameObject* settingsPanel = nullptr;   // hidden
@@ -26,7 +26,8 @@ struct MenuFrame {
 MenuFrame MakeMenuFrame(const std::string& title, engine::Color backdrop, bool bannerStrip = true);
 
 // A highlight: a bright frame just outside an element of the given size (hidden, ignoring touches).
-engine::GameObject* MakeHighlightFrame(engine::Transform* parent, const std::string& name, engine::Vector2 size,
-                                       engine::Color color = {1, 0.8f, 0.2f, 1}, float thickness = 12);
+engine::GameObject* MakeHighlightFrame(engine::Transform* parent, const std::string& name,
+                                       engine::Vector2 size, engine::Color color = {1, 0.8f, 0.2f, 1},
+                                       float thickness = 12);
 
 }  // namespace scenes

@@ -10,8 +10,8 @@ GameObject* MakeCanvas(const std::string& name, int sortingOrder, engine::Transf
   return go;
 }
 
-engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size,
-                             Vector2 pivot) {
+engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                             Vector2 size, Vector2 pivot) {
   auto* rt = go->GetComponent<engine::RectTransform>();
   if (!rt) rt = go->AddComponent<engine::RectTransform>();
   rt->SetAnchors(anchorMin, anchorMax);
@@ -21,7 +21,9 @@ engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMa
   return rt;
 }
 
-engine::RectTransform* Stretch(GameObject* go) { return Place(go, {0, 0}, {1, 1}, {0, 0}, {0, 0}); }
+engine::RectTransform* Stretch(GameObject* go) {
+  return Place(go, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+}
 engine::RectTransform* StretchAboveBanner(GameObject* go) {
   return Place(go, {0, 0}, {1, 1}, {0, kBottomBannerStrip / 2}, {0, -kBottomBannerStrip});
 }
@@ -36,8 +38,8 @@ GameObject* MakePanel(engine::Transform* parent, const std::string& name, Color 
   return go;
 }
 
-GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize,
-                      Color color, Vector2 size, engine::TextAnchor alignment) {
+GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const std::string& text,
+                      int fontSize, Color color, Vector2 size, engine::TextAnchor alignment) {
   GameObject* go = GameObject::Create(name, parent);
   Place(go, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
   auto* label = go->AddComponent<engine::Text>();
@@ -49,8 +51,8 @@ GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const 
   return go;
 }
 
-GameObject* MakeButton(engine::Transform* parent, const std::string& name, const std::string& label, Color color,
-                       Vector2 size, int fontSize) {
+GameObject* MakeButton(engine::Transform* parent, const std::string& name, const std::string& label,
+                       Color color, Vector2 size, int fontSize) {
   GameObject* go = MakePanel(parent, name, color, size, "rounded");
   auto* button = go->AddComponent<engine::Button>();
   button->targetGraphic(go->GetComponent<engine::Image>());
@@ -59,8 +61,8 @@ GameObject* MakeButton(engine::Transform* parent, const std::string& name, const
   return go;
 }
 
-GameObject* MakeDecor(engine::Transform* parent, const std::string& name, Color color, Vector2 position, Vector2 size,
-                      const std::string& sprite) {
+GameObject* MakeDecor(engine::Transform* parent, const std::string& name, Color color, Vector2 position,
+                      Vector2 size, const std::string& sprite) {
   GameObject* g = MakePanel(parent, name, color, size, sprite);
   Place(g, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   g->GetComponent<engine::Image>()->raycastTarget(false);

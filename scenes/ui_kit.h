@@ -22,8 +22,8 @@ using engine::Vector2;
 GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0, engine::Transform* parent = nullptr);
 
 // Places an element: anchors, anchored position, size and pivot.
-engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position, Vector2 size,
-                             Vector2 pivot = {0.5f, 0.5f});
+engine::RectTransform* Place(GameObject* go, Vector2 anchorMin, Vector2 anchorMax, Vector2 position,
+                             Vector2 size, Vector2 pivot = {0.5f, 0.5f});
 // Stretches an element over its parent.
 engine::RectTransform* Stretch(GameObject* go);
 // The strip along the bottom of the screen where the menus' banners show (an adaptive banner
@@ -33,14 +33,14 @@ inline constexpr float kBottomBannerStrip = 140;
 engine::RectTransform* StretchAboveBanner(GameObject* go);
 
 // A coloured rectangle at the parent's centre (place it afterwards).
-GameObject* MakePanel(engine::Transform* parent, const std::string& name, Color color, Vector2 size = {400, 300},
-                      const std::string& sprite = "");
-GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const std::string& text, int fontSize = 40,
-                      Color color = Color::white(), Vector2 size = {600, 80},
+GameObject* MakePanel(engine::Transform* parent, const std::string& name, Color color,
+                      Vector2 size = {400, 300}, const std::string& sprite = "");
+GameObject* MakeLabel(engine::Transform* parent, const std::string& name, const std::string& text,
+                      int fontSize = 40, Color color = Color::white(), Vector2 size = {600, 80},
                       engine::TextAnchor alignment = engine::TextAnchor::kMiddleCenter);
 // A coloured shape centred at `position` in its parent that touches pass through (art).
-GameObject* MakeDecor(engine::Transform* parent, const std::string& name, Color color, Vector2 position, Vector2 size,
-                      const std::string& sprite = "");
+GameObject* MakeDecor(engine::Transform* parent, const std::string& name, Color color, Vector2 position,
+                      Vector2 size, const std::string& sprite = "");
 // A button with a child label named "Text".
 GameObject* MakeButton(engine::Transform* parent, const std::string& name, const std::string& label,
                        Color color = {0.16f, 0.45f, 0.85f, 1}, Vector2 size = {360, 110}, int fontSize = 44);

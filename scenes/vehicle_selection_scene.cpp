@@ -33,8 +33,6 @@ namespace scenes {
 
 namespace {
 
-using ui::Bind;
-using ui::OnClick;
 using engine::Color;
 using engine::GameObject;
 using engine::Handle;
@@ -42,6 +40,8 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 using game::VehicleSelection;
+using ui::Bind;
+using ui::OnClick;
 
 // ---- palette ---------------------------------------------------------------------------
 constexpr Color kInk{0.07f, 0.09f, 0.13f, 0.88f};
@@ -60,7 +60,9 @@ engine::Text* TextOf(GameObject* go) {
   if (auto* t = go->GetComponent<engine::Text>()) return t;
   return go->GetComponentInChildren<engine::Text>(true);
 }
-engine::Image* ImageOf(GameObject* go) { return go->GetComponent<engine::Image>(); }
+engine::Image* ImageOf(GameObject* go) {
+  return go->GetComponent<engine::Image>();
+}
 GameObject* Decor(GameObject* go) {
   if (auto* image = go->GetComponent<engine::Image>()) image->raycastTarget(false);
   return go;
@@ -79,15 +81,16 @@ GameObject* Label(Transform* parent, const char* name, const std::string& text, 
 }
 // A gold coin with a darker rim.
 GameObject* Coin(Transform* parent, const char* name, float size, Vector2 anchor, Vector2 position) {
-  GameObject* coin = Decor(At(ui::MakePanel(parent, name, {0.72f, 0.5f, 0.05f, 1}, {size, size}, "circle"), anchor,
-                              position, {size, size}));
-  Decor(At(ui::MakePanel(coin->transform(), "Face", kGold, {size * 0.78f, size * 0.78f}, "circle"), {0.5f, 0.5f},
-           {0, 0}, {size * 0.78f, size * 0.78f}));
+  GameObject* coin = Decor(At(ui::MakePanel(parent, name, {0.72f, 0.5f, 0.05f, 1}, {size, size}, "circle"),
+                              anchor, position, {size, size}));
+  Decor(At(ui::MakePanel(coin->transform(), "Face", kGold, {size * 0.78f, size * 0.78f}, "circle"),
+           {0.5f, 0.5f}, {0, 0}, {size * 0.78f, size * 0.78f}));
   return coin;
 }
 // The coin balance: a pill with a coin and the number; returns the number's text.
 engine::Text* CoinCounter(Transform* parent, Vector2 anchor, Vector2 position) {
-  GameObject* pill = Decor(At(ui::MakePanel(parent, "Coins", kInk, {330, 90}, "pill"), anchor, position, {330, 90}));
+  GameObject* pill =
+      Decor(At(ui::MakePanel(parent, "Coins", kInk, {330, 90}, "pill"), anchor, position, {330, 90}));
   Coin(pill->transform(), "Icon", 70, {0, 0.5f}, {50, 0});
   GameObject* text = Label(pill->transform(), "Text", "0", 48, {0.5f, 0.5f}, {30, 0}, {240, 80});
   TextOf(text)->alignment(engine::TextAnchor::kMiddleRight);
@@ -97,23 +100,25 @@ engine::Text* CoinCounter(Transform* parent, Vector2 anchor, Vector2 position) {
 GameObject* Padlock(Transform* parent, const char* name, float size, Vector2 anchor, Vector2 position,
                     Color color = kGold) {
   GameObject* lock = At(GameObject::Create(name, parent), anchor, position, {size, size});
-  Decor(At(ui::MakePanel(lock->transform(), "Shackle", color, {size * 0.62f, size * 0.7f}, "ring"), {0.5f, 0.5f},
-           {0, size * 0.18f}, {size * 0.62f, size * 0.7f}));
-  Decor(At(ui::MakePanel(lock->transform(), "Body", color, {size * 0.8f, size * 0.56f}, "rounded"), {0.5f, 0.5f},
-           {0, -size * 0.18f}, {size * 0.8f, size * 0.56f}));
+  Decor(At(ui::MakePanel(lock->transform(), "Shackle", color, {size * 0.62f, size * 0.7f}, "ring"),
+           {0.5f, 0.5f}, {0, size * 0.18f}, {size * 0.62f, size * 0.7f}));
+  Decor(At(ui::MakePanel(lock->transform(), "Body", color, {size * 0.8f, size * 0.56f}, "rounded"),
+           {0.5f, 0.5f}, {0, -size * 0.18f}, {size * 0.8f, size * 0.56f}));
   return lock;
 }
 // A play triangle for video buttons, at the left of the button.
 void VideoMark(GameObject* button) {
-  GameObject* mark = Decor(At(ui::MakePanel(button->transform(), "VideoIcon", Color::white(), {44, 44}, "triangle"),
-                              {0, 0.5f}, {52, 0}, {44, 44}));
+  GameObject* mark =
+      Decor(At(ui::MakePanel(button->transform(), "VideoIcon", Color::white(), {44, 44}, "triangle"),
+               {0, 0.5f}, {52, 0}, {44, 44}));
   mark->transform()->localEulerAngles({0, 0, -90});
 }
 // A full-screen shade that swallows clicks, with a box in the middle.
 GameObject* Modal(Transform* canvas, const char* name, Vector2 boxSize, GameObject** box) {
   GameObject* shade = ui::MakePanel(canvas, name, {0, 0, 0, 0.72f});
   ui::Stretch(shade);
-  *box = At(ui::MakePanel(shade->transform(), "Box", kBox, boxSize, "rounded"), {0.5f, 0.5f}, {0, 0}, boxSize);
+  *box =
+      At(ui::MakePanel(shade->transform(), "Box", kBox, boxSize, "rounded"), {0.5f, 0.5f}, {0, 0}, boxSize);
   (*box)->AddComponent<game::PanelSlideIn>();
   shade->SetActive(false);
   return shade;
@@ -121,8 +126,8 @@ GameObject* Modal(Transform* canvas, const char* name, Vector2 boxSize, GameObje
 
 // ---- the garage floor ------------------------------------------------------------------
 
-GameObject* Shape(Transform* parent, const char* name, engine::Visual::Shape shape, Vector3 size, Vector3 offset,
-                  Color color, bool unlit = false) {
+GameObject* Shape(Transform* parent, const char* name, engine::Visual::Shape shape, Vector3 size,
+                  Vector3 offset, Color color, bool unlit = false) {
   GameObject* go = GameObject::Create(name, parent);
   auto* v = go->AddComponent<engine::Visual>();
   v->shape = shape;
@@ -157,12 +162,12 @@ void BuildGarageHall() {
     Vector3 stripe = w.size;
     stripe.y = 0.8f;
     Vector3 inward = w.centre * -0.012f;
-    Shape(h, "Stripe", S::kBox, stripe + Vector3{0.05f, 0, 0.05f}, Vector3{w.centre.x, 1.6f, w.centre.z} + inward,
-          kGold, true);
+    Shape(h, "Stripe", S::kBox, stripe + Vector3{0.05f, 0, 0.05f},
+          Vector3{w.centre.x, 1.6f, w.centre.z} + inward, kGold, true);
     Vector3 light = w.size;
     light.y = 0.3f;
-    Shape(h, "StripLight", S::kBox, light + Vector3{0.05f, 0, 0.05f}, Vector3{w.centre.x, 11.5f, w.centre.z} + inward,
-          {0.95f, 0.97f, 1, 1}, true);
+    Shape(h, "StripLight", S::kBox, light + Vector3{0.05f, 0, 0.05f},
+          Vector3{w.centre.x, 11.5f, w.centre.z} + inward, {0.95f, 0.97f, 1, 1}, true);
   }
   // Tool racks and drums along the back wall, so the turning view has landmarks.
   for (int i = 0; i < 6; ++i) {
@@ -194,8 +199,10 @@ GameObject* BuildExitDialog(Transform* canvas, VehicleSelection* vs) {
   Label(box->transform(), "Title", "Leaving already?", 64, {0.5f, 1}, {0, -90}, {820, 100});
   Label(box->transform(), "Message", "Your trucks will wait for you in the garage.", 36, {0.5f, 1}, {0, -190},
         {820, 80}, kSoft);
-  Bind(Button(box->transform(), "Yes", "Yes", kRed, {0.5f, 0}, {-200, 100}, {300, 110}), vs, &VehicleSelection::Yes);
-  Bind(Button(box->transform(), "No", "No", kGreen, {0.5f, 0}, {200, 100}, {300, 110}), vs, &VehicleSelection::No);
+  Bind(Button(box->transform(), "Yes", "Yes", kRed, {0.5f, 0}, {-200, 100}, {300, 110}), vs,
+       &VehicleSelection::Yes);
+  Bind(Button(box->transform(), "No", "No", kGreen, {0.5f, 0}, {200, 100}, {300, 110}), vs,
+       &VehicleSelection::No);
   return dialog;
 }
 
@@ -207,8 +214,8 @@ GameObject* BuildPrivacyPanel(Transform* canvas, game::mainmenunew* companion) {
         "We use your device's advertising id to show ads and count how the game is played. "
         "Read the policy to see what is collected and why.",
         34, {0.5f, 1}, {0, -230}, {980, 180}, kSoft);
-  Bind(Button(box->transform(), "Link", "Read policy", kSlate, {0.5f, 0}, {-240, 100}, {380, 110}, 40), companion,
-       &game::mainmenunew::PrivacyLink);
+  Bind(Button(box->transform(), "Link", "Read policy", kSlate, {0.5f, 0}, {-240, 100}, {380, 110}, 40),
+       companion, &game::mainmenunew::PrivacyLink);
   Bind(Button(box->transform(), "Accept", "Accept", kGreen, {0.5f, 0}, {240, 100}, {380, 110}), companion,
        &game::mainmenunew::PrivacySave);
   return panel;
@@ -221,7 +228,7 @@ GameObject* BuildDailyPanel(Transform* canvas, VehicleSelection* vs) {
   Label(box->transform(), "Hint", "Come back every day: the prizes grow all week.", 34, {0.5f, 1}, {0, -160},
         {1200, 60}, kSoft);
   auto* calendar = panel->AddComponent<kit::DailyRewards>();
-  calendar->prizes = {{"Coins", 100}, {"Coins", 200}, {"Coins", 300}, {"Coins", 500},
+  calendar->prizes = {{"Coins", 100}, {"Coins", 200},  {"Coins", 300}, {"Coins", 500},
                       {"Coins", 700}, {"Coins", 1000}, {"Coins", 2000}};
   panel->AddComponent<game::IntegrationTimedRewards>()->dailyRewards = calendar;
   auto* view = panel->AddComponent<game::DailyRewardCalendar>();
@@ -229,14 +236,15 @@ GameObject* BuildDailyPanel(Transform* canvas, VehicleSelection* vs) {
   for (size_t i = 0; i < calendar->prizes.size(); ++i) {
     float x = -630.0f + static_cast<float>(i) * 210;
     std::string name = "Day" + std::to_string(i + 1);
-    GameObject* cell = Decor(At(ui::MakePanel(box->transform(), name, kSlate, {190, 250}, "rounded"), {0.5f, 0.5f},
-                                {x, 0}, {190, 250}));
+    GameObject* cell = Decor(At(ui::MakePanel(box->transform(), name, kSlate, {190, 250}, "rounded"),
+                                {0.5f, 0.5f}, {x, 0}, {190, 250}));
     Label(cell->transform(), "Day", "Day " + std::to_string(i + 1), 34, {0.5f, 1}, {0, -34}, {180, 50});
     Coin(cell->transform(), "Coin", i == 6 ? 96 : 76, {0.5f, 0.5f}, {0, 6});
     Label(cell->transform(), "Amount", std::to_string(calendar->prizes[i].amount), 40, {0.5f, 0}, {0, 40},
           {180, 50}, kGold);
-    GameObject* tick = Decor(At(ui::MakePanel(cell->transform(), "Tick", {0.25f, 0.85f, 0.4f, 1}, {70, 70}, "circle"),
-                                {1, 1}, {-24, -24}, {70, 70}));
+    GameObject* tick =
+        Decor(At(ui::MakePanel(cell->transform(), "Tick", {0.25f, 0.85f, 0.4f, 1}, {70, 70}, "circle"),
+                 {1, 1}, {-24, -24}, {70, 70}));
     Label(tick->transform(), "Mark", "OK", 28, {0.5f, 0.5f}, {0, 0}, {70, 70});
     tick->SetActive(false);
     view->days.push_back({ImageOf(cell), tick});
@@ -260,7 +268,8 @@ GameObject* BuildDailyPanel(Transform* canvas, VehicleSelection* vs) {
 
 GameObject* BuildCoinsEffect(Transform* canvas, GameObject* target) {
   GameObject* burst = Decor(At(GameObject::Create("CoinsEffect", canvas), {0.5f, 0.5f}, {0, 0}, {10, 10}));
-  for (int i = 0; i < 12; ++i) Coin(burst->transform(), "Coin", 64, {0.5f, 0.5f}, {0, 0});
+  for (int i = 0; i < 12; ++i)
+    Coin(burst->transform(), "Coin", 64, {0.5f, 0.5f}, {0, 0});
   burst->AddComponent<game::MenuCoinBurst>()->target = target;
   burst->SetActive(false);
   return burst;
@@ -268,15 +277,17 @@ GameObject* BuildCoinsEffect(Transform* canvas, GameObject* target) {
 
 // The ad networks' own test buttons, on the menu only when test ads are switched on.
 void BuildAdTestPanel(Transform* menu) {
-  GameObject* panel = Decor(At(ui::MakePanel(menu, "AdTestPanel", kInk, {420, 320}, "rounded"), {1, 0.5f},
-                               {-250, 60}, {420, 320}));
+  GameObject* panel = Decor(
+      At(ui::MakePanel(menu, "AdTestPanel", kInk, {420, 320}, "rounded"), {1, 0.5f}, {-250, 60}, {420, 320}));
   auto* currency = panel->AddComponent<game::CurrencyManager>();
   Label(panel->transform(), "Title", "Ad test", 36, {0.5f, 1}, {0, -40}, {380, 50}, kSoft);
-  currency->CurrencyText = TextOf(Label(panel->transform(), "CurrencyText", "0", 40, {0.5f, 1}, {0, -95},
-                                        {380, 50}, kGold));
-  Bind(Button(panel->transform(), "TestRewardedCallMAX", "MAX video", kSlate, {0.5f, 0}, {0, 150}, {360, 80}, 34),
+  currency->CurrencyText =
+      TextOf(Label(panel->transform(), "CurrencyText", "0", 40, {0.5f, 1}, {0, -95}, {380, 50}, kGold));
+  Bind(Button(panel->transform(), "TestRewardedCallMAX", "MAX video", kSlate, {0.5f, 0}, {0, 150}, {360, 80},
+              34),
        currency, &game::CurrencyManager::TestRewardedCallMAX);
-  Bind(Button(panel->transform(), "TestRewardedCallAdmob", "AdMob video", kSlate, {0.5f, 0}, {0, 55}, {360, 80}, 34),
+  Bind(Button(panel->transform(), "TestRewardedCallAdmob", "AdMob video", kSlate, {0.5f, 0}, {0, 55},
+              {360, 80}, 34),
        currency, &game::CurrencyManager::TestRewardedCallAdmob);
   panel->SetActive(engine::Engine::Current()->settings().GetBool("TestAds", false));
 }
@@ -289,7 +300,8 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
   auto* companion = m.panel->AddComponent<game::mainmenunew>();
 
   // A dark band behind the left column keeps the buttons readable over the hall.
-  Decor(At(ui::MakePanel(p, "Band", {0.04f, 0.05f, 0.08f, 0.55f}, {820, 1080}), {0, 0.5f}, {410, 0}, {820, 1080}));
+  Decor(At(ui::MakePanel(p, "Band", {0.04f, 0.05f, 0.08f, 0.55f}, {820, 1080}), {0, 0.5f}, {410, 0},
+           {820, 1080}));
   Label(p, "Title", "FUEL RUN", 150, {0, 1}, {410, -150}, {780, 170}, kGold);
   Label(p, "Subtitle", "TANKER TRUCK DRIVER", 44, {0, 1}, {410, -250}, {780, 60}, kSoft);
   m.coins = CoinCounter(p, {1, 1}, {-200, -70});
@@ -302,7 +314,8 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
   free->AddComponent<game::PanelSlideIn>()->offset = {-560, 0};
   VideoMark(free);
   Bind(free, vs, &VehicleSelection::FreeCash);
-  GameObject* daily = Button(p, "DailyReward", "DAILY REWARD", kPurple, {0, 0.5f}, {410, -270}, {520, 120}, 46);
+  GameObject* daily =
+      Button(p, "DailyReward", "DAILY REWARD", kPurple, {0, 0.5f}, {410, -270}, {520, 120}, 46);
   daily->AddComponent<game::PanelSlideIn>()->offset = {-620, 0};
   Bind(daily, vs, &VehicleSelection::DailyReward);
 
@@ -311,8 +324,10 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
     const char* label;
     Color color;
   };
-  const Small row[] = {{"Settings", "SETTINGS", kSlate}, {"RateUs", "RATE US", kBlue},
-                       {"MoreGames", "MORE GAMES", kBlue}, {"Privacy", "PRIVACY", kSlate},
+  const Small row[] = {{"Settings", "SETTINGS", kSlate},
+                       {"RateUs", "RATE US", kBlue},
+                       {"MoreGames", "MORE GAMES", kBlue},
+                       {"Privacy", "PRIVACY", kSlate},
                        {"Exit", "EXIT", kRed}};
   GameObject* smalls[5];
   for (int i = 0; i < 5; ++i)
@@ -328,7 +343,8 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
   m.exitDialog = BuildExitDialog(canvas, vs);
   m.privacyPanel = BuildPrivacyPanel(canvas, companion);
   m.dailyPanel = BuildDailyPanel(canvas, vs);
-  m.coinsEffect = BuildCoinsEffect(canvas, m.coins->gameObject()->transform()->parent()->Find("Icon")->gameObject());
+  m.coinsEffect =
+      BuildCoinsEffect(canvas, m.coins->gameObject()->transform()->parent()->Find("Icon")->gameObject());
   companion->exitdlg = m.exitDialog;
   companion->privacyPanel = m.privacyPanel;
   companion->coinsParticle = m.coinsEffect;
@@ -345,7 +361,8 @@ struct SpecRows {
   std::array<Handle<engine::Text>, VehicleSelection::kSpecs> texts;
 };
 
-SpecRows SpecBars(Transform* parent, const std::vector<std::string>& names, float width, float top, float step = 78) {
+SpecRows SpecBars(Transform* parent, const std::vector<std::string>& names, float width, float top,
+                  float step = 78) {
   SpecRows rows;
   for (int i = 0; i < VehicleSelection::kSpecs; ++i) {
     float y = top - step * static_cast<float>(i);
@@ -353,10 +370,11 @@ SpecRows SpecBars(Transform* parent, const std::vector<std::string>& names, floa
     GameObject* name = Label(parent, ("Spec" + std::to_string(i + 1)).c_str(), label, 28, {0.5f, 1}, {0, y},
                              {width, 36}, kSoft);
     TextOf(name)->alignment(engine::TextAnchor::kMiddleLeft);
-    GameObject* track = Decor(At(ui::MakePanel(parent, "Bar" + std::to_string(i + 1), {0.05f, 0.06f, 0.09f, 1},
-                                               {width - 110, 26}, "pill"),
+    GameObject* track = Decor(At(ui::MakePanel(parent, "Bar" + std::to_string(i + 1),
+                                               {0.05f, 0.06f, 0.09f, 1}, {width - 110, 26}, "pill"),
                                  {0.5f, 1}, {-55, y - 34}, {width - 110, 26}));
-    GameObject* fill = Decor(ui::MakePanel(track->transform(), "Fill", i % 2 ? kOrange : kGold, {0, 0}, "pill"));
+    GameObject* fill =
+        Decor(ui::MakePanel(track->transform(), "Fill", i % 2 ? kOrange : kGold, {0, 0}, "pill"));
     ui::Stretch(fill);
     auto* image = ImageOf(fill);
     image->type(engine::Image::Type::kFilled);
@@ -387,21 +405,22 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
       ->localEulerAngles({0, 0, 180});
   Bind(left, vs, &VehicleSelection::LeftFun);
   GameObject* right = Button(t, "Right", "", kSlate, {1, 0.5f}, {-110, 80}, {130, 130});
-  Decor(At(ui::MakePanel(right->transform(), "Arrow", Color::white(), {70, 70}, "arrow"), {0.5f, 0.5f}, {0, 0},
-           {70, 70}));
+  Decor(At(ui::MakePanel(right->transform(), "Arrow", Color::white(), {70, 70}, "arrow"), {0.5f, 0.5f},
+           {0, 0}, {70, 70}));
   Bind(right, vs, &VehicleSelection::RightFun);
   vs->leftButton_P = left->GetComponent<engine::Button>();
   vs->rightButton_P = right->GetComponent<engine::Button>();
 
-  GameObject* specs = Decor(At(ui::MakePanel(t, "Specs", kInk, {520, 350}, "rounded"), {0, 0}, {310, 345},
-                               {520, 350}));
+  GameObject* specs =
+      Decor(At(ui::MakePanel(t, "Specs", kInk, {520, 350}, "rounded"), {0, 0}, {310, 345}, {520, 350}));
   specs->AddComponent<game::PanelSlideIn>()->offset = {-560, 0};
   SpecRows rows = SpecBars(specs->transform(), shelf.specNames, 460, -40);
   vs->specBars = rows.bars;
   vs->spectext = rows.texts;
 
   vs->lockImage = Padlock(t, "Lock", 100, {0.5f, 0.5f}, {0, 200});
-  GameObject* price = Decor(At(ui::MakePanel(t, "Price", kInk, {300, 80}, "pill"), {0.5f, 0}, {0, 215}, {300, 80}));
+  GameObject* price =
+      Decor(At(ui::MakePanel(t, "Price", kInk, {300, 80}, "pill"), {0.5f, 0}, {0, 215}, {300, 80}));
   Coin(price->transform(), "Icon", 60, {0, 0.5f}, {45, 0});
   GameObject* priceText = Label(price->transform(), "Text", "0", 44, {0.5f, 0.5f}, {30, 0}, {210, 70}, kGold);
   vs->playerPriceText = TextOf(priceText);
@@ -420,9 +439,12 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   vs->watchVideoBtnText = TextOf(video);
   for (int card : {9, 10}) {
     std::string name = "CardTruck" + std::to_string(card);
-    GameObject* badge = Decor(At(ui::MakePanel(t, name, kInk, {620, 150}, "rounded"), {0.5f, 0}, {0, 120}, {620, 150}));
-    Label(badge->transform(), "Hint", "Collect the cards in Free Mode", 32, {0.5f, 1}, {0, -36}, {600, 44}, kSoft);
-    engine::Text* counter = TextOf(Label(badge->transform(), "Counter", "0/5", 56, {0.5f, 0}, {0, 44}, {300, 70}, kGold));
+    GameObject* badge =
+        Decor(At(ui::MakePanel(t, name, kInk, {620, 150}, "rounded"), {0.5f, 0}, {0, 120}, {620, 150}));
+    Label(badge->transform(), "Hint", "Collect the cards in Free Mode", 32, {0.5f, 1}, {0, -36}, {600, 44},
+          kSoft);
+    engine::Text* counter =
+        TextOf(Label(badge->transform(), "Counter", "0/5", 56, {0.5f, 0}, {0, 44}, {300, 70}, kGold));
     if (card == 9) {
       vs->CardUnlockBtnTruck9 = badge;
       vs->Truck9CardUnlockCounter = counter;
@@ -434,8 +456,8 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   }
 
   // The unlock dialog, beside the truck so the arrows stay in reach.
-  GameObject* dialog = At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 740}, "rounded"), {1, 0.5f}, {-500, 20},
-                          {580, 740});
+  GameObject* dialog =
+      At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 740}, "rounded"), {1, 0.5f}, {-500, 20}, {580, 740});
   dialog->AddComponent<game::PanelSlideIn>();
   Transform* d = dialog->transform();
   Label(d, "Title", "UNLOCK", 52, {0.5f, 1}, {0, -50}, {540, 70}, kGold);
@@ -443,13 +465,14 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   GameObject* icon = At(GameObject::Create("Icon", d), {0.5f, 1}, {0, -135}, {300, 100});
   Decor(At(ui::MakePanel(icon->transform(), "Tank", {0.78f, 0.8f, 0.84f, 1}, {190, 64}, "pill"), {0.5f, 0.5f},
            {-45, 10}, {190, 64}));
-  Decor(At(ui::MakePanel(icon->transform(), "Chassis", {0.12f, 0.12f, 0.14f, 1}, {290, 14}), {0.5f, 0.5f}, {0, -28},
-           {290, 14}));
-  GameObject* cab = Decor(At(ui::MakePanel(icon->transform(), "TruckIcon", Color::white(), {86, 80}, "rounded"),
-                             {0.5f, 0.5f}, {100, 12}, {86, 80}));
+  Decor(At(ui::MakePanel(icon->transform(), "Chassis", {0.12f, 0.12f, 0.14f, 1}, {290, 14}), {0.5f, 0.5f},
+           {0, -28}, {290, 14}));
+  GameObject* cab =
+      Decor(At(ui::MakePanel(icon->transform(), "TruckIcon", Color::white(), {86, 80}, "rounded"),
+               {0.5f, 0.5f}, {100, 12}, {86, 80}));
   for (float x : {-110.0f, -60.0f, 100.0f})
-    Decor(At(ui::MakePanel(icon->transform(), "Wheel", {0.08f, 0.08f, 0.09f, 1}, {38, 38}, "circle"), {0.5f, 0.5f},
-             {x, -38}, {38, 38}));
+    Decor(At(ui::MakePanel(icon->transform(), "Wheel", {0.08f, 0.08f, 0.09f, 1}, {38, 38}, "circle"),
+             {0.5f, 0.5f}, {x, -38}, {38, 38}));
   vs->truckIconsImage = ImageOf(cab);
   vs->truckIconName = TextOf(Label(d, "TruckName", "", 40, {0.5f, 1}, {0, -210}, {540, 56}));
   SpecRows panelRows = SpecBars(d, shelf.specNames, 500, -252, 66);
@@ -464,7 +487,8 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   VideoMark(dialogVideo);
   Bind(dialogVideo, vs, &VehicleSelection::BuyWatchVideo);
   vs->watchVideoBtnTextforPanel = TextOf(dialogVideo);
-  Bind(Button(d, "NoThanks", "X", kRed, {1, 1}, {-50, -50}, {80, 80}, 44), vs, &VehicleSelection::Buy_Player_NoThanks);
+  Bind(Button(d, "NoThanks", "X", kRed, {1, 1}, {-50, -50}, {80, 80}, 44), vs,
+       &VehicleSelection::Buy_Player_NoThanks);
   dialog->SetActive(false);
   vs->unloockDialogue_Player = dialog;
   vs->truckIcons = shelf.truckColors;
@@ -478,21 +502,24 @@ void BuildTankerUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& 
   Label(t, "Heading", "CHOOSE YOUR TANKER", 38, {0.5f, 1}, {0, -228}, {800, 50}, kSoft);
   vs->tankerNameText = TextOf(Label(t, "Name", "", 70, {0.5f, 1}, {0, -165}, {900, 90}, kGold));
 
-  GameObject* row = Decor(At(ui::MakePanel(t, "Tankers", kInk, {1180, 190}, "rounded"), {0.5f, 0}, {0, 330},
-                             {1180, 190}));
+  GameObject* row =
+      Decor(At(ui::MakePanel(t, "Tankers", kInk, {1180, 190}, "rounded"), {0.5f, 0}, {0, 330}, {1180, 190}));
   row->AddComponent<game::PanelSlideIn>();
   for (int i = 0; i < VehicleSelection::kTankers; ++i) {
     std::string name = "Tanker" + std::to_string(i + 1);
     float x = -460.0f + 230.0f * static_cast<float>(i);
     GameObject* b = Button(row->transform(), name.c_str(), "", kSlate, {0.5f, 0.5f}, {x, 0}, {210, 160});
-    Color paint = i < static_cast<int>(shelf.tankerColors.size()) ? shelf.tankerColors[static_cast<size_t>(i)] : kSoft;
-    Decor(At(ui::MakePanel(b->transform(), "Swatch", paint, {160, 56}, "pill"), {0.5f, 0.5f}, {0, 22}, {160, 56}));
-    const std::string& label = i < static_cast<int>(shelf.tankerNames.size()) ? shelf.tankerNames[static_cast<size_t>(i)]
-                                                                                : name;
+    Color paint =
+        i < static_cast<int>(shelf.tankerColors.size()) ? shelf.tankerColors[static_cast<size_t>(i)] : kSoft;
+    Decor(At(ui::MakePanel(b->transform(), "Swatch", paint, {160, 56}, "pill"), {0.5f, 0.5f}, {0, 22},
+             {160, 56}));
+    const std::string& label =
+        i < static_cast<int>(shelf.tankerNames.size()) ? shelf.tankerNames[static_cast<size_t>(i)] : name;
     TextOf(b)->text(label);
     TextOf(b)->fontSize(28);
     ui::Place(TextOf(b)->gameObject(), {0, 0}, {1, 0}, {0, 34}, {0, 50});
-    GameObject* hover = Decor(ui::MakePanel(b->transform(), "Hover", {1, 0.78f, 0.15f, 0.35f}, {0, 0}, "rounded"));
+    GameObject* hover =
+        Decor(ui::MakePanel(b->transform(), "Hover", {1, 0.78f, 0.15f, 0.35f}, {0, 0}, "rounded"));
     ui::Stretch(hover);
     hover->SetActive(false);
     vs->TankerUIBtnHovers.push_back(hover);
@@ -517,9 +544,10 @@ void BuildTankerUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& 
   Bind(video, vs, &VehicleSelection::BuyWatchVideoTanker);
   vs->BuyBtnWatchVideoTanker = video;
   vs->watchVideoBtnTextTanker = TextOf(video);
-  GameObject* badge = Decor(At(ui::MakePanel(t, "CardTanker5", kInk, {620, 150}, "rounded"), {0.5f, 0}, {0, 120},
-                               {620, 150}));
-  Label(badge->transform(), "Hint", "Collect the cards in Free Mode", 32, {0.5f, 1}, {0, -36}, {600, 44}, kSoft);
+  GameObject* badge = Decor(
+      At(ui::MakePanel(t, "CardTanker5", kInk, {620, 150}, "rounded"), {0.5f, 0}, {0, 120}, {620, 150}));
+  Label(badge->transform(), "Hint", "Collect the cards in Free Mode", 32, {0.5f, 1}, {0, -36}, {600, 44},
+        kSoft);
   vs->Tanker5CardUnlockCounter =
       TextOf(Label(badge->transform(), "Counter", "0/5", 56, {0.5f, 0}, {0, 44}, {300, 70}, kGold));
   badge->SetActive(false);
@@ -528,12 +556,14 @@ void BuildTankerUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& 
 }
 
 GameObject* BuildCelebration(Transform* garage) {
-  GameObject* c = Decor(At(GameObject::Create("UnlockCelebration", garage), {0.5f, 1}, {0, -330}, {900, 160}));
+  GameObject* c =
+      Decor(At(GameObject::Create("UnlockCelebration", garage), {0.5f, 1}, {0, -330}, {900, 160}));
   Label(c->transform(), "Text", "UNLOCKED!", 110, {0.5f, 0.5f}, {0, 0}, {900, 150}, kGold);
   for (int i = 0; i < 6; ++i) {
     float x = -520.0f + 208.0f * static_cast<float>(i);
-    GameObject* star = Decor(At(ui::MakePanel(c->transform(), "Star", i % 2 ? kOrange : kGold, {90, 90}, "star"),
-                                {0.5f, 0.5f}, {x, i % 2 ? 110.0f : -110.0f}, {90, 90}));
+    GameObject* star =
+        Decor(At(ui::MakePanel(c->transform(), "Star", i % 2 ? kOrange : kGold, {90, 90}, "star"),
+                 {0.5f, 0.5f}, {x, i % 2 ? 110.0f : -110.0f}, {90, 90}));
     star->transform()->localEulerAngles({0, 0, 15.0f * static_cast<float>(i)});
   }
   c->AddComponent<game::PanelSlideIn>()->offset = {0, 200};
@@ -545,7 +575,8 @@ GameObject* BuildGarage(Transform* canvas, VehicleSelection* vs, const VehicleSh
   GameObject* garage = GameObject::Create("GaragePanel", canvas);
   ui::StretchAboveBanner(garage);
   Transform* g = garage->transform();
-  Decor(At(ui::MakePanel(g, "TopBar", {0.04f, 0.05f, 0.08f, 0.6f}, {1920, 150}), {0.5f, 1}, {0, -75}, {1920, 150}));
+  Decor(At(ui::MakePanel(g, "TopBar", {0.04f, 0.05f, 0.08f, 0.6f}, {1920, 150}), {0.5f, 1}, {0, -75},
+           {1920, 150}));
   Label(g, "Title", "GARAGE", 64, {0.5f, 1}, {0, -70}, {600, 90});
   Bind(Button(g, "Back", "BACK", kSlate, {0, 1}, {130, -75}, {200, 100}, 40), vs, &VehicleSelection::BackFun);
   vs->totalEarningText = CoinCounter(g, {1, 1}, {-200, -75});

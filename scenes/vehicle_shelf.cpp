@@ -16,7 +16,8 @@ using game::VehicleSelection;
 // The bars as the content stores them (floats: 0.95f shows as 95%).
 std::array<float, VehicleSelection::kSpecs> Bars(const game::content::TruckRecord& truck) {
   std::array<float, VehicleSelection::kSpecs> bars{};
-  for (size_t i = 0; i < bars.size() && i < truck.specs.size(); ++i) bars[i] = truck.specs[i];
+  for (size_t i = 0; i < bars.size() && i < truck.specs.size(); ++i)
+    bars[i] = truck.specs[i];
   return bars;
 }
 }  // namespace

@@ -85,7 +85,8 @@ class AudioSystem : public EngineSystem {
 
   static float Gain(const AudioMixerGroup* g) {
     float db = 0;
-    for (; g; g = g->parent_) db += g->volumeDb_;
+    for (; g; g = g->parent_)
+      db += g->volumeDb_;
     return std::pow(10.0f, db / 20);
   }
 
@@ -96,7 +97,8 @@ class AudioSystem : public EngineSystem {
     info.clip = v.clip;
     info.group = s->group_ ? s->group_->name_ : "Master";
     info.volume = s->volume_ * v.scale;
-    info.effectiveVolume = s->mute_ ? 0 : info.volume * Gain(s->group_ ? s->group_ : &groups.front()) * listenerVolume;
+    info.effectiveVolume =
+        s->mute_ ? 0 : info.volume * Gain(s->group_ ? s->group_ : &groups.front()) * listenerVolume;
     info.pitch = s->pitch_;
     info.loop = v.loop;
     info.oneShot = v.oneShot;
@@ -187,7 +189,8 @@ class AudioSystem : public EngineSystem {
       return;
     }
     for (const auto& [name, seconds] : r.value["clips"].asObject())
-      if (seconds.isNumber() && seconds.asDouble() > 0) lengths[name] = static_cast<float>(seconds.asDouble());
+      if (seconds.isNumber() && seconds.asDouble() > 0)
+        lengths[name] = static_cast<float>(seconds.asDouble());
     for (const json::Value& g : r.value["mixer"]["groups"].asArray()) {
       std::string name = g["name"].asString("");
       if (name.empty()) continue;
@@ -202,9 +205,13 @@ class AudioSystem : public EngineSystem {
 };
 
 namespace {
-AudioSystem& Sys() { return Engine::Current()->System<AudioSystem>(); }
+AudioSystem& Sys() {
+  return Engine::Current()->System<AudioSystem>();
+}
 // Null while no audio has been touched in this engine (nothing can be playing then).
-AudioSystem* Existing() { return Engine::Current() ? Engine::Current()->FindSystem<AudioSystem>() : nullptr; }
+AudioSystem* Existing() {
+  return Engine::Current() ? Engine::Current()->FindSystem<AudioSystem>() : nullptr;
+}
 
 void RecordSound(json::Object fields) {
   if (Engine* e = Engine::Current()) e->trace().Record("sound", std::move(fields));
@@ -213,8 +220,12 @@ void RecordSound(json::Object fields) {
 
 // ---- mixer, listener, clips ---------------------------------------------------------
 
-AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) { return Sys().Find(name); }
-AudioMixerGroup* AudioMixer::master() { return &Sys().groups.front(); }
+AudioMixerGroup* AudioMixer::FindGroup(std::string_view name) {
+  return Sys().Find(name);
+}
+AudioMixerGroup* AudioMixer::master() {
+  return &Sys().groups.front();
+}
 AudioMixerGroup* AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent) {
   return Sys().Add(std::move(name), parent);
 }
@@ -222,7 +233,9 @@ void AudioMixer::ExposeParameter(std::string name, AudioMixerGroup* group) {
   if (group) Sys().Expose(std::move(name), group);
 }
 
-bool AudioMixer::SetFloat(std::string_view name, float db) { return Sys().SetParam(name, db); }
+bool AudioMixer::SetFloat(std::string_view name, float db) {
+  return Sys().SetParam(name, db);
+}
 
 bool AudioMixer::GetFloat(std::string_view name, float& db) {
   AudioMixerGroup* g = Sys().Param(name);
@@ -231,9 +244,13 @@ bool AudioMixer::GetFloat(std::string_view name, float& db) {
   return true;
 }
 
-float AudioMixer::GroupGain(const AudioMixerGroup* group) { return AudioSystem::Gain(group); }
+float AudioMixer::GroupGain(const AudioMixerGroup* group) {
+  return AudioSystem::Gain(group);
+}
 
-float AudioListener::volume() { return Sys().listenerVolume; }
+float AudioListener::volume() {
+  return Sys().listenerVolume;
+}
 void AudioListener::volume(float v) {
   AudioSystem& s = Sys();
   v = std::clamp(v, 0.0f, 1.0f);
@@ -242,7 +259,9 @@ void AudioListener::volume(float v) {
   s.backend->OnListener(s.listenerVolume, s.listenerPause);
   s.Changed(nullptr);
 }
-bool AudioListener::pause() { return Sys().listenerPause; }
+bool AudioListener::pause() {
+  return Sys().listenerPause;
+}
 void AudioListener::pause(bool p) {
   AudioSystem& s = Sys();
   if (p == s.listenerPause) return;
@@ -250,8 +269,12 @@ void AudioListener::pause(bool p) {
   s.backend->OnListener(s.listenerVolume, s.listenerPause);
 }
 
-float AudioClips::Length(std::string_view clip) { return Sys().Length(clip); }
-bool AudioClips::IsKnown(std::string_view clip) { return Sys().lengths.count(std::string(clip)) > 0; }
+float AudioClips::Length(std::string_view clip) {
+  return Sys().Length(clip);
+}
+bool AudioClips::IsKnown(std::string_view clip) {
+  return Sys().lengths.count(std::string(clip)) > 0;
+}
 void AudioClips::SetLength(std::string clip, float seconds) {
   if (seconds > 0) Sys().lengths[std::move(clip)] = seconds;
 }
@@ -259,7 +282,9 @@ void AudioClips::SetLength(std::string clip, float seconds) {
 void Audio::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (backend) Sys().backend = std::move(backend);
 }
-AudioBackend& Audio::backend() { return *Sys().backend; }
+AudioBackend& Audio::backend() {
+  return *Sys().backend;
+}
 int Audio::playingVoiceCount() {
   AudioSystem* s = Existing();
   return s ? static_cast<int>(s->voices.size()) : 0;
@@ -358,7 +383,9 @@ float AudioSource::time() const {
 void AudioSource::OnEnable() {
   if (playOnAwake_ && !clip_.empty()) Play();
 }
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+  Stop();
+}
 void AudioSource::OnDestroy() {
   if (AudioSystem* s = Existing()) s->StopAll(this, false);
 }
@@ -366,7 +393,8 @@ void AudioSource::OnDestroy() {
 // ---- NullAudioBackend ---------------------------------------------------------------
 
 void NullAudioBackend::OnPlay(const AudioVoiceInfo& v) {
-  RecordSound({{"op", v.oneShot ? "one-shot" : "play"}, {"clip", v.clip}, {"group", v.group}, {"value", v.volume}});
+  RecordSound(
+      {{"op", v.oneShot ? "one-shot" : "play"}, {"clip", v.clip}, {"group", v.group}, {"value", v.volume}});
 }
 void NullAudioBackend::OnStop(const AudioVoiceInfo& v) {
   RecordSound({{"op", "stop"}, {"clip", v.clip}, {"group", v.group}});

@@ -125,9 +125,9 @@ class AudioSource : public Component {
 struct AudioVoiceInfo {
   uint64_t id = 0;
   std::string clip;
-  std::string group;         // the output group's name
-  float volume = 1;          // the player's volume (x the one-shot's scale)
-  float effectiveVolume = 1; // x mute x the groups' gains x the listener volume
+  std::string group;          // the output group's name
+  float volume = 1;           // the player's volume (x the one-shot's scale)
+  float effectiveVolume = 1;  // x mute x the groups' gains x the listener volume
   float pitch = 1;
   bool loop = false;
   bool oneShot = false;

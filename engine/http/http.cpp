@@ -323,14 +323,15 @@ std::shared_ptr<HttpRequest> Http::Get(std::string_view url, HttpRequest::Callba
   const Settings& s = e->settings();
   // Clamped, so a setting of 1e10 s is a long wait and not an overflowing conversion; 0
   // means the default.
-  double connect = s.GetDouble("HttpConnectTimeoutSeconds", kDefaultConnectTimeoutSeconds, 0, kMaxTimeoutSeconds);
+  double connect =
+      s.GetDouble("HttpConnectTimeoutSeconds", kDefaultConnectTimeoutSeconds, 0, kMaxTimeoutSeconds);
   if (connect <= 0) connect = kDefaultConnectTimeoutSeconds;
   double total = s.GetDouble("HttpTimeoutSeconds", kDefaultTimeoutSeconds, 0, kMaxTimeoutSeconds);
   if (total <= 0) total = kDefaultTimeoutSeconds;
   double latency = s.GetDouble("HttpSimulatedLatencySeconds", kDefaultLatencySeconds, 0, kMaxTimeoutSeconds);
-  double guard = std::max(s.GetDouble("DeliveryTimeoutSeconds", kDefaultDeliveryTimeoutSeconds, 0,
-                                      kMaxDeliveryTimeoutSeconds),
-                          std::max(connect, total) + kGuardMarginSeconds);
+  double guard = std::max(
+      s.GetDouble("DeliveryTimeoutSeconds", kDefaultDeliveryTimeoutSeconds, 0, kMaxDeliveryTimeoutSeconds),
+      std::max(connect, total) + kGuardMarginSeconds);
 
   auto onArrive = [request](HttpResponse r) { request->Complete(std::move(r)); };
   auto onLost = [request, guard] {

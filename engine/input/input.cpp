@@ -45,8 +45,8 @@ struct InputSystem : EngineSystem {
       if (q.kind != e.kind || q.id != e.id) continue;
       bool sameState = e.kind == FedEvent::Kind::kAcceleration || e.kind == FedEvent::Kind::kGyro ||
                        e.kind == FedEvent::Kind::kMouseMove;
-      bool bothMoves = e.kind == FedEvent::Kind::kTouch && q.phase == TouchPhase::kMoved &&
-                       e.phase == TouchPhase::kMoved;
+      bool bothMoves =
+          e.kind == FedEvent::Kind::kTouch && q.phase == TouchPhase::kMoved && e.phase == TouchPhase::kMoved;
       if (sameState || bothMoves) {
         q.v = e.v;
         return;
@@ -66,7 +66,8 @@ struct InputSystem : EngineSystem {
   void ApplyTouch(int finger, Vector2 p, TouchPhase phase) {
     Touch* t = FindTouch(finger);
     if (phase == TouchPhase::kBegan) {
-      if (t) phase = TouchPhase::kMoved;  // a second down of a held finger is a move
+      if (t)
+        phase = TouchPhase::kMoved;  // a second down of a held finger is a move
       else {
         touches.push_back({finger, p, {}, TouchPhase::kBegan});
         return;
@@ -103,10 +104,13 @@ struct InputSystem : EngineSystem {
     for (const FedEvent& e : batch) {
       Vector2 p{e.v.x, e.v.y};
       switch (e.kind) {
-        case FedEvent::Kind::kTouch: ApplyTouch(e.id, p, e.phase); break;
+        case FedEvent::Kind::kTouch:
+          ApplyTouch(e.id, p, e.phase);
+          break;
         case FedEvent::Kind::kKey: {
           auto k = static_cast<size_t>(e.id);
-          if (e.down && !held[k]) held[k] = down[k] = true;
+          if (e.down && !held[k])
+            held[k] = down[k] = true;
           else if (!e.down && held[k]) {
             held[k] = false;
             up[k] = true;
@@ -116,15 +120,20 @@ struct InputSystem : EngineSystem {
         case FedEvent::Kind::kMouseButton: {
           auto b = static_cast<size_t>(e.id);
           mouse = p;
-          if (e.down && !mouseHeld[b]) mouseHeld[b] = mouseDown[b] = true;
+          if (e.down && !mouseHeld[b])
+            mouseHeld[b] = mouseDown[b] = true;
           else if (!e.down && mouseHeld[b]) {
             mouseHeld[b] = false;
             mouseUp[b] = true;
           }
           break;
         }
-        case FedEvent::Kind::kMouseMove: mouse = p; break;
-        case FedEvent::Kind::kAcceleration: acceleration = e.v; break;
+        case FedEvent::Kind::kMouseMove:
+          mouse = p;
+          break;
+        case FedEvent::Kind::kAcceleration:
+          acceleration = e.v;
+          break;
         case FedEvent::Kind::kGyro:
           gyro.rotationRate = e.v;
           gyro.rotationRateUnbiased = e.v;
@@ -134,24 +143,38 @@ struct InputSystem : EngineSystem {
   }
 };
 
-InputSystem& S() { return Engine::Current()->System<InputSystem>(); }
+InputSystem& S() {
+  return Engine::Current()->System<InputSystem>();
+}
 
-bool KeyIndexOk(KeyCode k) { return k > KeyCode::kNone && k < KeyCode::kCount; }
+bool KeyIndexOk(KeyCode k) {
+  return k > KeyCode::kNone && k < KeyCode::kCount;
+}
 
 struct KeyNameEntry {
   KeyCode key;
   const char* name;
 };
 constexpr KeyNameEntry kKeyNames[] = {
-    {KeyCode::kEscape, "escape"},       {KeyCode::kReturn, "return"},         {KeyCode::kSpace, "space"},
-    {KeyCode::kBackspace, "backspace"}, {KeyCode::kTab, "tab"},               {KeyCode::kLeftShift, "leftshift"},
-    {KeyCode::kRightShift, "rightshift"}, {KeyCode::kLeftControl, "leftcontrol"},
-    {KeyCode::kRightControl, "rightcontrol"}, {KeyCode::kUpArrow, "up"},     {KeyCode::kDownArrow, "down"},
-    {KeyCode::kLeftArrow, "left"},      {KeyCode::kRightArrow, "right"},
+    {KeyCode::kEscape, "escape"},
+    {KeyCode::kReturn, "return"},
+    {KeyCode::kSpace, "space"},
+    {KeyCode::kBackspace, "backspace"},
+    {KeyCode::kTab, "tab"},
+    {KeyCode::kLeftShift, "leftshift"},
+    {KeyCode::kRightShift, "rightshift"},
+    {KeyCode::kLeftControl, "leftcontrol"},
+    {KeyCode::kRightControl, "rightcontrol"},
+    {KeyCode::kUpArrow, "up"},
+    {KeyCode::kDownArrow, "down"},
+    {KeyCode::kLeftArrow, "left"},
+    {KeyCode::kRightArrow, "right"},
 };
 }  // namespace
 
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() {
+  return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int index) {
   auto& t = S().touches;
   if (index < 0 || index >= static_cast<int>(t.size())) {
@@ -160,29 +183,53 @@ Touch Input::GetTouch(int index) {
   }
   return t[static_cast<size_t>(index)];
 }
-const std::vector<Touch>& Input::touches() { return S().touches; }
+const std::vector<Touch>& Input::touches() {
+  return S().touches;
+}
 
-bool Input::GetKey(KeyCode k) { return KeyIndexOk(k) && S().held[static_cast<size_t>(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return KeyIndexOk(k) && S().down[static_cast<size_t>(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return KeyIndexOk(k) && S().up[static_cast<size_t>(k)]; }
+bool Input::GetKey(KeyCode k) {
+  return KeyIndexOk(k) && S().held[static_cast<size_t>(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+  return KeyIndexOk(k) && S().down[static_cast<size_t>(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+  return KeyIndexOk(k) && S().up[static_cast<size_t>(k)];
+}
 bool Input::anyKey() {
   auto& s = S();
   return std::find(s.held.begin(), s.held.end(), true) != s.held.end() ||
          std::find(s.mouseHeld.begin(), s.mouseHeld.end(), true) != s.mouseHeld.end();
 }
 
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kMouseButtons && S().mouseHeld[static_cast<size_t>(b)]; }
+bool Input::GetMouseButton(int b) {
+  return b >= 0 && b < kMouseButtons && S().mouseHeld[static_cast<size_t>(b)];
+}
 bool Input::GetMouseButtonDown(int b) {
   return b >= 0 && b < kMouseButtons && S().mouseDown[static_cast<size_t>(b)];
 }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kMouseButtons && S().mouseUp[static_cast<size_t>(b)]; }
-Vector2 Input::mousePosition() { return S().mouse; }
+bool Input::GetMouseButtonUp(int b) {
+  return b >= 0 && b < kMouseButtons && S().mouseUp[static_cast<size_t>(b)];
+}
+Vector2 Input::mousePosition() {
+  return S().mouse;
+}
 
-Vector3 Input::acceleration() { return S().acceleration; }
-const Gyroscope& Input::gyro() { return S().gyro; }
-void Input::gyroEnabled(bool enabled) { S().gyro.enabled = enabled; }
-bool Input::compensateSensors() { return S().compensateSensors; }
-void Input::compensateSensors(bool on) { S().compensateSensors = on; }
+Vector3 Input::acceleration() {
+  return S().acceleration;
+}
+const Gyroscope& Input::gyro() {
+  return S().gyro;
+}
+void Input::gyroEnabled(bool enabled) {
+  S().gyro.enabled = enabled;
+}
+bool Input::compensateSensors() {
+  return S().compensateSensors;
+}
+void Input::compensateSensors(bool on) {
+  S().compensateSensors = on;
+}
 
 void Input::FeedTouch(int fingerId, Vector2 p, TouchPhase phase) {
   if (phase == TouchPhase::kStationary) return;  // nothing happens to a finger that stays
@@ -207,12 +254,17 @@ void Input::FeedMouseButton(int button, bool down, Vector2 p) {
   S().Feed({FedEvent::Kind::kMouseButton, button, TouchPhase::kBegan, down, {p.x, p.y, 0}});
   if (button == 0) FeedTouch(0, p, down ? TouchPhase::kBegan : TouchPhase::kEnded);
 }
-void Input::FeedAcceleration(Vector3 g) { S().Feed({FedEvent::Kind::kAcceleration, 0, TouchPhase::kBegan, false, g}); }
-void Input::FeedGyro(Vector3 rate) { S().Feed({FedEvent::Kind::kGyro, 0, TouchPhase::kBegan, false, rate}); }
+void Input::FeedAcceleration(Vector3 g) {
+  S().Feed({FedEvent::Kind::kAcceleration, 0, TouchPhase::kBegan, false, g});
+}
+void Input::FeedGyro(Vector3 rate) {
+  S().Feed({FedEvent::Kind::kGyro, 0, TouchPhase::kBegan, false, rate});
+}
 
 KeyCode Input::KeyFromName(std::string_view name) {
   std::string n;
-  for (char c : name) n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (char c : name)
+    n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   if (n == "enter") return KeyCode::kReturn;
   if (n == "back") return KeyCode::kEscape;
   for (auto& e : kKeyNames)
@@ -232,10 +284,13 @@ const char* Input::KeyName(KeyCode key) {
     if (e.key == key) return e.name;
   int k = static_cast<int>(key);
   if (key >= KeyCode::kA && key <= KeyCode::kZ) return kLetters[k - static_cast<int>(KeyCode::kA)];
-  if (key >= KeyCode::kAlpha0 && key <= KeyCode::kAlpha9) return kDigits[k - static_cast<int>(KeyCode::kAlpha0)];
+  if (key >= KeyCode::kAlpha0 && key <= KeyCode::kAlpha9)
+    return kDigits[k - static_cast<int>(KeyCode::kAlpha0)];
   return "none";
 }
 
-void Input::ApplyFrameEvents() { S().Apply(); }
+void Input::ApplyFrameEvents() {
+  S().Apply();
+}
 
 }  // namespace engine

@@ -45,14 +45,21 @@ const ScriptCommandRegistration kTouch("touch", [](ScriptContext& ctx, const std
     p = p * CanvasScaleFactor(screen, {1920, 1080}, 0.5f);
   }
   switch (action) {
-    case Action::kDown: Input::FeedTouch(0, p, TouchPhase::kBegan); break;
-    case Action::kMove: Input::FeedTouch(0, p, TouchPhase::kMoved); break;
-    case Action::kUp: Input::FeedTouch(0, p, TouchPhase::kEnded); break;
+    case Action::kDown:
+      Input::FeedTouch(0, p, TouchPhase::kBegan);
+      break;
+    case Action::kMove:
+      Input::FeedTouch(0, p, TouchPhase::kMoved);
+      break;
+    case Action::kUp:
+      Input::FeedTouch(0, p, TouchPhase::kEnded);
+      break;
     case Action::kTap:
       Input::FeedTouch(0, p, TouchPhase::kBegan);
       Input::FeedTouch(0, p, TouchPhase::kEnded);
       break;
-    case Action::kBad: break;
+    case Action::kBad:
+      break;
   }
   ctx.AdvanceFrames(action == Action::kTap ? 2 : 1);
   return std::string();

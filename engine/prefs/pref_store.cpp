@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -93,9 +93,12 @@ std::string_view ColumnText(sqlite3_stmt* s, int col) {
 
 const char* PrefTypeName(PrefType type) {
   switch (type) {
-    case PrefType::kInt: return "int";
-    case PrefType::kFloat: return "float";
-    case PrefType::kString: return "string";
+    case PrefType::kInt:
+      return "int";
+    case PrefType::kFloat:
+      return "float";
+    case PrefType::kString:
+      return "string";
   }
   return "int";
 }
@@ -142,7 +145,8 @@ struct PrefStore::Checkpointer {
   }
   void Run() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
       sqlite3_close_v2(db);
       db = nullptr;  // the main connection's own checkpoint on close still runs
     }
@@ -173,7 +177,9 @@ struct PrefStore::Checkpointer {
 };
 
 PrefStore::PrefStore() = default;
-PrefStore::~PrefStore() { CloseConnection(); }
+PrefStore::~PrefStore() {
+  CloseConnection();
+}
 
 void PrefStore::StartCheckpointer() {
   checkpointer_ = std::make_unique<Checkpointer>(path_);
@@ -189,7 +195,8 @@ int PrefStore::OnWalCommit(void* self, sqlite3*, const char*, int pages) {
 
 std::string PrefStore::SqliteError() const {
   if (!db_) return "no database";
-  return std::string(sqlite3_errmsg(db_)) + " (SQLite code " + std::to_string(sqlite3_extended_errcode(db_)) + ")";
+  return std::string(sqlite3_errmsg(db_)) + " (SQLite code " + std::to_string(sqlite3_extended_errcode(db_)) +
+         ")";
 }
 
 bool PrefStore::OpenConnection(bool readOnly) {
@@ -206,9 +213,10 @@ bool PrefStore::OpenConnection(bool readOnly) {
 
 bool PrefStore::OpenProtectedConnection(bool immutable) {
   CloseConnection();
-  int rc = immutable ? sqlite3_open_v2(FileUri(path_).c_str(), &db_,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
-                     : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = immutable
+               ? sqlite3_open_v2(FileUri(path_).c_str(), &db_,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr)
+               : sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
   return Connected(rc);
 }
 
@@ -269,8 +277,8 @@ PrefStore::Inspection PrefStore::Inspect(std::string& why) {
   }
 
   sqlite3_stmt* s = nullptr;
-  rc = sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &s,
-                          nullptr);
+  rc = sqlite3_prepare_v2(db_, "SELECT sql FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1,
+                          &s, nullptr);
   bool matches = false;
   if (rc == SQLITE_OK) {
     rc = sqlite3_step(s);
@@ -338,7 +346,8 @@ PrefStore::Inspection PrefStore::Load(std::string& why) {
         break;
       }
       case PrefType::kString:
-        values_.insert_or_assign(std::move(key), PrefValue(std::in_place_index<2>, std::string(ColumnText(s, 2))));
+        values_.insert_or_assign(std::move(key),
+                                 PrefValue(std::in_place_index<2>, std::string(ColumnText(s, 2))));
         break;
     }
   }
@@ -358,9 +367,9 @@ PrefStore::Inspection PrefStore::Load(std::string& why) {
 }
 
 bool PrefStore::CreateSchema() {
-  std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable + "; PRAGMA application_id = " +
-                    std::to_string(kApplicationId) + "; PRAGMA user_version = " + std::to_string(kSchemaVersion) +
-                    "; COMMIT;";
+  std::string sql = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                    "; PRAGMA application_id = " + std::to_string(kApplicationId) +
+                    "; PRAGMA user_version = " + std::to_string(kSchemaVersion) + "; COMMIT;";
   if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
   lastCode_ = sqlite3_extended_errcode(db_);
   error_ = SqliteError();
@@ -397,7 +406,8 @@ bool PrefStore::MoveAside(const std::string& why) {
   std::string stamp = UtcStamp();
   std::string aside = path_ + ".broken-" + stamp;
   std::error_code ec;
-  for (int n = 2; fs::exists(aside, ec); ++n) aside = path_ + ".broken-" + stamp + "-" + std::to_string(n);
+  for (int n = 2; fs::exists(aside, ec); ++n)
+    aside = path_ + ".broken-" + stamp + "-" + std::to_string(n);
   fs::rename(path_, aside, ec);
   if (ec) {
     error_ = "the file " + why + " and cannot be moved aside: " + ec.message();
@@ -444,7 +454,8 @@ bool PrefStore::Open(const std::string& path, PrefOpenMode mode) {
     values_.clear();
     failed_ = true;
     error_ = why;
-    if (!readOnly_) Log::Error("The preference store " + path_ + " cannot be used (" + why + "); changes stay in memory");
+    if (!readOnly_)
+      Log::Error("The preference store " + path_ + " cannot be used (" + why + "); changes stay in memory");
     return false;
   };
   // The saved progress is worth more than the chance to save: a file that is there but may
@@ -554,7 +565,8 @@ void PrefStore::DeleteAll() {
 std::vector<std::string> PrefStore::SortedKeys() const {
   std::vector<std::string> keys;
   keys.reserve(values_.size());
-  for (const auto& [k, v] : values_) keys.push_back(k);
+  for (const auto& [k, v] : values_)
+    keys.push_back(k);
   std::sort(keys.begin(), keys.end());
   return keys;
 }
@@ -628,8 +640,10 @@ bool PrefStore::WritePending() {
       if (const int* i = std::get_if<int>(&v)) {
         sqlite3_bind_int64(s, 3, *i);
       } else if (const float* f = std::get_if<float>(&v)) {
-        if (std::isnan(*f)) sqlite3_bind_null(s, 3);
-        else sqlite3_bind_double(s, 3, static_cast<double>(*f));
+        if (std::isnan(*f))
+          sqlite3_bind_null(s, 3);
+        else
+          sqlite3_bind_double(s, 3, static_cast<double>(*f));
       } else {
         const std::string& str = std::get<std::string>(v);
         sqlite3_bind_text(s, 3, str.data(), static_cast<int>(str.size()), SQLITE_STATIC);

@@ -26,7 +26,9 @@ enum class PrefType { kInt, kFloat, kString };
 // The index of each alternative matches PrefType.
 using PrefValue = std::variant<int, float, std::string>;
 
-inline PrefType TypeOf(const PrefValue& v) { return static_cast<PrefType>(v.index()); }
+inline PrefType TypeOf(const PrefValue& v) {
+  return static_cast<PrefType>(v.index());
+}
 // "int", "float" or "string": the names the file, the trace and `fuelrun prefs` use.
 const char* PrefTypeName(PrefType type);
 // False when `name` is none of the three names.
@@ -156,7 +158,7 @@ class PrefStore {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* deleteAll_ = nullptr;
-  bool failed_ = false;   // Open failed: the file is left alone and Commit refuses
+  bool failed_ = false;  // Open failed: the file is left alone and Commit refuses
   bool readOnly_ = false;
   bool writeProtected_ = false;  // loaded from a file that may not be written
   int lastCode_ = 0;             // the SQLite code of the last failure

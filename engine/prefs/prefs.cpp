@@ -34,7 +34,8 @@ struct PrefsSystem : EngineSystem {
     if (!notify || untold.empty()) return;
     std::vector<std::string> notices;
     notices.swap(untold);
-    for (const std::string& notice : notices) notify(notice);
+    for (const std::string& notice : notices)
+      notify(notice);
   }
 
   // A store that cannot keep anything is said once, at its opening; its saves then fail
@@ -52,7 +53,8 @@ struct PrefsSystem : EngineSystem {
     if (!always && changes == 0) return;
     json::Object record{{"save", changes}};
     if (store.Commit()) {
-      if (lastSaveFailed && changes > 0) Log::Info("Saving the preferences works again; nothing pending was lost");
+      if (lastSaveFailed && changes > 0)
+        Log::Info("Saving the preferences works again; nothing pending was lost");
       lastSaveFailed = false;
     } else {
       record.emplace_back("error", store.error());
@@ -102,7 +104,9 @@ PrefsSystem& System(std::source_location where = std::source_location::current()
 
 }  // namespace
 
-PrefStore& CurrentPrefStore() { return System().store; }
+PrefStore& CurrentPrefStore() {
+  return System().store;
+}
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
   System().store.SetInt(key, value);
@@ -119,12 +123,18 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   RecordPref({{"key", key}, {"type", "string"}, {"value", value}});
 }
 
-int PlayerPrefs::GetInt(std::string_view key, int fallback) { return System().store.GetInt(key, fallback); }
-float PlayerPrefs::GetFloat(std::string_view key, float fallback) { return System().store.GetFloat(key, fallback); }
+int PlayerPrefs::GetInt(std::string_view key, int fallback) {
+  return System().store.GetInt(key, fallback);
+}
+float PlayerPrefs::GetFloat(std::string_view key, float fallback) {
+  return System().store.GetFloat(key, fallback);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view fallback) {
   return System().store.GetString(key, fallback);
 }
-bool PlayerPrefs::HasKey(std::string_view key) { return System().store.HasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+  return System().store.HasKey(key);
+}
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
   System().store.Delete(key);
@@ -136,8 +146,12 @@ void PlayerPrefs::DeleteAll() {
   RecordPref({{"deleteAll", true}});
 }
 
-void PlayerPrefs::Save() { System().Save(true); }
+void PlayerPrefs::Save() {
+  System().Save(true);
+}
 
-void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) { System().notify = std::move(handler); }
+void PlayerPrefs::SetNoticeHandler(NoticeHandler handler) {
+  System().notify = std::move(handler);
+}
 
 }  // namespace engine

@@ -37,7 +37,9 @@ std::shared_ptr<Skybox> Camera::activeSkybox() const {
 }
 
 namespace {
-CameraRegistry& Registry() { return Engine::Current()->System<CameraRegistry>(); }
+CameraRegistry& Registry() {
+  return Engine::Current()->System<CameraRegistry>();
+}
 }  // namespace
 
 void Camera::OnEnable() {
@@ -58,14 +60,16 @@ Camera* Camera::main() {
   for (auto& h : e->System<CameraRegistry>().cameras) {
     Camera* c = h.get();
     if (!c || !c->isActiveAndEnabled()) continue;
-    if (!best || c->depth > best->depth || (c->depth == best->depth && c->enabledOrder_ > best->enabledOrder_))
+    if (!best || c->depth > best->depth ||
+        (c->depth == best->depth && c->enabledOrder_ > best->enabledOrder_))
       best = c;
   }
   return best;
 }
 
 float Camera::aspect() const {
-  return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()) : 16.0f / 9;
+  return Screen::height() > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(Screen::height())
+                              : 16.0f / 9;
 }
 
 Vector3 Camera::WorldToCameraPoint(Vector3 world) const {

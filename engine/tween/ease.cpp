@@ -78,10 +78,17 @@ float Flash(float t, float n, float period, FlashShape shape) {
   float s = rising ? into / len : (len - into) / len;
   float res = s;
   switch (shape) {
-    case FlashShape::kLinear: break;
-    case FlashShape::kIn: res = s * s; break;
-    case FlashShape::kOut: res = s * (2 - s); break;
-    case FlashShape::kInOut: res = s < 0.5f ? 2 * s * s : 1 - 2 * (1 - s) * (1 - s); break;
+    case FlashShape::kLinear:
+      break;
+    case FlashShape::kIn:
+      res = s * s;
+      break;
+    case FlashShape::kOut:
+      res = s * (2 - s);
+      break;
+    case FlashShape::kInOut:
+      res = s < 0.5f ? 2 * s * s : 1 - 2 * (1 - s) * (1 - s);
+      break;
   }
 
   float weighted = 0, shift = 0;
@@ -103,14 +110,22 @@ float Flash(float t, float n, float period, FlashShape shape) {
 
 float EaseValue(Ease ease, float t, float o, float p) {
   switch (ease) {
-    case Ease::kLinear: return t;
-    case Ease::kInSine: return 1 - std::cos(t * kPi / 2);
-    case Ease::kOutSine: return std::sin(t * kPi / 2);
-    case Ease::kInOutSine: return -0.5f * (std::cos(kPi * t) - 1);
-    case Ease::kInQuad: return t * t;
-    case Ease::kOutQuad: return t * (2 - t);
-    case Ease::kInOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::kInCubic: return t * t * t;
+    case Ease::kLinear:
+      return t;
+    case Ease::kInSine:
+      return 1 - std::cos(t * kPi / 2);
+    case Ease::kOutSine:
+      return std::sin(t * kPi / 2);
+    case Ease::kInOutSine:
+      return -0.5f * (std::cos(kPi * t) - 1);
+    case Ease::kInQuad:
+      return t * t;
+    case Ease::kOutQuad:
+      return t * (2 - t);
+    case Ease::kInOutQuad:
+      return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+    case Ease::kInCubic:
+      return t * t * t;
     case Ease::kOutCubic: {
       float u = t - 1;
       return u * u * u + 1;
@@ -120,7 +135,8 @@ float EaseValue(Ease ease, float t, float o, float p) {
       float u = 2 * t - 2;
       return 0.5f * u * u * u + 1;
     }
-    case Ease::kInQuart: return t * t * t * t;
+    case Ease::kInQuart:
+      return t * t * t * t;
     case Ease::kOutQuart: {
       float u = t - 1;
       return 1 - u * u * u * u;
@@ -130,7 +146,8 @@ float EaseValue(Ease ease, float t, float o, float p) {
       float u = t - 1;
       return 1 - 8 * u * u * u * u;
     }
-    case Ease::kInQuint: return t * t * t * t * t;
+    case Ease::kInQuint:
+      return t * t * t * t * t;
     case Ease::kOutQuint: {
       float u = t - 1;
       return u * u * u * u * u + 1;
@@ -140,14 +157,17 @@ float EaseValue(Ease ease, float t, float o, float p) {
       float u = 2 * t - 2;
       return 0.5f * u * u * u * u * u + 1;
     }
-    case Ease::kInExpo: return t <= 0 ? 0 : std::exp2(10 * (t - 1));
-    case Ease::kOutExpo: return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
+    case Ease::kInExpo:
+      return t <= 0 ? 0 : std::exp2(10 * (t - 1));
+    case Ease::kOutExpo:
+      return t >= 1 ? 1 : 1 - std::exp2(-10 * t);
     case Ease::kInOutExpo:
       if (t <= 0) return 0;
       if (t >= 1) return 1;
       if (t < 0.5f) return 0.5f * std::exp2(20 * t - 10);
       return 0.5f * (2 - std::exp2(-20 * t + 10));
-    case Ease::kInCirc: return 1 - std::sqrt(1 - t * t);
+    case Ease::kInCirc:
+      return 1 - std::sqrt(1 - t * t);
     case Ease::kOutCirc: {
       float u = t - 1;
       return std::sqrt(1 - u * u);
@@ -157,10 +177,14 @@ float EaseValue(Ease ease, float t, float o, float p) {
       float u = 2 * t - 2;
       return 0.5f * (std::sqrt(1 - u * u) + 1);
     }
-    case Ease::kInElastic: return InElastic(t, o, p);
-    case Ease::kOutElastic: return OutElastic(t, o, p);
-    case Ease::kInOutElastic: return InOutElastic(t, o, p);
-    case Ease::kInBack: return t * t * ((o + 1) * t - o);
+    case Ease::kInElastic:
+      return InElastic(t, o, p);
+    case Ease::kOutElastic:
+      return OutElastic(t, o, p);
+    case Ease::kInOutElastic:
+      return InOutElastic(t, o, p);
+    case Ease::kInBack:
+      return t * t * ((o + 1) * t - o);
     case Ease::kOutBack: {
       float u = t - 1;
       return u * u * ((o + 1) * u + o) + 1;
@@ -172,13 +196,20 @@ float EaseValue(Ease ease, float t, float o, float p) {
       u -= 2;
       return 0.5f * (u * u * ((s + 1) * u + s) + 2);
     }
-    case Ease::kInBounce: return 1 - OutBounce(1 - t);
-    case Ease::kOutBounce: return OutBounce(t);
-    case Ease::kInOutBounce: return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) * 0.5f : OutBounce(2 * t - 1) * 0.5f + 0.5f;
-    case Ease::kFlash: return Flash(t, o, p, FlashShape::kLinear);
-    case Ease::kInFlash: return Flash(t, o, p, FlashShape::kIn);
-    case Ease::kOutFlash: return Flash(t, o, p, FlashShape::kOut);
-    case Ease::kInOutFlash: return Flash(t, o, p, FlashShape::kInOut);
+    case Ease::kInBounce:
+      return 1 - OutBounce(1 - t);
+    case Ease::kOutBounce:
+      return OutBounce(t);
+    case Ease::kInOutBounce:
+      return t < 0.5f ? (1 - OutBounce(1 - 2 * t)) * 0.5f : OutBounce(2 * t - 1) * 0.5f + 0.5f;
+    case Ease::kFlash:
+      return Flash(t, o, p, FlashShape::kLinear);
+    case Ease::kInFlash:
+      return Flash(t, o, p, FlashShape::kIn);
+    case Ease::kOutFlash:
+      return Flash(t, o, p, FlashShape::kOut);
+    case Ease::kInOutFlash:
+      return Flash(t, o, p, FlashShape::kInOut);
   }
   return t;
 }

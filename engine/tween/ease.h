@@ -9,16 +9,36 @@ namespace engine {
 
 enum class Ease : uint8_t {
   kLinear,
-  kInSine, kOutSine, kInOutSine,
-  kInQuad, kOutQuad, kInOutQuad,
-  kInCubic, kOutCubic, kInOutCubic,
-  kInQuart, kOutQuart, kInOutQuart,
-  kInQuint, kOutQuint, kInOutQuint,
-  kInExpo, kOutExpo, kInOutExpo,
-  kInCirc, kOutCirc, kInOutCirc,
-  kInElastic, kOutElastic, kInOutElastic,
-  kInBack, kOutBack, kInOutBack,
-  kInBounce, kOutBounce, kInOutBounce,
+  kInSine,
+  kOutSine,
+  kInOutSine,
+  kInQuad,
+  kOutQuad,
+  kInOutQuad,
+  kInCubic,
+  kOutCubic,
+  kInOutCubic,
+  kInQuart,
+  kOutQuart,
+  kInOutQuart,
+  kInQuint,
+  kOutQuint,
+  kInOutQuint,
+  kInExpo,
+  kOutExpo,
+  kInOutExpo,
+  kInCirc,
+  kOutCirc,
+  kInOutCirc,
+  kInElastic,
+  kOutElastic,
+  kInOutElastic,
+  kInBack,
+  kOutBack,
+  kInOutBack,
+  kInBounce,
+  kOutBounce,
+  kInOutBounce,
   // Flashes: the time is cut into `overshoot` steps that go alternately towards the end
   // and back to the start, each step shaped linear (kFlash), quadratic in (kInFlash),
   // quadratic out (kOutFlash) or quadratic in-out (kInOutFlash). An odd whole number of
@@ -26,7 +46,10 @@ enum class Ease : uint8_t {
   // between (the default overshoot, 1.70158, ends about 30% of the way). `period` in
   // -1..1 weights the steps over time: 0 all equal, 1 fading towards the end, -1 growing
   // towards it.
-  kFlash, kInFlash, kOutFlash, kInOutFlash,
+  kFlash,
+  kInFlash,
+  kOutFlash,
+  kInOutFlash,
 };
 
 // Back overshoot, elastic amplitude and flash step count unless a tween sets its own.

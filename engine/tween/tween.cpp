@@ -18,11 +18,24 @@ namespace {
 constexpr double kTimeEpsilon = 1e-5;
 
 enum class TweenKind : uint8_t {
-  kPosition, kRectPosition, kLocalPosition, kRectLocalPosition,
-  kAnchorPos, kAnchorPosX, kAnchorPosY,
-  kRotation, kLocalRotation, kScale,
-  kFill, kColor, kAlpha, kRendererAlpha, kGroupAlpha,
-  kValue, kPath, kDelay,
+  kPosition,
+  kRectPosition,
+  kLocalPosition,
+  kRectLocalPosition,
+  kAnchorPos,
+  kAnchorPosX,
+  kAnchorPosY,
+  kRotation,
+  kLocalRotation,
+  kScale,
+  kFill,
+  kColor,
+  kAlpha,
+  kRendererAlpha,
+  kGroupAlpha,
+  kValue,
+  kPath,
+  kDelay,
 };
 
 Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
@@ -42,7 +55,8 @@ Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 
 Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float t) {
   float t2 = t * t, t3 = t2 * t;
-  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) * 0.5f;
+  return (p1 * 2 + (p2 - p0) * t + (p0 * 2 - p1 * 5 + p2 * 4 - p3) * t2 + (p1 * 3 - p0 - p2 * 3 + p3) * t3) *
+         0.5f;
 }
 
 // A path sampled densely enough (10 samples a segment) to move along it at an even speed.
@@ -115,7 +129,9 @@ struct TweenState {
   std::string id;
 };
 
-float L(float a, float b, float t) { return a + (b - a) * t; }
+float L(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 }  // namespace
 
 class TweenSystem : public EngineSystem {
@@ -279,24 +295,43 @@ class TweenSystem : public EngineSystem {
       // Turn the short way: the target and its negation are the same rotation.
       Quaternion to{s.to[0], s.to[1], s.to[2], s.to[3]};
       if (q.x * to.x + q.y * to.y + q.z * to.z + q.w * to.w < 0)
-        for (float& f : s.to) f = -f;
+        for (float& f : s.to)
+          f = -f;
       s.from[0] = q.x;
       s.from[1] = q.y;
       s.from[2] = q.z;
       s.from[3] = q.w;
     };
     switch (s.kind) {
-      case TweenKind::kPosition: set3(static_cast<Transform*>(s.target)->position()); break;
-      case TweenKind::kRectPosition: set2(static_cast<RectTransform*>(s.target)->position()); break;
-      case TweenKind::kLocalPosition: set3(static_cast<Transform*>(s.target)->localPosition()); break;
-      case TweenKind::kRectLocalPosition: set2(static_cast<RectTransform*>(s.target)->localPosition()); break;
+      case TweenKind::kPosition:
+        set3(static_cast<Transform*>(s.target)->position());
+        break;
+      case TweenKind::kRectPosition:
+        set2(static_cast<RectTransform*>(s.target)->position());
+        break;
+      case TweenKind::kLocalPosition:
+        set3(static_cast<Transform*>(s.target)->localPosition());
+        break;
+      case TweenKind::kRectLocalPosition:
+        set2(static_cast<RectTransform*>(s.target)->localPosition());
+        break;
       case TweenKind::kAnchorPos:
       case TweenKind::kAnchorPosX:
-      case TweenKind::kAnchorPosY: set2(static_cast<RectTransform*>(s.target)->anchoredPosition()); break;
-      case TweenKind::kRotation: setQ(static_cast<Transform*>(s.target)->rotation()); break;
-      case TweenKind::kLocalRotation: setQ(static_cast<Transform*>(s.target)->localRotation()); break;
-      case TweenKind::kScale: set3(static_cast<Transform*>(s.target)->localScale()); break;
-      case TweenKind::kFill: s.from[0] = static_cast<Image*>(s.target)->fillAmount(); break;
+      case TweenKind::kAnchorPosY:
+        set2(static_cast<RectTransform*>(s.target)->anchoredPosition());
+        break;
+      case TweenKind::kRotation:
+        setQ(static_cast<Transform*>(s.target)->rotation());
+        break;
+      case TweenKind::kLocalRotation:
+        setQ(static_cast<Transform*>(s.target)->localRotation());
+        break;
+      case TweenKind::kScale:
+        set3(static_cast<Transform*>(s.target)->localScale());
+        break;
+      case TweenKind::kFill:
+        s.from[0] = static_cast<Image*>(s.target)->fillAmount();
+        break;
       case TweenKind::kColor: {
         Color c = static_cast<Graphic*>(s.target)->color();
         s.from[0] = c.r;
@@ -305,12 +340,21 @@ class TweenSystem : public EngineSystem {
         s.from[3] = c.a;
         break;
       }
-      case TweenKind::kAlpha: s.from[0] = static_cast<Graphic*>(s.target)->alpha(); break;
-      case TweenKind::kRendererAlpha: s.from[0] = static_cast<Graphic*>(s.target)->canvasRendererAlpha(); break;
-      case TweenKind::kGroupAlpha: s.from[0] = static_cast<CanvasGroup*>(s.target)->alpha(); break;
-      case TweenKind::kPath: s.path->Build(static_cast<Transform*>(s.target)->position()); break;
+      case TweenKind::kAlpha:
+        s.from[0] = static_cast<Graphic*>(s.target)->alpha();
+        break;
+      case TweenKind::kRendererAlpha:
+        s.from[0] = static_cast<Graphic*>(s.target)->canvasRendererAlpha();
+        break;
+      case TweenKind::kGroupAlpha:
+        s.from[0] = static_cast<CanvasGroup*>(s.target)->alpha();
+        break;
+      case TweenKind::kPath:
+        s.path->Build(static_cast<Transform*>(s.target)->position());
+        break;
       case TweenKind::kValue:
-      case TweenKind::kDelay: break;
+      case TweenKind::kDelay:
+        break;
     }
   }
 
@@ -322,12 +366,18 @@ class TweenSystem : public EngineSystem {
       case TweenKind::kPosition:
         static_cast<Transform*>(s.target)->position({v2.x, v2.y, L(f[2], t[2], e)});
         break;
-      case TweenKind::kRectPosition: static_cast<RectTransform*>(s.target)->position(v2); break;
+      case TweenKind::kRectPosition:
+        static_cast<RectTransform*>(s.target)->position(v2);
+        break;
       case TweenKind::kLocalPosition:
         static_cast<Transform*>(s.target)->localPosition({v2.x, v2.y, L(f[2], t[2], e)});
         break;
-      case TweenKind::kRectLocalPosition: static_cast<RectTransform*>(s.target)->localPosition(v2); break;
-      case TweenKind::kAnchorPos: static_cast<RectTransform*>(s.target)->anchoredPosition(v2); break;
+      case TweenKind::kRectLocalPosition:
+        static_cast<RectTransform*>(s.target)->localPosition(v2);
+        break;
+      case TweenKind::kAnchorPos:
+        static_cast<RectTransform*>(s.target)->anchoredPosition(v2);
+        break;
       case TweenKind::kAnchorPosX: {
         auto* r = static_cast<RectTransform*>(s.target);
         r->anchoredPosition({v2.x, r->anchoredPosition().y});
@@ -342,20 +392,30 @@ class TweenSystem : public EngineSystem {
       case TweenKind::kLocalRotation: {
         Quaternion q = SlerpUnclamped({f[0], f[1], f[2], f[3]}, {t[0], t[1], t[2], t[3]}, e);
         auto* tr = static_cast<Transform*>(s.target);
-        if (s.kind == TweenKind::kRotation) tr->rotation(q);
-        else tr->localRotation(q);
+        if (s.kind == TweenKind::kRotation)
+          tr->rotation(q);
+        else
+          tr->localRotation(q);
         break;
       }
       case TweenKind::kScale:
         static_cast<Transform*>(s.target)->localScale({v2.x, v2.y, L(f[2], t[2], e)});
         break;
-      case TweenKind::kFill: static_cast<Image*>(s.target)->fillAmount(v2.x); break;
+      case TweenKind::kFill:
+        static_cast<Image*>(s.target)->fillAmount(v2.x);
+        break;
       case TweenKind::kColor:
         static_cast<Graphic*>(s.target)->color({v2.x, v2.y, L(f[2], t[2], e), L(f[3], t[3], e)});
         break;
-      case TweenKind::kAlpha: static_cast<Graphic*>(s.target)->alpha(v2.x); break;
-      case TweenKind::kRendererAlpha: static_cast<Graphic*>(s.target)->canvasRendererAlpha(v2.x); break;
-      case TweenKind::kGroupAlpha: static_cast<CanvasGroup*>(s.target)->alpha(v2.x); break;
+      case TweenKind::kAlpha:
+        static_cast<Graphic*>(s.target)->alpha(v2.x);
+        break;
+      case TweenKind::kRendererAlpha:
+        static_cast<Graphic*>(s.target)->canvasRendererAlpha(v2.x);
+        break;
+      case TweenKind::kGroupAlpha:
+        static_cast<CanvasGroup*>(s.target)->alpha(v2.x);
+        break;
       case TweenKind::kValue:
         if (s.onValue) s.onValue(v2.x);
         break;
@@ -371,7 +431,8 @@ class TweenSystem : public EngineSystem {
         }
         break;
       }
-      case TweenKind::kDelay: break;
+      case TweenKind::kDelay:
+        break;
     }
   }
 
@@ -400,7 +461,9 @@ class TweenSystem : public EngineSystem {
 };
 
 namespace {
-TweenSystem& Sys() { return Engine::Current()->System<TweenSystem>(); }
+TweenSystem& Sys() {
+  return Engine::Current()->System<TweenSystem>();
+}
 
 TweenHandle Refuse(const char* what) {
   Log::Error(std::string("Tween::") + what + ": no target");
@@ -431,10 +494,13 @@ namespace {
 void SetTo(TweenHandle h, std::initializer_list<float> values) {
   TweenState* s = TweenAccess::Get(h);
   size_t i = 0;
-  for (float v : values) s->to[i++] = v;
+  for (float v : values)
+    s->to[i++] = v;
 }
 
-TweenState* S(const TweenHandle& h) { return TweenAccess::Get(h); }
+TweenState* S(const TweenHandle& h) {
+  return TweenAccess::Get(h);
+}
 }  // namespace
 
 // ---- TweenHandle --------------------------------------------------------------------
@@ -530,7 +596,9 @@ TweenHandle Tween::LocalRotate(Transform* t, Vector3 euler, float d) {
   Quaternion q = Quaternion::Euler(euler);
   return MakeTransform(TweenKind::kLocalRotation, t, d, {q.x, q.y, q.z, q.w});
 }
-TweenHandle Tween::Scale(Transform* t, float to, float d) { return Scale(t, Vector3{to, to, to}, d); }
+TweenHandle Tween::Scale(Transform* t, float to, float d) {
+  return Scale(t, Vector3{to, to, to}, d);
+}
 TweenHandle Tween::Scale(Transform* t, Vector3 to, float d) {
   if (!t) return Refuse("Scale");
   return MakeTransform(TweenKind::kScale, t, d, {to.x, to.y, to.z});
@@ -555,7 +623,8 @@ TweenHandle Tween::RendererAlpha(Graphic* g, float to, float d) {
   if (!g) return Refuse("RendererAlpha");
   return MakeComponent(TweenKind::kRendererAlpha, g, g, d, {to});
 }
-TweenHandle Tween::Value(float from, float to, float d, std::function<void(float)> onStep, const Object* owner) {
+TweenHandle Tween::Value(float from, float to, float d, std::function<void(float)> onStep,
+                         const Object* owner) {
   TweenHandle h = Sys().Create(TweenKind::kValue, nullptr, owner, owner, d);
   TweenState* s = S(h);
   s->from[0] = from;
@@ -573,7 +642,8 @@ TweenHandle Tween::Path(Transform* t, std::vector<Vector3> points, float d, Path
   s->path->lookAlong = lookAlong;
   return h;
 }
-TweenHandle Tween::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale, const Object* owner) {
+TweenHandle Tween::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale,
+                               const Object* owner) {
   TweenHandle h = Sys().Create(TweenKind::kDelay, nullptr, owner, owner, 0);
   h.SetDelay(delay).SetIgnoreTimeScale(ignoreTimeScale).OnComplete(std::move(fn));
   return h;
@@ -585,19 +655,32 @@ int Tween::Kill(std::string_view id, bool complete) {
 int Tween::KillTarget(const GameObject* object, bool complete) {
   return Sys().KillWhere([object](const TweenState& s) { return s.key == object; }, complete);
 }
-int Tween::KillTarget(const Transform* t, bool complete) { return t ? KillTarget(t->gameObject(), complete) : 0; }
+int Tween::KillTarget(const Transform* t, bool complete) {
+  return t ? KillTarget(t->gameObject(), complete) : 0;
+}
 int Tween::KillTarget(const Component* c, bool complete) {
   const void* also = dynamic_cast<const RectTransform*>(c) ? c->gameObject() : nullptr;
-  return Sys().KillWhere([c, also](const TweenState& s) { return s.key == c || (also && s.key == also); }, complete);
+  return Sys().KillWhere([c, also](const TweenState& s) { return s.key == c || (also && s.key == also); },
+                         complete);
 }
 int Tween::KillAll(bool complete) {
   return Sys().KillWhere([](const TweenState&) { return true; }, complete);
 }
-bool Tween::IsTweening(const Transform* t) { return t && Sys().AnyWhere(t->gameObject()); }
-bool Tween::IsTweening(const Component* c) { return c && Sys().AnyWhere(c); }
-int Tween::activeCount() { return Sys().alive(); }
-Ease Tween::defaultEase() { return Sys().defaultEase; }
-void Tween::defaultEase(Ease ease) { Sys().defaultEase = ease; }
+bool Tween::IsTweening(const Transform* t) {
+  return t && Sys().AnyWhere(t->gameObject());
+}
+bool Tween::IsTweening(const Component* c) {
+  return c && Sys().AnyWhere(c);
+}
+int Tween::activeCount() {
+  return Sys().alive();
+}
+Ease Tween::defaultEase() {
+  return Sys().defaultEase;
+}
+void Tween::defaultEase(Ease ease) {
+  Sys().defaultEase = ease;
+}
 
 // Defined here because a cross-fade is a tween of the renderer alpha and replaces any
 // cross-fade already running on the graphic.

@@ -13,7 +13,9 @@ using ui_detail::Frame;
 using ui_detail::Mul;
 
 namespace {
-Vector2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+Vector2 ScreenSize() {
+  return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
 
 Canvas* CanvasOn(const GameObject* go) {
   Canvas* c = go->GetComponent<Canvas>();
@@ -64,7 +66,9 @@ float Canvas::scaleFactor() const {
   return CanvasScaleFactor(ScreenSize(), referenceResolution_, match_);
 }
 
-Vector2 Canvas::size() const { return ScreenSize() * (1.0f / scaleFactor()); }
+Vector2 Canvas::size() const {
+  return ScreenSize() * (1.0f / scaleFactor());
+}
 
 Canvas* Canvas::RootOf(const GameObject* object) {
   Canvas* found = nullptr;
@@ -73,11 +77,15 @@ Canvas* Canvas::RootOf(const GameObject* object) {
   return found;
 }
 
-void Canvas::Awake() { ui_detail::EnsureUiSystem(); }
+void Canvas::Awake() {
+  ui_detail::EnsureUiSystem();
+}
 
 // ---- RectTransform ------------------------------------------------------------------
 
-Rect RectTransform::rect() const { return ui_detail::FrameOf(gameObject()).local; }
+Rect RectTransform::rect() const {
+  return ui_detail::FrameOf(gameObject()).local;
+}
 
 void RectTransform::GetCanvasCorners(Vector2 out[4]) const {
   Frame f = ui_detail::FrameOf(gameObject());
@@ -117,7 +125,9 @@ bool RectTransform::ContainsScreenPoint(Vector2 px) const {
   return f.local.Contains(inv.Apply(px * (1.0f / s)));
 }
 
-Vector2 RectTransform::position() const { return ui_detail::FrameOf(gameObject()).toCanvas.Apply({0, 0}); }
+Vector2 RectTransform::position() const {
+  return ui_detail::FrameOf(gameObject()).toCanvas.Apply({0, 0});
+}
 
 void RectTransform::position(Vector2 p) {
   bool isRoot;
@@ -195,7 +205,8 @@ Frame CanvasFrame(const Canvas* canvas) {
 
 Frame FrameOf(const GameObject* object, Canvas** canvasOut) {
   std::vector<const GameObject*> chain;
-  for (const Transform* t = object->transform(); t; t = t->parent()) chain.push_back(t->gameObject());
+  for (const Transform* t = object->transform(); t; t = t->parent())
+    chain.push_back(t->gameObject());
   std::reverse(chain.begin(), chain.end());
   size_t start = 0;
   Frame f;
@@ -212,7 +223,8 @@ Frame FrameOf(const GameObject* object, Canvas** canvasOut) {
     Vector2 s = ScreenSize();
     f = {Affine{}, {0, 0, s.x, s.y}};
   }
-  for (size_t i = start; i < chain.size(); ++i) f = ChildFrame(f, chain[i]);
+  for (size_t i = start; i < chain.size(); ++i)
+    f = ChildFrame(f, chain[i]);
   if (canvasOut) *canvasOut = root;
   return f;
 }
@@ -224,14 +236,16 @@ void CollectCanvases(GameObject* go, std::vector<Canvas*>& out) {
     if (c->enabled()) out.push_back(c);
     return;
   }
-  for (Transform* t : go->transform()->children()) CollectCanvases(t->gameObject(), out);
+  for (Transform* t : go->transform()->children())
+    CollectCanvases(t->gameObject(), out);
 }
 }  // namespace
 
 std::vector<Canvas*> SortedRootCanvases() {
   std::vector<Canvas*> out;
   for (Scene* s : Engine::Current()->loadedScenes())
-    for (GameObject* root : s->rootObjects()) CollectCanvases(root, out);
+    for (GameObject* root : s->rootObjects())
+      CollectCanvases(root, out);
   std::stable_sort(out.begin(), out.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
   return out;

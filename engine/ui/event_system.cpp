@@ -48,10 +48,12 @@ class UiSystem : public EngineSystem {
   void OnInput() override {
     Input::ApplyFrameEvents();
     std::vector<Touch> touches = Input::touches();
-    for (const Touch& t : touches) HandleTouch(t);
+    for (const Touch& t : touches)
+      HandleTouch(t);
     auto queued = std::move(queued_);
     queued_.clear();
-    for (const std::string& path : queued) DeliverQueued(path);
+    for (const std::string& path : queued)
+      DeliverQueued(path);
   }
 
   void Queue(std::string path) {
@@ -78,7 +80,8 @@ class UiSystem : public EngineSystem {
         if (Selectable* s = it->second.get(); s && s->pressed_ && s->IsInteractable()) s->OnDrag(t.position);
         break;
       }
-      case TouchPhase::kStationary: break;
+      case TouchPhase::kStationary:
+        break;
       case TouchPhase::kEnded:
       case TouchPhase::kCanceled: {
         auto it = presses_.find(t.fingerId);
@@ -110,16 +113,23 @@ class UiSystem : public EngineSystem {
 };
 
 namespace ui_detail {
-void EnsureUiSystem() { Engine::Current()->System<UiSystem>(); }
+void EnsureUiSystem() {
+  Engine::Current()->System<UiSystem>();
+}
 }  // namespace ui_detail
 
 const char* ClickResultName(ClickResult r) {
   switch (r) {
-    case ClickResult::kClicked: return "clicked";
-    case ClickResult::kHidden: return "hidden";
-    case ClickResult::kNotInteractable: return "not-interactable";
-    case ClickResult::kBlocked: return "blocked";
-    case ClickResult::kMissing: return "missing";
+    case ClickResult::kClicked:
+      return "clicked";
+    case ClickResult::kHidden:
+      return "hidden";
+    case ClickResult::kNotInteractable:
+      return "not-interactable";
+    case ClickResult::kBlocked:
+      return "blocked";
+    case ClickResult::kMissing:
+      return "missing";
   }
   return "missing";
 }
@@ -164,7 +174,8 @@ ClickResult EventSystem::CheckClick(const GameObject* go, const GameObject** blo
   Affine inv;
   if (f.local.width <= 0 || f.local.height <= 0 || !f.toCanvas.Invert(inv)) return ClickResult::kHidden;
   GroupState groups = ResolveCanvasGroups(go);
-  if (!s->interactable() || !groups.interactable || !groups.blocksRaycasts) return ClickResult::kNotInteractable;
+  if (!s->interactable() || !groups.interactable || !groups.blocksRaycasts)
+    return ClickResult::kNotInteractable;
   Vector2 centre = f.toCanvas.Apply(f.local.center()) * root->scaleFactor();
   for (Graphic* g : RaycastAll(centre)) {
     if (IsSelfOrDescendant(g->gameObject(), go)) return ClickResult::kClicked;
@@ -174,9 +185,13 @@ ClickResult EventSystem::CheckClick(const GameObject* go, const GameObject** blo
   return ClickResult::kClicked;
 }
 
-void EventSystem::QueueClick(std::string path) { Engine::Current()->System<UiSystem>().Queue(std::move(path)); }
+void EventSystem::QueueClick(std::string path) {
+  Engine::Current()->System<UiSystem>().Queue(std::move(path));
+}
 
-std::optional<ClickResult> EventSystem::lastQueuedClickResult() { return Engine::Current()->System<UiSystem>().lastResult; }
+std::optional<ClickResult> EventSystem::lastQueuedClickResult() {
+  return Engine::Current()->System<UiSystem>().lastResult;
+}
 
 std::vector<UiDrawItem> EventSystem::BuildDrawList() {
   std::vector<UiDrawItem> out;
@@ -212,11 +227,16 @@ namespace {
 // Why a scripted click did not land, in a tester's words.
 const char* MissReason(ClickResult r) {
   switch (r) {
-    case ClickResult::kClicked: return "";
-    case ClickResult::kHidden: return "hidden: the object is inactive, disabled or not on an enabled canvas";
-    case ClickResult::kNotInteractable: return "not-interactable: the button or a canvas group above it refuses clicks";
-    case ClickResult::kBlocked: return "blocked: something drawn above covers its centre";
-    case ClickResult::kMissing: return "missing: no button or toggle at that path";
+    case ClickResult::kClicked:
+      return "";
+    case ClickResult::kHidden:
+      return "hidden: the object is inactive, disabled or not on an enabled canvas";
+    case ClickResult::kNotInteractable:
+      return "not-interactable: the button or a canvas group above it refuses clicks";
+    case ClickResult::kBlocked:
+      return "blocked: something drawn above covers its centre";
+    case ClickResult::kMissing:
+      return "missing: no button or toggle at that path";
   }
   return "";
 }
@@ -235,7 +255,8 @@ std::string ScriptClick(ScriptContext& ctx, const std::vector<std::string>& a, b
   // Name what covers it, so the tester knows which panel is in the way.
   const GameObject* blocker = nullptr;
   if (*r == ClickResult::kBlocked &&
-      EventSystem::CheckClick(GameObject::FindIncludingInactive(a[0]), &blocker) == ClickResult::kBlocked && blocker)
+      EventSystem::CheckClick(GameObject::FindIncludingInactive(a[0]), &blocker) == ClickResult::kBlocked &&
+      blocker)
     reason += " (" + ObjectPath(blocker) + ")";
   return reason;
 }
@@ -243,14 +264,16 @@ std::string ScriptClick(ScriptContext& ctx, const std::vector<std::string>& a, b
 const ScriptCommandRegistration kClick("click", [](ScriptContext& ctx, const std::vector<std::string>& a) {
   return ScriptClick(ctx, a, false);
 });
-const ScriptCommandRegistration kClickMayMiss("click?", [](ScriptContext& ctx, const std::vector<std::string>& a) {
-  return ScriptClick(ctx, a, true);
-});
+const ScriptCommandRegistration kClickMayMiss("click?",
+                                              [](ScriptContext& ctx, const std::vector<std::string>& a) {
+                                                return ScriptClick(ctx, a, true);
+                                              });
 
 const ScriptExpectRegistration kExpectText("text", [](ScriptContext&, const std::vector<std::string>& a) {
   if (a.size() < 2) return std::string("usage: expect text PATH TEXT");
   std::string want = a[1];
-  for (size_t i = 2; i < a.size(); ++i) want += " " + a[i];
+  for (size_t i = 2; i < a.size(); ++i)
+    want += " " + a[i];
   GameObject* go = GameObject::FindIncludingInactive(a[0]);
   if (!go) return "no object at \"" + a[0] + "\"";
   const Text* text = go->GetComponent<Text>();

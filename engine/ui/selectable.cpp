@@ -22,10 +22,14 @@ bool PointerFraction(const Component* widget, Vector2 px, Vector2& out) {
 
 float AlongAxis(SliderDirection d, Vector2 frac) {
   switch (d) {
-    case SliderDirection::kLeftToRight: return frac.x;
-    case SliderDirection::kRightToLeft: return 1 - frac.x;
-    case SliderDirection::kBottomToTop: return frac.y;
-    case SliderDirection::kTopToBottom: return 1 - frac.y;
+    case SliderDirection::kLeftToRight:
+      return frac.x;
+    case SliderDirection::kRightToLeft:
+      return 1 - frac.x;
+    case SliderDirection::kBottomToTop:
+      return frac.y;
+    case SliderDirection::kTopToBottom:
+      return 1 - frac.y;
   }
   return frac.x;
 }
@@ -40,8 +44,10 @@ void SpanAnchors(RectTransform* r, SliderDirection d, float from, float to) {
     to = 1 - from;
     from = f;
   }
-  if (horizontal) r->SetAnchors({from, 0}, {to, 1});
-  else r->SetAnchors({0, from}, {1, to});
+  if (horizontal)
+    r->SetAnchors({from, 0}, {to, 1});
+  else
+    r->SetAnchors({0, from}, {1, to});
 }
 }  // namespace
 
@@ -119,8 +125,12 @@ void Slider::wholeNumbers(bool w) {
   Set(value_, false);
 }
 
-float Slider::normalizedValue() const { return max_ == min_ ? 0 : (value_ - min_) / (max_ - min_); }
-void Slider::normalizedValue(float n) { value(Lerp(min_, max_, Clamp01(n))); }
+float Slider::normalizedValue() const {
+  return max_ == min_ ? 0 : (value_ - min_) / (max_ - min_);
+}
+void Slider::normalizedValue(float n) {
+  value(Lerp(min_, max_, Clamp01(n)));
+}
 
 void Slider::Set(float v, bool notify) {
   float lo = std::min(min_, max_), hi = std::max(min_, max_);

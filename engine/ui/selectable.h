@@ -99,8 +99,14 @@ class Slider : public Selectable {
   SliderDirection direction() const { return direction_; }
   void direction(SliderDirection d) { direction_ = d; }
   // Optional visuals: the fill's anchors and the handle's anchors follow the value.
-  void fillRect(RectTransform* r) { fill_ = r; Sync(); }
-  void handleRect(RectTransform* r) { handle_ = r; Sync(); }
+  void fillRect(RectTransform* r) {
+    fill_ = r;
+    Sync();
+  }
+  void handleRect(RectTransform* r) {
+    handle_ = r;
+    Sync();
+  }
   Signal<float> onValueChanged;
 
  protected:
@@ -124,10 +130,16 @@ class Scrollbar : public Selectable {
   void SetValueWithoutNotify(float v) { Set(v, false); }
   // 0..1: the handle's share of the bar.
   float size() const { return size_; }
-  void size(float s) { size_ = Clamp01(s); Sync(); }
+  void size(float s) {
+    size_ = Clamp01(s);
+    Sync();
+  }
   SliderDirection direction() const { return direction_; }
   void direction(SliderDirection d) { direction_ = d; }
-  void handleRect(RectTransform* r) { handle_ = r; Sync(); }
+  void handleRect(RectTransform* r) {
+    handle_ = r;
+    Sync();
+  }
   Signal<float> onValueChanged;
 
  protected:

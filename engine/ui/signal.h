@@ -19,7 +19,9 @@ class Signal {
     return nextId_;
   }
   // Unknown ids are ignored.
-  void RemoveListener(int id) { std::erase_if(listeners_, [id](auto& p) { return p.first == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   size_t listenerCount() const { return listeners_.size(); }
 

@@ -45,7 +45,8 @@ class DeliverySystem : public EngineSystem {
     Engine* e = Engine::Current();
     double timeout = options.timeoutSeconds;
     if (timeout <= 0)
-      timeout = e->settings().GetDouble("DeliveryTimeoutSeconds", kDefaultTimeoutSeconds, 0, kMaxDeliveryTimeoutSeconds);
+      timeout = e->settings().GetDouble("DeliveryTimeoutSeconds", kDefaultTimeoutSeconds, 0,
+                                        kMaxDeliveryTimeoutSeconds);
     if (timeout <= 0) timeout = kDefaultTimeoutSeconds;
     // The deadline below counts in nanoseconds: beyond the cap it would overflow.
     timeout = std::min(timeout, kMaxDeliveryTimeoutSeconds);

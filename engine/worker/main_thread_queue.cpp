@@ -6,7 +6,9 @@ namespace {
 thread_local MainThreadQueue::Sender tHome;
 }  // namespace
 
-MainThreadQueue::MainThreadQueue() : state_(std::make_shared<State>()) { state_->owner = std::this_thread::get_id(); }
+MainThreadQueue::MainThreadQueue() : state_(std::make_shared<State>()) {
+  state_->owner = std::this_thread::get_id();
+}
 
 MainThreadQueue::~MainThreadQueue() {
   std::deque<Item> dropped;
@@ -37,7 +39,9 @@ MainThreadQueue::Sender MainThreadQueue::SenderForThisThread() {
   return tHome;
 }
 
-void MainThreadQueue::BindThisThread(Sender home) { tHome = std::move(home); }
+void MainThreadQueue::BindThisThread(Sender home) {
+  tHome = std::move(home);
+}
 
 bool MainThreadQueue::EnqueueFromThisThread(Item&& item) {
   if (Engine* e = Engine::Current()) return e->System<MainThreadQueue>().Enqueue(std::move(item));

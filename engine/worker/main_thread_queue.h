@@ -33,7 +33,7 @@ class MainThreadQueue : public EngineSystem {
   struct State {
     std::mutex mutex;
     std::deque<Item> items;  // guarded by mutex
-    bool closed = false;      // guarded by mutex: the engine is gone
+    bool closed = false;     // guarded by mutex: the engine is gone
     // The hint read without the lock: true only while `items` is empty. Written inside it.
     // Lines of its own (128 bytes: the prefetcher pulls cache lines in pairs): the main thread
     // polls it every frame while SDK threads take the lock.
@@ -97,11 +97,13 @@ class MainThreadQueue : public EngineSystem {
       ~Draining() { s.draining = false; }
     } draining(s);
     // Items enqueued by these go to `reentrant` and run after them, in this drain.
-    for (auto& item : batch_) run(item);
+    for (auto& item : batch_)
+      run(item);
     batch_.clear();
     while (!s.reentrant.empty()) {
       std::vector<Item> more = std::exchange(s.reentrant, {});
-      for (auto& item : more) run(item);
+      for (auto& item : more)
+        run(item);
     }
   }
 

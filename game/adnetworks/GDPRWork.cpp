@@ -64,8 +64,10 @@ void GDPRWork::OnFormDismissed() {
   for (int purpose : ConsentManager::kPurposes)
     granted = granted && ump::TcfStore::PurposeConsent(purpose).value_or(false);
   ispersonlizd = granted ? '1' : '0';
-  if (FirebaseHandler* firebase = FirebaseHandler::Instance.get()) firebase->SendFirebaseConsentDetail(ispersonlizd);
-  if (AdjustHandler* adjust = AdjustHandler::Instance.get()) adjust->AdjustUpdateOption("1", ispersonlizd, ispersonlizd);
+  if (FirebaseHandler* firebase = FirebaseHandler::Instance.get())
+    firebase->SendFirebaseConsentDetail(ispersonlizd);
+  if (AdjustHandler* adjust = AdjustHandler::Instance.get())
+    adjust->AdjustUpdateOption("1", ispersonlizd, ispersonlizd);
   LoadForm();
 }
 

@@ -36,7 +36,8 @@ void Guarded(const std::function<void()>& work) {
     work();
   } catch (...) {
     engine::CaughtException caught = engine::DescribeCaughtException();
-    engine::Log::Error("Error in queued action: " + caught.message + "\n" + engine::StackTrace(caught.type, caught.message));
+    engine::Log::Error("Error in queued action: " + caught.message + "\n" +
+                       engine::StackTrace(caught.type, caught.message));
   }
 }
 
@@ -45,18 +46,24 @@ void Post(const Self& self, std::function<void(MaxMediationController&)> work, b
   ThreadDispatcher::Enqueue([self, work = std::move(work), guarded] {
     MaxMediationController* c = self.get();
     if (!c) return;
-    if (guarded) Guarded([&] { work(*c); });
-    else work(*c);
+    if (guarded)
+      Guarded([&] { work(*c); });
+    else
+      work(*c);
   });
 }
 
-void TraceCall(const std::string& call, const char* format, const std::string& placement, std::string detail = {}) {
-  engine::json::Object fields{{"network", "MAX"}, {"call", call}, {"format", format}, {"placement", placement}};
+void TraceCall(const std::string& call, const char* format, const std::string& placement,
+               std::string detail = {}) {
+  engine::json::Object fields{
+      {"network", "MAX"}, {"call", call}, {"format", format}, {"placement", placement}};
   if (!detail.empty()) fields.emplace_back("detail", std::move(detail));
   engine::Engine::Current()->trace().Record("ad", std::move(fields));
 }
 
-max::AdViewPosition ToSdk(MaxPosition p) { return static_cast<max::AdViewPosition>(static_cast<int>(p)); }
+max::AdViewPosition ToSdk(MaxPosition p) {
+  return static_cast<max::AdViewPosition>(static_cast<int>(p));
+}
 
 // Revenue report M: Firebase's two impression events, Adjust, the AppMetrica placement
 // event where the format has one, then AppMetrica's revenue.
@@ -84,16 +91,17 @@ void ReportRevenue(const RevenueRow& row, const max::AdInfo& info, const std::st
   AppmetricaAnalytics::ReportRevenue_Applovin(&info, row.revenueFormat, placement);
 }
 
-constexpr RevenueRow kBannerRevenue{"MAX Banner ad revenue paid", true, PlacementFormat::Max_Banner, RevenueFormat::Banner,
-                                    AdFormat::Banner};
-constexpr RevenueRow kInterstitialRevenue{"MAX Interstitial revenue paid", false, PlacementFormat::Max_Interstitial,
-                                          RevenueFormat::Interstitial, AdFormat::Interstitial};
+constexpr RevenueRow kBannerRevenue{"MAX Banner ad revenue paid", true, PlacementFormat::Max_Banner,
+                                    RevenueFormat::Banner, AdFormat::Banner};
+constexpr RevenueRow kInterstitialRevenue{"MAX Interstitial revenue paid", false,
+                                          PlacementFormat::Max_Interstitial, RevenueFormat::Interstitial,
+                                          AdFormat::Interstitial};
 constexpr RevenueRow kRewardedRevenue{"MAX Rewarded ad revenue paid", false, PlacementFormat::Max_Rewarded,
                                       RevenueFormat::Rewarded, AdFormat::Rewarded};
-constexpr RevenueRow kMRecRevenue{"MAX MRec ad revenue paid", true, PlacementFormat::Max_MREC, RevenueFormat::MREC,
-                                  AdFormat::SquareBanner};
-constexpr RevenueRow kAppOpenRevenue{"MAX AppOpen ad revenue paid", true, PlacementFormat::AppOpen, RevenueFormat::AppOpen,
-                                     AdFormat::AppOpen};
+constexpr RevenueRow kMRecRevenue{"MAX MRec ad revenue paid", true, PlacementFormat::Max_MREC,
+                                  RevenueFormat::MREC, AdFormat::SquareBanner};
+constexpr RevenueRow kAppOpenRevenue{"MAX AppOpen ad revenue paid", true, PlacementFormat::AppOpen,
+                                     RevenueFormat::AppOpen, AdFormat::AppOpen};
 
 template <class... Args, class Fn>
 void Subscribe(std::vector<std::function<void()>>& out, max::SdkEvent<Args...>& event, Fn fn) {
@@ -136,15 +144,20 @@ void MaxMediationController::Start() {
       });
     });
   };
-  Subscribe(unsubscribe_, appOpen.OnAdHiddenEvent, [appOpenEnded](std::string unit, max::AdInfo info) { appOpenEnded(unit, info); });
+  Subscribe(unsubscribe_, appOpen.OnAdHiddenEvent,
+            [appOpenEnded](std::string unit, max::AdInfo info) { appOpenEnded(unit, info); });
   // An app-open ad that could not be shown ends as a hidden one, or the game stays paused.
-  Subscribe(unsubscribe_, appOpen.OnAdDisplayFailedEvent,
-            [appOpenEnded](std::string unit, max::ErrorInfo e, max::AdInfo info) { appOpenEnded(unit, e, info); });
+  Subscribe(
+      unsubscribe_, appOpen.OnAdDisplayFailedEvent,
+      [appOpenEnded](std::string unit, max::ErrorInfo e, max::AdInfo info) { appOpenEnded(unit, e, info); });
   Subscribe(unsubscribe_, appOpen.OnAdRevenuePaidEvent, [self](std::string, max::AdInfo info) {
-    Post(self, [info](MaxMediationController& c) {
-      c.PrintStatus(kAppOpenRevenue.log);
-      ReportRevenue(kAppOpenRevenue, info, c.Placement(AdFormat::AppOpen));
-    }, true);
+    Post(
+        self,
+        [info](MaxMediationController& c) {
+          c.PrintStatus(kAppOpenRevenue.log);
+          ReportRevenue(kAppOpenRevenue, info, c.Placement(AdFormat::AppOpen));
+        },
+        true);
   });
   max::MaxSdk::SetVerboseLogging(v.ShowDebugLogs);
 }
@@ -155,7 +168,8 @@ void MaxMediationController::OnDestroy() {
 }
 
 void MaxMediationController::Unsubscribe() {
-  for (auto& remove : unsubscribe_) remove();
+  for (auto& remove : unsubscribe_)
+    remove();
   unsubscribe_.clear();
 }
 
@@ -174,8 +188,10 @@ IAdmobAdapter* MaxMediationController::Admob() const {
   return h ? h->AdmobAdapter() : nullptr;
 }
 void MaxMediationController::PrintStatus(const std::string& message) const {
-  if (IAdHub* h = hub()) h->DebugLog(message);
-  else engine::Log::Info(message);
+  if (IAdHub* h = hub())
+    h->DebugLog(message);
+  else
+    engine::Log::Info(message);
 }
 void MaxMediationController::PauseLevelTimer() {
   if (LevelTimeCalculation* t = LevelTimeCalculation::Instance.get()) t->PauseLevelTimer();
@@ -184,7 +200,9 @@ void MaxMediationController::ResumeLevelTimer() {
   if (LevelTimeCalculation* t = LevelTimeCalculation::Instance.get()) t->ResumeLevelTimer();
 }
 
-double MaxMediationController::RetryDelay(int attempts) { return std::pow(2.0, std::min(6, std::max(attempts, 0))); }
+double MaxMediationController::RetryDelay(int attempts) {
+  return std::pow(2.0, std::min(6, std::max(attempts, 0)));
+}
 
 MaxPosition MaxMediationController::MRecPosition(int value) {
   return value >= 0 && value <= 8 ? static_cast<MaxPosition>(value) : MaxPosition::CenterLeft;
@@ -236,10 +254,13 @@ void MaxMediationController::InitializeBannerAds() {
     Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX Banner ad clicked"); });
   });
   Subscribe(unsubscribe_, e.OnAdRevenuePaidEvent, [self](std::string, max::AdInfo info) {
-    Post(self, [info](MaxMediationController& c) {
-      c.PrintStatus(kBannerRevenue.log);
-      ReportRevenue(kBannerRevenue, info, c.Placement(AdFormat::Banner));
-    }, true);
+    Post(
+        self,
+        [info](MaxMediationController& c) {
+          c.PrintStatus(kBannerRevenue.log);
+          ReportRevenue(kBannerRevenue, info, c.Placement(AdFormat::Banner));
+        },
+        true);
   });
   max::MaxSdk::CreateBanner(BannerAdUnitId, max::AdViewPosition::BottomCenter);
 }
@@ -248,8 +269,10 @@ void MaxMediationController::Show_MAX_Banner(MaxPosition position) {
   TraceCall("Show_MAX_Banner", "banner", Placement(AdFormat::Banner), Name(position));
   max::MaxSdk::UpdateBannerPosition(BannerAdUnitId, ToSdk(position));
   bool adaptive = position == MaxPosition::BottomCenter || position == MaxPosition::TopCenter;
-  if (adaptive) max::MaxSdk::SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "true");
-  else if (adaptiveSet_) max::MaxSdk::SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "false");
+  if (adaptive)
+    max::MaxSdk::SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "true");
+  else if (adaptiveSet_)
+    max::MaxSdk::SetBannerExtraParameter(BannerAdUnitId, "adaptive_banner", "false");
   adaptiveSet_ = adaptiveSet_ || adaptive;
   isBannerShowing = true;
   max::MaxSdk::ShowBanner(BannerAdUnitId);
@@ -279,10 +302,13 @@ void MaxMediationController::InitializeMRecAds() {
     Post(self, [](MaxMediationController& c) { c.PrintStatus("MAX MRec ad clicked"); });
   });
   Subscribe(unsubscribe_, e.OnAdRevenuePaidEvent, [self](std::string, max::AdInfo info) {
-    Post(self, [info](MaxMediationController& c) {
-      c.PrintStatus(kMRecRevenue.log);
-      ReportRevenue(kMRecRevenue, info, c.Placement(AdFormat::SquareBanner));
-    }, true);
+    Post(
+        self,
+        [info](MaxMediationController& c) {
+          c.PrintStatus(kMRecRevenue.log);
+          ReportRevenue(kMRecRevenue, info, c.Placement(AdFormat::SquareBanner));
+        },
+        true);
   });
   max::MaxSdk::CreateMRec(MRecAdUnitId, ToSdk(MRecPosition(MREC_Banner_Pos)));
 }
@@ -318,23 +344,33 @@ void MaxMediationController::InitializeInterstitialAds() {
     });
   });
   Subscribe(unsubscribe_, e.OnAdDisplayFailedEvent, [self](std::string, max::ErrorInfo error, max::AdInfo) {
-    Post(self, [code = error.Code](MaxMediationController& c) {
-      c.PrintStatus(std::string("MAX Interstitial failed to display with error code: ") + max::Name(code));
-      c.OnInterstitialEnded();
-    }, true);
+    Post(
+        self,
+        [code = error.Code](MaxMediationController& c) {
+          c.PrintStatus(std::string("MAX Interstitial failed to display with error code: ") +
+                        max::Name(code));
+          c.OnInterstitialEnded();
+        },
+        true);
   });
   Subscribe(unsubscribe_, e.OnAdHiddenEvent, [self](std::string, max::AdInfo) {
-    Post(self, [](MaxMediationController& c) {
-      c.PrintStatus("MAX Interstitial dismissed");
-      c.OnInterstitialEnded();
-    }, true);
+    Post(
+        self,
+        [](MaxMediationController& c) {
+          c.PrintStatus("MAX Interstitial dismissed");
+          c.OnInterstitialEnded();
+        },
+        true);
   });
   Subscribe(unsubscribe_, e.OnAdRevenuePaidEvent, [self](std::string, max::AdInfo info) {
-    Post(self, [info](MaxMediationController& c) {
-      c.PrintStatus(kInterstitialRevenue.log);
-      if (IAdHub* h = c.hub()) h->HideInterstitialLoadingPanel();
-      ReportRevenue(kInterstitialRevenue, info, c.Placement(AdFormat::Interstitial));
-    }, true);
+    Post(
+        self,
+        [info](MaxMediationController& c) {
+          c.PrintStatus(kInterstitialRevenue.log);
+          if (IAdHub* h = c.hub()) h->HideInterstitialLoadingPanel();
+          ReportRevenue(kInterstitialRevenue, info, c.Placement(AdFormat::Interstitial));
+        },
+        true);
   });
   LoadInterstitial();
 }
@@ -347,7 +383,9 @@ void MaxMediationController::OnInterstitialEnded() {
   ResumeLevelTimer();
 }
 
-void MaxMediationController::LoadInterstitial() { max::MaxSdk::LoadInterstitial(InterstitialAdUnitId); }
+void MaxMediationController::LoadInterstitial() {
+  max::MaxSdk::LoadInterstitial(InterstitialAdUnitId);
+}
 
 void MaxMediationController::ShowInterstitial() {
   IAdHub* h = hub();
@@ -395,11 +433,14 @@ void MaxMediationController::InitializeRewardedAds() {
     });
   });
   Subscribe(unsubscribe_, e.OnAdDisplayFailedEvent, [self](std::string, max::ErrorInfo error, max::AdInfo) {
-    Post(self, [code = error.Code](MaxMediationController& c) {
-      c.PrintStatus(std::string("MAX Rewarded ad failed to display with error code: ") + max::Name(code));
-      ++c.rewardedAnswered_;
-      c.OnRewardedShowEnded();
-    }, true);
+    Post(
+        self,
+        [code = error.Code](MaxMediationController& c) {
+          c.PrintStatus(std::string("MAX Rewarded ad failed to display with error code: ") + max::Name(code));
+          ++c.rewardedAnswered_;
+          c.OnRewardedShowEnded();
+        },
+        true);
   });
   Subscribe(unsubscribe_, e.OnAdDisplayedEvent, [self](std::string, max::AdInfo) {
     Post(self, [](MaxMediationController& c) {
@@ -444,9 +485,13 @@ void MaxMediationController::OnRewardReceived() {
   if (callback) callback();
 }
 
-void MaxMediationController::LoadRewardedAd() { max::MaxSdk::LoadRewardedAd(RewardedAdUnitId); }
+void MaxMediationController::LoadRewardedAd() {
+  max::MaxSdk::LoadRewardedAd(RewardedAdUnitId);
+}
 
-bool MaxMediationController::CanShowRewardedAd() { return max::MaxSdk::IsRewardedAdReady(RewardedAdUnitId); }
+bool MaxMediationController::CanShowRewardedAd() {
+  return max::MaxSdk::IsRewardedAdReady(RewardedAdUnitId);
+}
 
 void MaxMediationController::ShowRewardedAd(RewardCallback callback) {
   RewardedCallBack = std::move(callback);
@@ -485,7 +530,8 @@ void MaxMediationController::ShowRewardedAd(RewardCallback callback) {
 // ---- app-open ----
 
 void MaxMediationController::Show_MAX_AppOpenAd() {
-  TraceCall("Show_MAX_AppOpenAd", "app-open", Placement(AdFormat::AppOpen), AppOpenAdUnitId.empty() ? "no-unit" : "");
+  TraceCall("Show_MAX_AppOpenAd", "app-open", Placement(AdFormat::AppOpen),
+            AppOpenAdUnitId.empty() ? "no-unit" : "");
   if (AppOpenAdUnitId.empty()) return;
   Self self(this);
   ThreadDispatcher::Enqueue([self] {

@@ -10,7 +10,8 @@ namespace game {
 
 namespace {
 void Trace(std::vector<RecordedAdCall>& calls, RecordedAdCall c) {
-  engine::json::Object fields{{"network", c.network}, {"call", c.call}, {"format", c.format}, {"placement", c.placement}};
+  engine::json::Object fields{
+      {"network", c.network}, {"call", c.call}, {"format", c.format}, {"placement", c.placement}};
   if (!c.detail.empty()) fields.emplace_back("detail", c.detail);
   engine::Engine::Current()->trace().Record("ad", std::move(fields));
   calls.push_back(std::move(c));
@@ -37,7 +38,8 @@ void Reward(RewardCallback callback) {
 }
 }  // namespace
 
-void RecordingAdmobAdapter::Record(std::string call, std::string format, std::string placement, std::string detail) {
+void RecordingAdmobAdapter::Record(std::string call, std::string format, std::string placement,
+                                   std::string detail) {
   Trace(calls, {"Admob", std::move(call), std::move(format), std::move(placement), std::move(detail)});
 }
 
@@ -53,12 +55,15 @@ void RecordingAdmobAdapter::RequestBannerAd(AdmobBannerSize size, AdmobPosition 
   Record("RequestBannerAd", "banner", Placement(*this, AdFormat::Banner),
          std::string(Name(size)) + " " + Name(position));
 }
-void RecordingAdmobAdapter::DestroyBannerAd() { Record("DestroyBannerAd", "banner", ""); }
-void RecordingAdmobAdapter::RequestSquareBannerAd(AdmobPosition position) {
-  Record("RequestSquareBannerAd", "square-banner", Placement(*this, AdFormat::SquareBanner),
-         Name(position));
+void RecordingAdmobAdapter::DestroyBannerAd() {
+  Record("DestroyBannerAd", "banner", "");
 }
-void RecordingAdmobAdapter::DestroySquareBannerAd() { Record("DestroySquareBannerAd", "square-banner", ""); }
+void RecordingAdmobAdapter::RequestSquareBannerAd(AdmobPosition position) {
+  Record("RequestSquareBannerAd", "square-banner", Placement(*this, AdFormat::SquareBanner), Name(position));
+}
+void RecordingAdmobAdapter::DestroySquareBannerAd() {
+  Record("DestroySquareBannerAd", "square-banner", "");
+}
 void RecordingAdmobAdapter::ShowInterstitialAd() {
   bool shown = PassInterstitialGate(*this);
   Record("ShowInterstitialAd", "interstitial", Placement(*this, AdFormat::Interstitial),
@@ -84,7 +89,8 @@ void RecordingAdmobAdapter::AdmobInspector() {
   Record("AdmobInspector", "", "");
 }
 
-void RecordingMaxAdapter::Record(std::string call, std::string format, std::string placement, std::string detail) {
+void RecordingMaxAdapter::Record(std::string call, std::string format, std::string placement,
+                                 std::string detail) {
   Trace(calls, {"MAX", std::move(call), std::move(format), std::move(placement), std::move(detail)});
 }
 
@@ -99,12 +105,15 @@ void RecordingMaxAdapter::InitializeAppLovin() {
 void RecordingMaxAdapter::Show_MAX_Banner(MaxPosition position) {
   Record("Show_MAX_Banner", "banner", Placement(*this, AdFormat::Banner), Name(position));
 }
-void RecordingMaxAdapter::Hide_MAX_Banner() { Record("Hide_MAX_Banner", "banner", ""); }
-void RecordingMaxAdapter::ShowMaxSqaureBanner(MaxPosition position) {
-  Record("ShowMaxSqaureBanner", "square-banner", Placement(*this, AdFormat::SquareBanner),
-         Name(position));
+void RecordingMaxAdapter::Hide_MAX_Banner() {
+  Record("Hide_MAX_Banner", "banner", "");
 }
-void RecordingMaxAdapter::HideMaxSqaureBanner() { Record("HideMaxSqaureBanner", "square-banner", ""); }
+void RecordingMaxAdapter::ShowMaxSqaureBanner(MaxPosition position) {
+  Record("ShowMaxSqaureBanner", "square-banner", Placement(*this, AdFormat::SquareBanner), Name(position));
+}
+void RecordingMaxAdapter::HideMaxSqaureBanner() {
+  Record("HideMaxSqaureBanner", "square-banner", "");
+}
 void RecordingMaxAdapter::ShowInterstitial() {
   bool shown = PassInterstitialGate(*this);
   Record("ShowInterstitial", "interstitial", Placement(*this, AdFormat::Interstitial),
@@ -122,6 +131,8 @@ void RecordingMaxAdapter::Show_MAX_AppOpenAd() {
 bool RecordingMaxAdapter::CanShowRewardedAd() {
   return sdk::SimulatedPlayer::NextFullScreenAd() != sdk::FullScreenAdAction::kFail;
 }
-void RecordingMaxAdapter::Show_Max_Debugger() { Record("Show_Max_Debugger", "", ""); }
+void RecordingMaxAdapter::Show_Max_Debugger() {
+  Record("Show_Max_Debugger", "", "");
+}
 
 }  // namespace game

@@ -1,8 +1,8 @@
 // Ad network adapters that only record: every call the hub makes goes into the trace
 // (kind "ad"). Interstitials pass the hub's delay gate and consume it as a network adapter
 // does; a rewarded video grants its reward on the main thread only when the simulated
-// player watched it. Everything is read from the bound hub at the call. The binary wires these until the network adapters exist, and tests
-// use them to see what the hub asked for.
+// player watched it. Everything is read from the bound hub at the call. The binary wires these until the
+// network adapters exist, and tests use them to see what the hub asked for.
 #pragma once
 
 #include <string>

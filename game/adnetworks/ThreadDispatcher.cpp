@@ -60,9 +60,13 @@ void ThreadDispatcher::Drain() {
   if (engine::MainThreadQueue* q = CurrentQueue("ThreadDispatcher::Drain")) q->Drain(&ThreadDispatcher::Run);
 }
 
-void ThreadDispatcher::Awake() { queue_ = &engine::Engine::Current()->System<engine::MainThreadQueue>(); }
+void ThreadDispatcher::Awake() {
+  queue_ = &engine::Engine::Current()->System<engine::MainThreadQueue>();
+}
 
-void ThreadDispatcher::LateUpdate() { queue_->Drain(&ThreadDispatcher::Run); }
+void ThreadDispatcher::LateUpdate() {
+  queue_->Drain(&ThreadDispatcher::Run);
+}
 
 void ThreadDispatcher::OnDisable() {
   if (engine::Engine* e = engine::Engine::Current()) e->System<DispatcherState>().isInitialized = false;

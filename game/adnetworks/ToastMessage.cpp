@@ -17,9 +17,12 @@ void Record(const std::string& message, float seconds) {
 
 float ToastMessage::Seconds(Time time) {
   switch (time) {
-    case Time::twoSecond: return 2;
-    case Time::oneSecond: return 1;
-    default: return 3;
+    case Time::twoSecond:
+      return 2;
+    case Time::oneSecond:
+      return 1;
+    default:
+      return 3;
   }
 }
 
@@ -34,8 +37,12 @@ void ToastMessage::SetPosition(engine::RectTransform* rectangle, Position positi
   }
 }
 
-void ToastMessage::RemoveClone(engine::GameObject* copy, Time time) { RemoveClone(copy, Seconds(time)); }
-void ToastMessage::RemoveClone(engine::GameObject* copy, float seconds) { engine::Destroy(copy, seconds); }
+void ToastMessage::RemoveClone(engine::GameObject* copy, Time time) {
+  RemoveClone(copy, Seconds(time));
+}
+void ToastMessage::RemoveClone(engine::GameObject* copy, float seconds) {
+  engine::Destroy(copy, seconds);
+}
 
 engine::GameObject* ToastMessage::MakeCopy(const std::string& message, Position position) {
   engine::Transform* parent = OverlayCanvas::Instance ? OverlayCanvas::Instance->transform() : nullptr;
@@ -50,7 +57,9 @@ engine::GameObject* ToastMessage::MakeCopy(const std::string& message, Position 
   return copy;
 }
 
-void ToastMessage::ShowMessage(const std::string& message) { ShowMessage(message, 1.0f); }
+void ToastMessage::ShowMessage(const std::string& message) {
+  ShowMessage(message, 1.0f);
+}
 
 void ToastMessage::ShowMessage(const std::string& message, float seconds) {
   Record(message, seconds);

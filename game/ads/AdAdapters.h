@@ -19,7 +19,15 @@
 namespace game {
 
 // The networks' own position codes.
-enum class AdmobPosition { Top = 0, Bottom = 1, TopLeft = 2, TopRight = 3, BottomLeft = 4, BottomRight = 5, Center = 6 };
+enum class AdmobPosition {
+  Top = 0,
+  Bottom = 1,
+  TopLeft = 2,
+  TopRight = 3,
+  BottomLeft = 4,
+  BottomRight = 5,
+  Center = 6
+};
 enum class MaxPosition {
   TopLeft = 0,
   TopCenter = 1,
@@ -113,7 +121,8 @@ class IAdNetworkAdapter : public engine::Component {
 class IAdmobAdapter : public IAdNetworkAdapter {
  public:
   // Unit ids, written by the hub from the configuration; their starting values are settings.
-  std::string Admob_Banner_Id, Admob_SquareBanner_Id, Admob_Interstitial_Id, Admob_Rewarded_Id, Admob_AppOpen_Id;
+  std::string Admob_Banner_Id, Admob_SquareBanner_Id, Admob_Interstitial_Id, Admob_Rewarded_Id,
+      Admob_AppOpen_Id;
 
   // Starts the SDK once; a second call only logs that it already runs.
   virtual void InitializeAdmob() = 0;

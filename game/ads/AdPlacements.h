@@ -3,9 +3,9 @@
 // operation reads its record from the configuration and hands it to its format's
 // dispatcher, which applies the gates, picks the network, maps sizes and positions and
 // calls the adapter. The operations' records and placement names are tables (AdPlacements.cpp);
-// each operation is one line over its row. Every request leaves one trace record of kind "placement" saying what
-// became of it: `refused:<gate>`, `delayed`, `superseded` or `network:<Admob|MAX>`.
-// Everything here runs on the main thread; a refused request does nothing towards the player.
+// each operation is one line over its row. Every request leaves one trace record of kind "placement" saying
+// what became of it: `refused:<gate>`, `delayed`, `superseded` or `network:<Admob|MAX>`. Everything here runs
+// on the main thread; a refused request does nothing towards the player.
 #pragma once
 
 #include <cstdint>
@@ -212,14 +212,15 @@ class AdPlacements {
   void RequestAppOpen(const Request& request, bool AdStatus, const std::string& AdType);
   void RequestBanner(const Request& request, const std::string& AdType, std::string AdSize,
                      const std::string& BannerPosition);
-  void RequestSquareBanner(const Request& request, const std::string& AdType, const std::string& SquareBannerPosition);
+  void RequestSquareBanner(const Request& request, const std::string& AdType,
+                           const std::string& SquareBannerPosition);
   // True when the request passed every gate and its delayed show is on its way.
   bool RequestInterstitial(const Request& request, bool AdStatus, const std::string& Adtype, bool AdByLevel,
                            int AdByLevelNumber);
   void RequestRewarded(const Request& request, const std::string& Adtype, RewardCallback callback);
   // Maps the size and position of an AdMob banner into the hub's fields and asks AdMob for it.
-  void RequestAdmobBanner(const Request& request, const std::string& AdSize, const std::string& BannerPosition,
-                          bool failover);
+  void RequestAdmobBanner(const Request& request, const std::string& AdSize,
+                          const std::string& BannerPosition, bool failover);
   // Asks a network for an interstitial now; records the outcome under `request`.
   void ShowInterstitialNow(const Request& request, bool admob, const char* show = nullptr);
   void SwitchInterstitialLoadingPanel(bool on);

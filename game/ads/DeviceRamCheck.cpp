@@ -27,6 +27,8 @@ void DeviceRamCheck::Native_RAM_Check() {
   RamCheck();
 }
 
-void DeviceRamCheck::RamCheck() { Ram_Ok = totalMemoryMB >= deviceMemNeeded && availableMemoryMB >= No_Ads_Threshold; }
+void DeviceRamCheck::RamCheck() {
+  Ram_Ok = totalMemoryMB >= deviceMemNeeded && availableMemoryMB >= No_Ads_Threshold;
+}
 
 }  // namespace game

@@ -21,7 +21,8 @@ void InterstitialPanelHandler::OnEnable() {
   timerStarted = true;
   RemoteValues* hub = RemoteValues::Instance.get();
   timeToComplete = hub ? hub->LoadRemoteValues.Interstitial_LoadingPanel.Interstitial_AdTimer : 0;
-  engine::Engine::Current()->trace().Record("adpanel", {{"panel", "loading"}, {"event", "on"}, {"seconds", timeToComplete}});
+  engine::Engine::Current()->trace().Record(
+      "adpanel", {{"panel", "loading"}, {"event", "on"}, {"seconds", timeToComplete}});
 }
 
 void InterstitialPanelHandler::Update() {

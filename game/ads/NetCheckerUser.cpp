@@ -28,7 +28,9 @@ void NetCheckerUser::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }
 
-void NetCheckerUser::CheckNow() { sdk::ConnectivityChecker::StartChecking(false, true); }
+void NetCheckerUser::CheckNow() {
+  sdk::ConnectivityChecker::StartChecking(false, true);
+}
 
 void NetCheckerUser::Update() {
   RemoteValues* hub = RemoteValues::Instance.get();
@@ -60,7 +62,11 @@ void NetCheckerUser::OnNetStatusChanged(sdk::ConnectivityStatus status) {
   InternetAccess = status == sdk::ConnectivityStatus::Connected;
 }
 
-void NetCheckPanel::OnEnable() { engine::Time::timeScale(0); }
-void NetCheckPanel::OnDisable() { engine::Time::timeScale(1); }
+void NetCheckPanel::OnEnable() {
+  engine::Time::timeScale(0);
+}
+void NetCheckPanel::OnDisable() {
+  engine::Time::timeScale(1);
+}
 
 }  // namespace game

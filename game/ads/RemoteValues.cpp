@@ -2,10 +2,10 @@
 
 #include "engine/application.h"
 #include "engine/engine.h"
-#include "engine/trace.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/time.h"
+#include "engine/trace.h"
 #include "game/adnetworks/ThreadDispatcher.h"
 #include "game/ads/AdBreakPanelHandler.h"
 #include "game/ads/DeviceRamCheck.h"
@@ -142,7 +142,8 @@ void RemoteValues::GetServerPlacementInfoResponse() {
   }
   // With the A/B test on, Firebase's values start the timer when they arrive; those that
   // arrived before this configuration start it now, or it would never run this launch.
-  if (other.FireBase_AB_Test && LoadRemoteValues.DelayAds_Work.DelayTimer && FirebaseHandler::remoteValuesRead) {
+  if (other.FireBase_AB_Test && LoadRemoteValues.DelayAds_Work.DelayTimer &&
+      FirebaseHandler::remoteValuesRead) {
     StartDelayAdTimer();
     ShowAdNow = true;
   }
@@ -155,19 +156,19 @@ void RemoteValues::GetServerPlacementInfoResponse() {
     gate->Native_RAM_Check();
   }
   // What the configuration switched, so a run shows why ads did or did not come.
-  engine::Engine::Current()->trace().Record(
-      "adconfig", {{"All_AppOpen_Status", All_AppOpen_Status},
-                   {"All_Banners_Status", All_Banners_Status},
-                   {"All_SquareBanners_Status", All_SquareBanners_Status},
-                   {"All_Intersitial_Status", All_Intersitial_Status},
-                   {"All_Rewarded_Status", All_Rewarded_Status},
-                   {"Show_Banner_FailOver_Ads", Show_Banner_FailOver_Ads},
-                   {"Show_Intersitial_FailOver_Ads", Show_Intersitial_FailOver_Ads},
-                   {"Show_Rewarded_FailOver_Ads", Show_Rewarded_FailOver_Ads},
-                   {"DelayTimer", timerStartedDelayAdTimer},
-                   {"InitialTimer", timerStartedInitialAdTimer},
-                   {"ShowIntersititalPanel", ShowIntersititalPanel},
-                   {"TimeAfterShowAd", TimeAfterShowAd}});
+  engine::Engine::Current()->trace().Record("adconfig",
+                                            {{"All_AppOpen_Status", All_AppOpen_Status},
+                                             {"All_Banners_Status", All_Banners_Status},
+                                             {"All_SquareBanners_Status", All_SquareBanners_Status},
+                                             {"All_Intersitial_Status", All_Intersitial_Status},
+                                             {"All_Rewarded_Status", All_Rewarded_Status},
+                                             {"Show_Banner_FailOver_Ads", Show_Banner_FailOver_Ads},
+                                             {"Show_Intersitial_FailOver_Ads", Show_Intersitial_FailOver_Ads},
+                                             {"Show_Rewarded_FailOver_Ads", Show_Rewarded_FailOver_Ads},
+                                             {"DelayTimer", timerStartedDelayAdTimer},
+                                             {"InitialTimer", timerStartedInitialAdTimer},
+                                             {"ShowIntersititalPanel", ShowIntersititalPanel},
+                                             {"TimeAfterShowAd", TimeAfterShowAd}});
 }
 
 void RemoteValues::AssignAdIds() {
@@ -219,7 +220,9 @@ std::optional<std::string> RemoteValues::GetAdvertisingID() {
   return sdk::DeviceInfo::GetAdvertisingId();
 }
 
-engine::Engine* RemoteValues::GetAndroidContext() { return engine::Engine::Current(); }
+engine::Engine* RemoteValues::GetAndroidContext() {
+  return engine::Engine::Current();
+}
 
 void RemoteValues::StartDelayAdTimer() {
   timerStartedDelayAdTimer = true;
@@ -297,11 +300,16 @@ AdHubView RemoteValues::AdapterView() const {
 
 std::string RemoteValues::PlacementName(AdFormat format) const {
   switch (format) {
-    case AdFormat::AppOpen: return AppOpen_PlacementName;
-    case AdFormat::Banner: return Banner_PlacementName;
-    case AdFormat::SquareBanner: return SquareBanner_PlacementName;
-    case AdFormat::Interstitial: return Intersitital_PlacementName;
-    case AdFormat::Rewarded: return Rewarded_PlacementName;
+    case AdFormat::AppOpen:
+      return AppOpen_PlacementName;
+    case AdFormat::Banner:
+      return Banner_PlacementName;
+    case AdFormat::SquareBanner:
+      return SquareBanner_PlacementName;
+    case AdFormat::Interstitial:
+      return Intersitital_PlacementName;
+    case AdFormat::Rewarded:
+      return Rewarded_PlacementName;
   }
   return {};
 }

@@ -46,11 +46,12 @@ class RemoteValues : public engine::Component, public AdPlacements, public HubAn
        All_Intersitial_Status = true, All_Rewarded_Status = true;
   bool Is_FreeMode = false;
   bool FireBase_Quorl_Ad_Timer = false;
-  bool Show_Banner_FailOver_Ads = true, Show_Intersitial_FailOver_Ads = true, Show_Rewarded_FailOver_Ads = true;
+  bool Show_Banner_FailOver_Ads = true, Show_Intersitial_FailOver_Ads = true,
+       Show_Rewarded_FailOver_Ads = true;
   RemoteValuesLoad LoadRemoteValues;
   std::string Intersitital_Adtype;
-  std::string AppOpen_PlacementName, Banner_PlacementName, SquareBanner_PlacementName, Intersitital_PlacementName,
-      Rewarded_PlacementName;
+  std::string AppOpen_PlacementName, Banner_PlacementName, SquareBanner_PlacementName,
+      Intersitital_PlacementName, Rewarded_PlacementName;
   bool Collapsible_Banner = false;
   bool ShowIntersititalPanel = true;
   // The last configuration the service delivered (the whole document).

@@ -103,74 +103,74 @@ struct RewardedPlacement {
 };
 
 // The members of each family, in declaration order: X(member, class).
-#define FUELRUN_APPOPEN_PLACEMENTS(X)         \
-  X(OnPause_AppOpen, OnPauseAppOpen)          \
-  X(RateUs_AppOpen, RateUsAppOpen)            \
-  X(MoreGames_AppOpen, MoreGamesAppOpen)      \
-  X(CrossPromo_AppOpen, CrossPromoAppOpen)    \
+#define FUELRUN_APPOPEN_PLACEMENTS(X)      \
+  X(OnPause_AppOpen, OnPauseAppOpen)       \
+  X(RateUs_AppOpen, RateUsAppOpen)         \
+  X(MoreGames_AppOpen, MoreGamesAppOpen)   \
+  X(CrossPromo_AppOpen, CrossPromoAppOpen) \
   X(PrivacyPolicy_AppOpen, PrivacyPolicyAppOpen)
 
-#define FUELRUN_BANNER_PLACEMENTS(X)                  \
-  X(PrivacyPolicy_Banner, PrivacyPolicyBanner)        \
-  X(MainMenuScreen_Banner, MainMenuScreenBanner)      \
-  X(VehicleSelection_Banner, VehicleSelectionBanner)  \
-  X(ModeSelection_Banner, ModeSelectionBanner)        \
-  X(LevelSelection_Banner, LevelSelectionBanner)      \
-  X(IAPScreen_Banner, IAPScreenBanner)                \
-  X(GamePlay_Banner, GamePlayBanner)                  \
-  X(GameComplete_Banner, GameCompleteBanner)          \
-  X(GameFail_Banner, GameFailBanner)                  \
-  X(GameTimeUp_Banner, GameTimeUpBanner)              \
+#define FUELRUN_BANNER_PLACEMENTS(X)                 \
+  X(PrivacyPolicy_Banner, PrivacyPolicyBanner)       \
+  X(MainMenuScreen_Banner, MainMenuScreenBanner)     \
+  X(VehicleSelection_Banner, VehicleSelectionBanner) \
+  X(ModeSelection_Banner, ModeSelectionBanner)       \
+  X(LevelSelection_Banner, LevelSelectionBanner)     \
+  X(IAPScreen_Banner, IAPScreenBanner)               \
+  X(GamePlay_Banner, GamePlayBanner)                 \
+  X(GameComplete_Banner, GameCompleteBanner)         \
+  X(GameFail_Banner, GameFailBanner)                 \
+  X(GameTimeUp_Banner, GameTimeUpBanner)             \
   X(PauseMenu_Banner, PauseMenuBanner)
 
-#define FUELRUN_SQUAREBANNER_PLACEMENTS(X)                        \
-  X(ExitPanel_SquareBanner, ExitPanelSquareBanner)                \
-  X(LoadingScreen_SquareBanner, LoadingScreenSquareBanner)        \
-  X(Gameplay_SquareBanner, GameplaySquareBanner)                  \
-  X(ModeSelection_SquareBanner, ModeSelectionSquareBanner)        \
-  X(PausePanel_SquareBanner, PausePanelSquareBanner)              \
-  X(GameOver_SquareBanner, GameOverSquareBanner)                  \
-  X(SettingPanel_SquareBanner, SettingPanelSquareBanner)          \
+#define FUELRUN_SQUAREBANNER_PLACEMENTS(X)                 \
+  X(ExitPanel_SquareBanner, ExitPanelSquareBanner)         \
+  X(LoadingScreen_SquareBanner, LoadingScreenSquareBanner) \
+  X(Gameplay_SquareBanner, GameplaySquareBanner)           \
+  X(ModeSelection_SquareBanner, ModeSelectionSquareBanner) \
+  X(PausePanel_SquareBanner, PausePanelSquareBanner)       \
+  X(GameOver_SquareBanner, GameOverSquareBanner)           \
+  X(SettingPanel_SquareBanner, SettingPanelSquareBanner)   \
   X(DirectControlled_SquareBanner, DirectControlledSquareBanner)
 
-#define FUELRUN_INTERSTITIAL_PLACEMENTS(X)                                      \
-  X(MainMenuPlay_Interstitial, MainMenuPlayInterstitial)                        \
-  X(PauseButton_Interstitial, PauseButtonInterstitial)                          \
-  X(PauseHome_Interstitial, PauseHomeInterstitial)                              \
-  X(GameOverScreen_Interstitial, GameOverScreenInterstitial)                    \
-  X(GameOverHome_Interstitial, GameOverHomeInterstitial)                        \
-  X(GarageSelection_Interstitial, GarageSelectionInterstitial)                  \
-  X(ModeSelection_Interstitial, ModeSelectionInterstitial)                      \
-  X(LevelSelection_Interstitial, LevelSelectionInterstitial)                    \
-  X(EnvironmentSelection_Interstitial, EnvironmentSelectionInterstitial)        \
-  X(CharacterSelection_Interstitial, CharacterSelectionInterstitial)            \
-  X(Back_LevelToMode_Interstitial, BackLevelToModeInterstitial)                 \
-  X(Back_ModeToGarage_Interstitial, BackModeToGarageInterstitial)               \
-  X(Back_GarageToMainMenu_Interstitial, BackGarageToMainMenuInterstitial)       \
-  X(ExitButton_Interstitial, ExitButtonInterstitial)                            \
-  X(GameOverNext_Interstitial, GameOverNextInterstitial)                        \
-  X(GameOverNextToGarage_Interstitial, GameOverNextToGarageInterstitial)        \
+#define FUELRUN_INTERSTITIAL_PLACEMENTS(X)                                \
+  X(MainMenuPlay_Interstitial, MainMenuPlayInterstitial)                  \
+  X(PauseButton_Interstitial, PauseButtonInterstitial)                    \
+  X(PauseHome_Interstitial, PauseHomeInterstitial)                        \
+  X(GameOverScreen_Interstitial, GameOverScreenInterstitial)              \
+  X(GameOverHome_Interstitial, GameOverHomeInterstitial)                  \
+  X(GarageSelection_Interstitial, GarageSelectionInterstitial)            \
+  X(ModeSelection_Interstitial, ModeSelectionInterstitial)                \
+  X(LevelSelection_Interstitial, LevelSelectionInterstitial)              \
+  X(EnvironmentSelection_Interstitial, EnvironmentSelectionInterstitial)  \
+  X(CharacterSelection_Interstitial, CharacterSelectionInterstitial)      \
+  X(Back_LevelToMode_Interstitial, BackLevelToModeInterstitial)           \
+  X(Back_ModeToGarage_Interstitial, BackModeToGarageInterstitial)         \
+  X(Back_GarageToMainMenu_Interstitial, BackGarageToMainMenuInterstitial) \
+  X(ExitButton_Interstitial, ExitButtonInterstitial)                      \
+  X(GameOverNext_Interstitial, GameOverNextInterstitial)                  \
+  X(GameOverNextToGarage_Interstitial, GameOverNextToGarageInterstitial)  \
   X(DirectControlled_Interstitial, DirectControlledInterstitial)
 
-#define FUELRUN_REWARDED_PLACEMENTS(X)                                          \
-  X(ModeSelection3x_Rewarded, ModeSelection3xRewarded)                          \
-  X(DailyReward2x_Rewarded, DailyReward2xRewarded)                              \
-  X(ShopPanelFreeCoins_Rewarded, ShopPanelFreeCoinsRewarded)                    \
-  X(UnlockMission_Rewarded, UnlockMissionRewarded)                              \
-  X(FuelGameplay_Rewarded, FuelGameplayRewarded)                                \
-  X(TimeGameplay_Rewarded, TimeGameplayRewarded)                                \
-  X(HealthGameplay_Rewarded, HealthGameplayRewarded)                            \
-  X(FreeCoinsVehicleSelection_Rewarded, FreeCoinsVehicleSelectionRewarded)      \
-  X(TryCarVideo_Rewarded, TryCarVideoRewarded)                                  \
-  X(UnlockTrialCar_Rewarded, UnlockTrialCarRewarded)                            \
-  X(SkipMissionGameFailed_Rewarded, SkipMissionGameFailedRewarded)              \
-  X(MissionComplete2xReward_Rewarded, MissionComplete2xRewardRewarded)          \
-  X(GameCompleteRestart_Rewarded, GameCompleteRestartRewarded)                  \
-  X(GameFailedRestart_Rewarded, GameFailedRestartRewarded)                      \
-  X(PauseRestart_Rewarded, PauseRestartRewarded)                                \
-  X(SkipMissionGamePlay_Rewarded, SkipMissionGamePlayRewarded)                  \
-  X(Revive_Rewarded, ReviveRewarded)                                            \
-  X(UnlockVehicle_Rewarded, UnlockVehicleRewarded)                              \
+#define FUELRUN_REWARDED_PLACEMENTS(X)                                     \
+  X(ModeSelection3x_Rewarded, ModeSelection3xRewarded)                     \
+  X(DailyReward2x_Rewarded, DailyReward2xRewarded)                         \
+  X(ShopPanelFreeCoins_Rewarded, ShopPanelFreeCoinsRewarded)               \
+  X(UnlockMission_Rewarded, UnlockMissionRewarded)                         \
+  X(FuelGameplay_Rewarded, FuelGameplayRewarded)                           \
+  X(TimeGameplay_Rewarded, TimeGameplayRewarded)                           \
+  X(HealthGameplay_Rewarded, HealthGameplayRewarded)                       \
+  X(FreeCoinsVehicleSelection_Rewarded, FreeCoinsVehicleSelectionRewarded) \
+  X(TryCarVideo_Rewarded, TryCarVideoRewarded)                             \
+  X(UnlockTrialCar_Rewarded, UnlockTrialCarRewarded)                       \
+  X(SkipMissionGameFailed_Rewarded, SkipMissionGameFailedRewarded)         \
+  X(MissionComplete2xReward_Rewarded, MissionComplete2xRewardRewarded)     \
+  X(GameCompleteRestart_Rewarded, GameCompleteRestartRewarded)             \
+  X(GameFailedRestart_Rewarded, GameFailedRestartRewarded)                 \
+  X(PauseRestart_Rewarded, PauseRestartRewarded)                           \
+  X(SkipMissionGamePlay_Rewarded, SkipMissionGamePlayRewarded)             \
+  X(Revive_Rewarded, ReviveRewarded)                                       \
+  X(UnlockVehicle_Rewarded, UnlockVehicleRewarded)                         \
   X(DirectControlled_Rewarded, DirectControlledRewarded)
 
 // One class per placement record, named after its member without underscores.
@@ -339,7 +339,8 @@ struct MainControlSwitch {
 };
 
 struct FailOverControls {
-  bool Show_Banner_FailOver_Ads = false, Show_Intersitial_FailOver_Ads = false, Show_Rewarded_FailOver_Ads = false;
+  bool Show_Banner_FailOver_Ads = false, Show_Intersitial_FailOver_Ads = false,
+       Show_Rewarded_FailOver_Ads = false;
   template <class V>
   void Visit(V& v) {
     v("Show_Banner_FailOver_Ads", Show_Banner_FailOver_Ads);

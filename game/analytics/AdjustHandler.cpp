@@ -7,7 +7,9 @@ namespace game {
 
 engine::Handle<AdjustHandler> AdjustHandler::Instance;
 
-void AdjustHandler::Awake() { Instance = this; }
+void AdjustHandler::Awake() {
+  Instance = this;
+}
 
 void AdjustHandler::SendAdmobRevEvent(const sdk::AdValue& adValue) {
   sdk::AdjustAdRevenue revenue("admob_sdk");
@@ -23,7 +25,8 @@ void AdjustHandler::SendMaxRevEvent(const std::string& /*adUnitId*/, const sdk::
   sdk::Adjust::TrackAdRevenue(revenue);
 }
 
-void AdjustHandler::AdjustUpdateOption(const std::string& isEurArea, char isAdsPersonalized, char isAdUserData) {
+void AdjustHandler::AdjustUpdateOption(const std::string& isEurArea, char isAdsPersonalized,
+                                       char isAdUserData) {
   AdsPersonalized = isAdsPersonalized == '1' ? 1 : 0;
   AdUserData = isAdUserData == '1' ? 1 : 0;
   sdk::AdjustThirdPartySharing sharing;

@@ -14,13 +14,15 @@ std::string& Builder() {
 }  // namespace
 
 const char* AppMatricaEvents::Name(AdFormat f) {
-  static const char* const kNames[] = {"Admob_Banner",       "Max_Banner",       "Admob_SquareBanner",
-                                       "Max_MREC",           "Admob_Interstitial", "Max_Interstitial",
-                                       "Admob_Rewarded",     "Max_Rewarded",     "AppOpen"};
+  static const char* const kNames[] = {"Admob_Banner",   "Max_Banner",         "Admob_SquareBanner",
+                                       "Max_MREC",       "Admob_Interstitial", "Max_Interstitial",
+                                       "Admob_Rewarded", "Max_Rewarded",       "AppOpen"};
   return kNames[static_cast<int>(f)];
 }
 
-const char* AppMatricaEvents::Name(AnalyticsType t) { return t == AnalyticsType::Extra ? "Extra" : "GameEvents"; }
+const char* AppMatricaEvents::Name(AnalyticsType t) {
+  return t == AnalyticsType::Extra ? "Extra" : "GameEvents";
+}
 
 std::string AppMatricaEvents::GetJsonFromParams(const std::vector<std::string>& data) {
   std::string& b = Builder();
@@ -41,7 +43,9 @@ void AppMatricaEvents::Log_Design_Event(const std::vector<std::string>& data) {
   sdk::AppMetrica::SendEventsBuffer();
 }
 
-void AppMatricaEvents::Log_Progression_Event(const std::vector<std::string>& data) { Log_Design_Event(data); }
+void AppMatricaEvents::Log_Progression_Event(const std::vector<std::string>& data) {
+  Log_Design_Event(data);
+}
 
 void AppMatricaEvents::Log_AppMatrica_Ad_Event(AdFormat AdType, const std::string& EventName) {
   std::string& b = Builder();

@@ -10,14 +10,15 @@ using sdk::AppMetricaAdType;
 
 // Indexed by AdFormat. App-open maps to Other, not to AppMetrica's own AppOpen: keep it so,
 // or app-open revenue moves to another row of the revenue reports.
-constexpr AppMetricaAdType kAdTypes[] = {AppMetricaAdType::Banner,   AppMetricaAdType::Mrec,
+constexpr AppMetricaAdType kAdTypes[] = {AppMetricaAdType::Banner,       AppMetricaAdType::Mrec,
                                          AppMetricaAdType::Interstitial, AppMetricaAdType::Rewarded,
-                                         AppMetricaAdType::Other,    AppMetricaAdType::Native};
+                                         AppMetricaAdType::Other,        AppMetricaAdType::Native};
 
 std::string AsciiLower(const std::string& text) {
   std::string out = text;
   for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x80) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (static_cast<unsigned char>(c) < 0x80)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 }  // namespace
@@ -33,8 +34,8 @@ sdk::AppMetricaAdType AppmetricaAnalytics::GetAdType(AdFormat format) {
   return kAdTypes[index];
 }
 
-void AppmetricaAnalytics::ReportRevenue_Admob(const sdk::AdValue* adValue, AdFormat format, const std::string& adUnit,
-                                              const std::string& PlacementName) {
+void AppmetricaAnalytics::ReportRevenue_Admob(const sdk::AdValue* adValue, AdFormat format,
+                                              const std::string& adUnit, const std::string& PlacementName) {
   if (!adValue) return;
   sdk::AdRevenue revenue;
   revenue.adRevenue = AdMobRevenue(*adValue);

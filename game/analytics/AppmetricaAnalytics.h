@@ -20,7 +20,8 @@ class AppmetricaAnalytics {
                                   const std::string& PlacementName);
   // Main thread. A MAX paid impression: its revenue, network and unit id, the placement name
   // lower-cased. Nothing is reported without ad information.
-  static void ReportRevenue_Applovin(const sdk::MaxAdInfo* adInfo, AdFormat format, const std::string& PlacementName);
+  static void ReportRevenue_Applovin(const sdk::MaxAdInfo* adInfo, AdFormat format,
+                                     const std::string& PlacementName);
   // The AppMetrica ad type of a revenue format; app-open ads and unknown formats count as Other.
   static sdk::AppMetricaAdType GetAdType(AdFormat format);
 };

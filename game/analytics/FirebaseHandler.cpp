@@ -93,9 +93,10 @@ void FirebaseHandler::Log_MyFireBase_Event(const std::string& EventName) {
 }
 
 void FirebaseHandler::SendFirebaseConsentDetail(char ad_Personalization) {
-  sdk::ConsentStatus status = ad_Personalization == '1' ? sdk::ConsentStatus::Granted : sdk::ConsentStatus::Denied;
-  for (auto type : {sdk::ConsentType::AnalyticsStorage, sdk::ConsentType::AdStorage, sdk::ConsentType::AdUserData,
-                    sdk::ConsentType::AdPersonalization})
+  sdk::ConsentStatus status =
+      ad_Personalization == '1' ? sdk::ConsentStatus::Granted : sdk::ConsentStatus::Denied;
+  for (auto type : {sdk::ConsentType::AnalyticsStorage, sdk::ConsentType::AdStorage,
+                    sdk::ConsentType::AdUserData, sdk::ConsentType::AdPersonalization})
     consent_[type] = status;
   sdk::FirebaseAnalytics::SetConsent(consent_);
 }

@@ -4,8 +4,12 @@
 
 namespace game {
 
-void GAEvents::Start() { sdk::GameAnalytics::Initialize(); }
+void GAEvents::Start() {
+  sdk::GameAnalytics::Initialize();
+}
 
-void GAEvents::EventTest() { sdk::GameAnalytics::NewDesignEvent("GA Is Working Properly"); }
+void GAEvents::EventTest() {
+  sdk::GameAnalytics::NewDesignEvent("GA Is Working Properly");
+}
 
 }  // namespace game

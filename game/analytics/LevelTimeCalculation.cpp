@@ -68,7 +68,8 @@ void LevelTimeCalculation::CompleteLevelTimer(std::string_view modeName, int lev
     hub->LogAverageTimeEvent(modeName, levelNumber, AnalyticsText::WholeNumber(TotalTimeSpent));
 }
 
-void LevelTimeCalculation::CompleteLevelTimer(std::string_view modeName, std::string_view envName, int levelNumber) {
+void LevelTimeCalculation::CompleteLevelTimer(std::string_view modeName, std::string_view envName,
+                                              int levelNumber) {
   if (!Finish()) return;
   if (RemoteValues* hub = RemoteValues::Instance.get())
     hub->LogAverageTimeEvent(modeName, envName, levelNumber, AnalyticsText::WholeNumber(TotalTimeSpent));

@@ -21,8 +21,8 @@ class LevelTimeCalculation : public engine::Component {
   // The first timer to wake.
   static engine::Handle<LevelTimeCalculation> Instance;
 
-  float startTime = 0;   // s, game time the timing began, moved on by closed pauses
-  float pausedTime = 0;  // s, game time the open pause began
+  float startTime = 0;       // s, game time the timing began, moved on by closed pauses
+  float pausedTime = 0;      // s, game time the open pause began
   float TotalTimeSpent = 0;  // s, the last measured level time
   bool isPaused = false;
   bool isTimerStarted = false;

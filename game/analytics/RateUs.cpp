@@ -10,7 +10,9 @@ namespace game {
 
 engine::Handle<RateUs> RateUs::instance;
 
-void RateUs::Awake() { instance = this; }
+void RateUs::Awake() {
+  instance = this;
+}
 
 void RateUs::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -61,7 +63,8 @@ void RateUs::Close() {
 void RateUs::Submit() {
   PlayClickSound();
   Close();
-  engine::Application::OpenURL("https://play.google.com/store/apps/details?id=" + engine::Application::identifier());
+  engine::Application::OpenURL("https://play.google.com/store/apps/details?id=" +
+                               engine::Application::identifier());
   StoreRateUs(1);
 }
 

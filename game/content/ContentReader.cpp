@@ -81,7 +81,8 @@ bool Reader::Read(const Value& v, std::string& out, const std::string& path) {
 bool Reader::Read(const Value& v, engine::Vector3& out, const std::string& path) {
   const auto& a = v.asArray();
   bool numbers = v.isArray() && a.size() == 3;
-  for (const Value& e : a) numbers = numbers && e.isNumber() && std::isfinite(e.asDouble());
+  for (const Value& e : a)
+    numbers = numbers && e.isNumber() && std::isfinite(e.asDouble());
   if (!numbers) {
     Fail(path, "expected a point [x, y, z] in metres, found " + engine::json::Write(v));
     return false;
@@ -94,7 +95,8 @@ bool Reader::Read(const Value& v, engine::Vector3& out, const std::string& path)
 bool Reader::Read(const Value& v, engine::Color& out, const std::string& path) {
   const auto& a = v.asArray();
   bool ok = v.isArray() && (a.size() == 3 || a.size() == 4);
-  for (const Value& e : a) ok = ok && e.isNumber() && e.asDouble() >= 0 && e.asDouble() <= 1;
+  for (const Value& e : a)
+    ok = ok && e.isNumber() && e.asDouble() >= 0 && e.asDouble() <= 1;
   if (!ok) {
     Fail(path, "expected a colour [r, g, b] or [r, g, b, a] with parts from 0 to 1, found " +
                    engine::json::Write(v));

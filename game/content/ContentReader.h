@@ -108,7 +108,8 @@ struct FieldReader {
   const std::string& path;
   template <class F>
   void operator()(std::string_view name, F& field) {
-    if (const engine::json::Value* member = object.Find(name)) reader.Read(*member, field, Reader::Join(path, name));
+    if (const engine::json::Value* member = object.Find(name))
+      reader.Read(*member, field, Reader::Join(path, name));
   }
 };
 }  // namespace detail
@@ -123,7 +124,8 @@ void Reader::ReadRecord(const engine::json::Value& value, R& out, const std::str
   out.Visit(names);
   for (const auto& [key, member] : value.asObject()) {
     bool known = false;
-    for (std::string_view n : names.names) known = known || n == key;
+    for (std::string_view n : names.names)
+      known = known || n == key;
     if (!known) Fail(Join(path, key), "unknown member");
   }
   detail::FieldReader fields{*this, value, path};

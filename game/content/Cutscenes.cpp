@@ -26,18 +26,21 @@ bool LoadCutscenes(const std::string& dir, CutscenesFile& out, Problems& problem
   if (!ReadContentFile(dir, kCutscenesFile, out, problems)) return false;
   const std::string file = kCutscenesFile;
   if (out.levels.size() != static_cast<size_t>(kMissionLevelCount))
-    problems.Add(file, "levels", "has " + std::to_string(out.levels.size()) + " levels, the game has " +
-                                     std::to_string(kMissionLevelCount));
+    problems.Add(file, "levels",
+                 "has " + std::to_string(out.levels.size()) + " levels, the game has " +
+                     std::to_string(kMissionLevelCount));
   for (size_t i = 0; i < out.levels.size(); ++i) {
     const LevelCutscenesRecord& l = out.levels[i];
     std::string path = "levels[" + std::to_string(i) + "]";
     if (l.level != static_cast<int>(i) + 1)
-      problems.Add(file, path + ".level", "is " + std::to_string(l.level) + ", expected " + std::to_string(i + 1));
+      problems.Add(file, path + ".level",
+                   "is " + std::to_string(l.level) + ", expected " + std::to_string(i + 1));
     std::map<std::string, int> seen;
     for (size_t k = 0; k < l.cutscenes.size(); ++k) {
       const CutsceneRecord& c = l.cutscenes[k];
       std::string at = path + ".cutscenes[" + std::to_string(k) + "]";
-      if (std::find_if(kRoles.begin(), kRoles.end(), [&](const char* r) { return c.role == r; }) == kRoles.end())
+      if (std::find_if(kRoles.begin(), kRoles.end(), [&](const char* r) { return c.role == r; }) ==
+          kRoles.end())
         problems.Add(file, at + ".role", "unknown role \"" + c.role + "\"");
       else if (++seen[c.role] > 1)
         problems.Add(file, at + ".role", "a second \"" + c.role + "\"");

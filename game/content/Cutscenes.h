@@ -14,9 +14,9 @@ namespace game::content {
 inline constexpr const char* kCutscenesFile = "cutscenes.json";
 
 struct CutsceneRecord {
-  int number = 1;       // the script's number (1 opening, 2 and 3 on the way, others closing)
-  std::string role;     // "opening", "another", "another2", "final"
-  std::string text;     // the description it types in; "" for one that shows none
+  int number = 1;    // the script's number (1 opening, 2 and 3 on the way, others closing)
+  std::string role;  // "opening", "another", "another2", "final"
+  std::string text;  // the description it types in; "" for one that shows none
   template <class V>
   void Visit(V& v) {
     v("number", number);

@@ -43,12 +43,14 @@ std::string Number(double v) {
 
 float PolylineLength(const std::vector<engine::Vector3>& points) {
   float sum = 0;
-  for (size_t i = 1; i < points.size(); ++i) sum += kit::PlanarDistance(points[i - 1], points[i]);
+  for (size_t i = 1; i < points.size(); ++i)
+    sum += kit::PlanarDistance(points[i - 1], points[i]);
   return sum;
 }
 
-bool MeasureTask(const kit::RoadGraph& graph, const Pose& start, const std::vector<engine::Vector3>& checkpoints,
-                 const Pose& finish, float& metres, std::string& error, const std::string& what) {
+bool MeasureTask(const kit::RoadGraph& graph, const Pose& start,
+                 const std::vector<engine::Vector3>& checkpoints, const Pose& finish, float& metres,
+                 std::string& error, const std::string& what) {
   std::vector<engine::Vector3> stops{start.position};
   stops.insert(stops.end(), checkpoints.begin(), checkpoints.end());
   stops.push_back(finish.position);
@@ -70,7 +72,8 @@ void CheckOnRoad(const WorldFile& world, engine::Vector3 p, const std::string& f
                  Problems& problems) {
   float half = 0;
   float d = DistanceToRoad(world, p, &half);
-  if (d > half + kRoadSlack) problems.Add(file, path, "lies " + Number(d) + " m from the nearest road's centre");
+  if (d > half + kRoadSlack)
+    problems.Add(file, path, "lies " + Number(d) + " m from the nearest road's centre");
 }
 
 const TaskPlan* PlanOf(int level) {
@@ -92,7 +95,8 @@ std::string LevelFileName(bool parking, int number) {
   return buf;
 }
 
-bool MeasureRoute(const kit::RoadGraph& graph, const LevelRecord& level, LevelRoute& route, std::string& error) {
+bool MeasureRoute(const kit::RoadGraph& graph, const LevelRecord& level, LevelRoute& route,
+                  std::string& error) {
   route = {};
   float m = 0;
   if (!MeasureTask(graph, level.start, level.checkpoints, level.finish, m, error, "task 1")) return false;
@@ -103,13 +107,15 @@ bool MeasureRoute(const kit::RoadGraph& graph, const LevelRecord& level, LevelRo
       return false;
     route.taskMetres.push_back(m);
   }
-  for (float t : route.taskMetres) route.metres += t;
+  for (float t : route.taskMetres)
+    route.metres += t;
   return true;
 }
 
 float MinimumLevelTime(const LevelRoute& route, const LevelRecord& level) {
   float cruise = kit::Autopilot::kDefaultCruiseSpeedKmh / 3.6f;
-  return route.metres / cruise + kRefuelBarSeconds * static_cast<float>(level.refuelStops) + kLevelTimeSpareSeconds;
+  return route.metres / cruise + kRefuelBarSeconds * static_cast<float>(level.refuelStops) +
+         kLevelTimeSpareSeconds;
 }
 
 void ValidateLevel(const LevelRecord& level, const WorldFile& world, const kit::RoadGraph& graph,
@@ -130,7 +136,8 @@ void ValidateLevel(const LevelRecord& level, const WorldFile& world, const kit::
     std::string path = At("tasks", t);
     CheckOnRoad(world, level.tasks[t].start.position, file, path + ".start.position", problems);
     CheckOnRoad(world, level.tasks[t].finish.position, file, path + ".finish.position", problems);
-    if (level.tasks[t].checkpoints.empty()) problems.Add(file, path + ".checkpoints", "a task needs checkpoints");
+    if (level.tasks[t].checkpoints.empty())
+      problems.Add(file, path + ".checkpoints", "a task needs checkpoints");
     for (size_t i = 0; i < level.tasks[t].checkpoints.size(); ++i)
       CheckOnRoad(world, level.tasks[t].checkpoints[i], file, path + "." + At("checkpoints", i), problems);
   }
@@ -141,7 +148,8 @@ void ValidateLevel(const LevelRecord& level, const WorldFile& world, const kit::
   for (size_t i = 0; i < level.obstacles.size(); ++i) {
     const ObstacleRecord& o = level.obstacles[i];
     bool known = false;
-    for (const char* k : kObstacleKinds) known = known || o.kind == k;
+    for (const char* k : kObstacleKinds)
+      known = known || o.kind == k;
     if (!known) problems.Add(file, At("obstacles", i) + ".kind", "\"" + o.kind + "\" is no kind of obstacle");
     if (!parking && DistanceToRoad(world, o.position) < kLaneClearance)
       problems.Add(file, At("obstacles", i) + ".position", "blocks the lane: keep obstacles on the shoulder");
@@ -155,20 +163,23 @@ void ValidateLevel(const LevelRecord& level, const WorldFile& world, const kit::
   }
 
   if (parking) {
-    if (!(level.bay.size.x > 0 && level.bay.size.z > 0)) problems.Add(file, "bay", "a parking level ends in a bay");
+    if (!(level.bay.size.x > 0 && level.bay.size.z > 0))
+      problems.Add(file, "bay", "a parking level ends in a bay");
     if (kit::PlanarDistance(level.finish.position, level.bay.position) > 3)
       problems.Add(file, "finish.position", "must lie in the bay");
   } else {
     if (level.checkpoints.size() < 4)
-      problems.Add(file, "checkpoints", "a mission needs four checkpoints or more, has " +
-                                            std::to_string(level.checkpoints.size()));
+      problems.Add(
+          file, "checkpoints",
+          "a mission needs four checkpoints or more, has " + std::to_string(level.checkpoints.size()));
     if (!world.FindPlace(level.destinationPlace))
       problems.Add(file, "destinationPlace", "\"" + level.destinationPlace + "\" is no place of the map");
     const TaskPlan* plan = PlanOf(level.number);
     size_t wanted = plan ? static_cast<size_t>(plan->extraTasks) : 0;
     if (level.tasks.size() != wanted)
-      problems.Add(file, "tasks", "level " + std::to_string(level.number) + " has " + std::to_string(wanted) +
-                                      " further task(s), not " + std::to_string(level.tasks.size()));
+      problems.Add(file, "tasks",
+                   "level " + std::to_string(level.number) + " has " + std::to_string(wanted) +
+                       " further task(s), not " + std::to_string(level.tasks.size()));
     else if (plan && level.tasks[0].isJustTruck != plan->secondJustTruck)
       problems.Add(file, "tasks[0].isJustTruck",
                    plan->secondJustTruck ? "this level's second task leaves the tanker behind"
@@ -187,12 +198,14 @@ void ValidateLevel(const LevelRecord& level, const WorldFile& world, const kit::
   }
   if (!parking) {
     if (route.metres < kMinimumMissionRoute)
-      problems.Add(file, "checkpoints", "the route is " + Number(route.metres) + " m, a mission drives 600 m or more");
+      problems.Add(file, "checkpoints",
+                   "the route is " + Number(route.metres) + " m, a mission drives 600 m or more");
     float needed = MinimumLevelTime(route, level);
     if (level.levelTime < needed)
       problems.Add(file, "levelTime",
-                   Number(level.levelTime) + " s cannot be met with 20 s left: the route of " + Number(route.metres) +
-                       " m needs " + Number(needed) + " s at the built-in driver's cruise speed");
+                   Number(level.levelTime) + " s cannot be met with 20 s left: the route of " +
+                       Number(route.metres) + " m needs " + Number(needed) +
+                       " s at the built-in driver's cruise speed");
   }
 }
 
@@ -212,8 +225,9 @@ bool LoadLevels(const std::string& dir, const WorldFile& gameplay, const WorldFi
       level.number = n;
       level.mode = isParking ? "parking" : "mission";
       if (ReadContentFile(dir, file, level, problems)) {
-        if (level.number != n) problems.Add(file, "number", "the file of level " + std::to_string(n) + " says " +
-                                                                std::to_string(level.number));
+        if (level.number != n)
+          problems.Add(file, "number",
+                       "the file of level " + std::to_string(n) + " says " + std::to_string(level.number));
         if (level.parking() != isParking) problems.Add(file, "mode", "does not match the file's name");
         ValidateLevel(level, isParking ? parking : gameplay, isParking ? parkingGraph : gameplayGraph, file,
                       problems);

@@ -66,8 +66,8 @@ struct TaskRecord {
 struct LevelRecord {
   int number = 0;
   std::string mode = "mission";  // "mission" or "parking"
-  std::string description;        // the mission description panel's text
-  std::string destinationPlace;   // the world place the level ends at (missions)
+  std::string description;       // the mission description panel's text
+  std::string destinationPlace;  // the world place the level ends at (missions)
   bool isJustTruck = false;
   bool isDoubleTanker = false;
   Pose start;   // the level object's first child: where the truck starts
@@ -83,7 +83,7 @@ struct LevelRecord {
   std::vector<ObstacleRecord> obstacles;
   std::vector<Pose> hurdleCars;
   std::vector<AreaRecord> dropZones;  // tagged "Ground"
-  AreaRecord bay;                      // parking: the marked bay the truck ends in
+  AreaRecord bay;                     // parking: the marked bay the truck ends in
   template <class V>
   void Visit(V& v) {
     v("number", number);
@@ -119,7 +119,8 @@ struct LevelRoute {
   std::vector<float> taskMetres;
   float metres = 0;
 };
-bool MeasureRoute(const kit::RoadGraph& graph, const LevelRecord& level, LevelRoute& route, std::string& error);
+bool MeasureRoute(const kit::RoadGraph& graph, const LevelRecord& level, LevelRoute& route,
+                  std::string& error);
 // The countdown the route needs at least: the drive at the built-in driver's cruise speed,
 // each refuelling bar, and the spare seconds.
 float MinimumLevelTime(const LevelRoute& route, const LevelRecord& level);

@@ -46,7 +46,8 @@ bool OneOf(const std::string& s, const char* const (&options)[N]) {
 template <size_t N>
 std::string List(const char* const (&options)[N]) {
   std::string out;
-  for (const char* o : options) out += (out.empty() ? "" : ", ") + std::string(o);
+  for (const char* o : options)
+    out += (out.empty() ? "" : ", ") + std::string(o);
   return out;
 }
 
@@ -58,8 +59,8 @@ void CheckRange(Problems& problems, const std::string& file, const std::string& 
                 float hi, const char* unit) {
   if (value >= lo && value <= hi) return;
   char buf[160];
-  std::snprintf(buf, sizeof buf, "%g is outside %g..%g %s", static_cast<double>(value), static_cast<double>(lo),
-                static_cast<double>(hi), unit);
+  std::snprintf(buf, sizeof buf, "%g is outside %g..%g %s", static_cast<double>(value),
+                static_cast<double>(lo), static_cast<double>(hi), unit);
   problems.Add(file, path, buf);
 }
 
@@ -78,7 +79,8 @@ void CheckUnlockAndPrice(Problems& problems, const std::string& file, const std:
   if (unlock != expected)
     problems.Add(file, path + ".unlock", "is \"" + unlock + "\", this vehicle must be \"" + expected + "\"");
   if (std::string(expected) == kUnlockCoins) {
-    if (price <= 0) problems.Add(file, path + ".price", "a vehicle bought with coins needs a price above 0");
+    if (price <= 0)
+      problems.Add(file, path + ".price", "a vehicle bought with coins needs a price above 0");
     else if (price < lastPrice)
       problems.Add(file, path + ".price",
                    std::to_string(price) + " is below the vehicle before it (" + std::to_string(lastPrice) +
@@ -94,7 +96,8 @@ void CheckUnlockAndPrice(Problems& problems, const std::string& file, const std:
 const std::vector<std::string>& TuningFieldNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> n;
-    for (const TuningField& f : kTuningFields) n.emplace_back(f.name);
+    for (const TuningField& f : kTuningFields)
+      n.emplace_back(f.name);
     return n;
   }();
   return names;
@@ -113,8 +116,9 @@ VehicleTuning TuningOf(const VehiclesFile& file, const TruckRecord& truck) {
 
 void ValidateVehicles(const VehiclesFile& file, const std::string& name, Problems& problems) {
   if (file.specNames.size() != kSpecCount)
-    problems.Add(name, "specNames", "needs " + std::to_string(kSpecCount) + " labels, has " +
-                                        std::to_string(file.specNames.size()));
+    problems.Add(
+        name, "specNames",
+        "needs " + std::to_string(kSpecCount) + " labels, has " + std::to_string(file.specNames.size()));
   std::set<std::string> ruled;
   for (size_t i = 0; i < file.tuning.size(); ++i) {
     const TuningRule& r = file.tuning[i];
@@ -122,34 +126,40 @@ void ValidateVehicles(const VehiclesFile& file, const std::string& name, Problem
     const TuningField* f = FindField(r.field);
     if (!f) {
       std::string all;
-      for (const std::string& n : TuningFieldNames()) all += (all.empty() ? "" : ", ") + n;
+      for (const std::string& n : TuningFieldNames())
+        all += (all.empty() ? "" : ", ") + n;
       problems.Add(name, path + ".field", "\"" + r.field + "\" is no tuning field (" + all + ")");
     } else if (!ruled.insert(r.field).second) {
       problems.Add(name, path + ".field", "\"" + r.field + "\" has a rule already");
     }
-    if (r.spec < 0 || r.spec >= kSpecCount) problems.Add(name, path + ".spec", "must be a bar index from 0 to 3");
+    if (r.spec < 0 || r.spec >= kSpecCount)
+      problems.Add(name, path + ".spec", "must be a bar index from 0 to 3");
     if (!(r.min > 0 && r.max >= r.min)) problems.Add(name, path, "needs 0 < min <= max");
   }
 
   if (file.trucks.size() != kTruckCount)
-    problems.Add(name, "trucks", "needs " + std::to_string(kTruckCount) + " trucks, has " +
-                                     std::to_string(file.trucks.size()));
+    problems.Add(
+        name, "trucks",
+        "needs " + std::to_string(kTruckCount) + " trucks, has " + std::to_string(file.trucks.size()));
   std::map<std::tuple<std::string, int, int>, size_t> shapes;
   std::set<std::string> names;
   int lastPrice = 0;
   for (size_t i = 0; i < file.trucks.size(); ++i) {
     const TruckRecord& t = file.trucks[i];
     std::string path = Index("trucks", i);
-    if (t.name.empty()) problems.Add(name, path + ".name", "a truck needs a name");
-    else if (!names.insert(t.name).second) problems.Add(name, path + ".name", "\"" + t.name + "\" is taken");
+    if (t.name.empty())
+      problems.Add(name, path + ".name", "a truck needs a name");
+    else if (!names.insert(t.name).second)
+      problems.Add(name, path + ".name", "\"" + t.name + "\" is taken");
     CheckUnlockAndPrice(problems, name, path, true, i, t.unlock, t.price, lastPrice);
     CheckRange(problems, name, path + ".mass", t.mass, 3000, 15000, "kg");
     if (t.specs.size() != kSpecCount) {
-      problems.Add(name, path + ".specs", "needs " + std::to_string(kSpecCount) + " bars, has " +
-                                              std::to_string(t.specs.size()));
+      problems.Add(name, path + ".specs",
+                   "needs " + std::to_string(kSpecCount) + " bars, has " + std::to_string(t.specs.size()));
     }
     for (size_t s = 0; s < t.specs.size(); ++s)
-      CheckRange(problems, name, path + ".specs" + "[" + std::to_string(s) + "]", t.specs[s], 0, 1, "of a bar");
+      CheckRange(problems, name, path + ".specs" + "[" + std::to_string(s) + "]", t.specs[s], 0, 1,
+                 "of a bar");
     const TruckLook& l = t.look;
     if (!OneOf(l.cab, kCabs))
       problems.Add(name, path + ".look.cab", "\"" + l.cab + "\" is no cab type (" + List(kCabs) + ")");
@@ -161,20 +171,24 @@ void ValidateVehicles(const VehiclesFile& file, const std::string& name, Problem
     auto key = std::make_tuple(l.cab, l.axles, static_cast<int>(std::lround(l.length * 2)));
     auto [it, fresh] = shapes.emplace(key, i);
     if (!fresh)
-      problems.Add(name, path + ".look",
-                   "has the silhouette of trucks[" + std::to_string(it->second) + "] (cab, axles and length)");
+      problems.Add(
+          name, path + ".look",
+          "has the silhouette of trucks[" + std::to_string(it->second) + "] (cab, axles and length)");
   }
 
   if (file.tankers.size() != kTankerCount)
-    problems.Add(name, "tankers", "needs " + std::to_string(kTankerCount) + " tankers, has " +
-                                      std::to_string(file.tankers.size()));
+    problems.Add(
+        name, "tankers",
+        "needs " + std::to_string(kTankerCount) + " tankers, has " + std::to_string(file.tankers.size()));
   names.clear();
   lastPrice = 0;
   for (size_t i = 0; i < file.tankers.size(); ++i) {
     const TankerRecord& t = file.tankers[i];
     std::string path = Index("tankers", i);
-    if (t.name.empty()) problems.Add(name, path + ".name", "a tanker needs a name");
-    else if (!names.insert(t.name).second) problems.Add(name, path + ".name", "\"" + t.name + "\" is taken");
+    if (t.name.empty())
+      problems.Add(name, path + ".name", "a tanker needs a name");
+    else if (!names.insert(t.name).second)
+      problems.Add(name, path + ".name", "\"" + t.name + "\" is taken");
     CheckUnlockAndPrice(problems, name, path, false, i, t.unlock, t.price, lastPrice);
     CheckRange(problems, name, path + ".mass", t.mass, 2000, 15000, "kg");
     const TankerLook& l = t.look;

@@ -50,8 +50,8 @@ struct TruckLook {
 struct TruckRecord {
   std::string name;
   std::string unlock = kUnlockCoins;
-  int price = 0;  // coins, for "coins" trucks
-  float mass = 7000;  // kilograms
+  int price = 0;             // coins, for "coins" trucks
+  float mass = 7000;         // kilograms
   std::vector<float> specs;  // the four garage bars, 0..1
   TruckLook look;
   template <class V>

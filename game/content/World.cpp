@@ -14,11 +14,11 @@ namespace game::content {
 
 namespace {
 const char* const kRoadKinds[] = {"street", "highway", "country", "aisle"};
-const char* const kPlaceKinds[] = {"petrolStation", "depot", "airport", "farm", "accident",
-                                   "repairYard", "petrolPump", "square", "parkingLot"};
+const char* const kPlaceKinds[] = {"petrolStation", "depot",      "airport", "farm",      "accident",
+                                   "repairYard",    "petrolPump", "square",  "parkingLot"};
 // The places the missions' and free mode's texts send the player to.
-const char* const kGameplayPlaces[] = {"petrolStation", "depot", "airport", "farm",
-                                       "accident", "repairYard", "petrolPump"};
+const char* const kGameplayPlaces[] = {"petrolStation", "depot",      "airport",   "farm",
+                                       "accident",      "repairYard", "petrolPump"};
 // Free mode's five missions: the zone index and the level it plays.
 constexpr int kZoneLevels[] = {8, 13, 14, 6, 19};
 
@@ -81,7 +81,8 @@ void ValidateWorld(const WorldFile& w, const std::string& file, bool gameplay, P
     std::string path = At("roads", i);
     if (r.name.empty() || !names.insert(r.name).second)
       problems.Add(file, path + ".name", "every road needs a name of its own");
-    if (!OneOf(r.kind, kRoadKinds)) problems.Add(file, path + ".kind", "\"" + r.kind + "\" is no kind of road");
+    if (!OneOf(r.kind, kRoadKinds))
+      problems.Add(file, path + ".kind", "\"" + r.kind + "\" is no kind of road");
     if (r.points.size() < 2) problems.Add(file, path + ".points", "a road needs two points or more");
     if (!(r.width >= 4 && r.width <= 30)) problems.Add(file, path + ".width", "must be 4 to 30 m");
     if (r.cornerRadius < 0) problems.Add(file, path + ".cornerRadius", "must not be negative");
@@ -108,11 +109,13 @@ void ValidateWorld(const WorldFile& w, const std::string& file, bool gameplay, P
   }
   if (!gameplay) return;
   for (const char* kind : kGameplayPlaces) {
-    bool found = std::any_of(w.places.begin(), w.places.end(), [&](const PlaceRecord& p) { return p.kind == kind; });
+    bool found =
+        std::any_of(w.places.begin(), w.places.end(), [&](const PlaceRecord& p) { return p.kind == kind; });
     if (!found) problems.Add(file, "places", std::string("the map has no place of kind \"") + kind + "\"");
   }
   if (w.buildings.size() < 30)
-    problems.Add(file, "buildings", "the town needs 30 buildings or more, has " + std::to_string(w.buildings.size()));
+    problems.Add(file, "buildings",
+                 "the town needs 30 buildings or more, has " + std::to_string(w.buildings.size()));
   if (w.spawnPoints.size() < 3)
     problems.Add(file, "spawnPoints", "free mode needs three spawn points or more (the last is never used)");
   for (size_t i = 0; i < w.spawnPoints.size(); ++i) {
@@ -124,10 +127,10 @@ void ValidateWorld(const WorldFile& w, const std::string& file, bool gameplay, P
   for (size_t i = 0; i < w.missionZones.size(); ++i) {
     const ZoneRecord& z = w.missionZones[i];
     if (z.index < 0 || z.index > 4 || kZoneLevels[z.index] != z.level)
-      problems.Add(file, At("missionZones", i), "zone " + std::to_string(z.index) + " must play level " +
-                                                    (z.index >= 0 && z.index <= 4
-                                                         ? std::to_string(kZoneLevels[z.index])
-                                                         : std::string("8, 13, 14, 6 or 19")));
+      problems.Add(file, At("missionZones", i),
+                   "zone " + std::to_string(z.index) + " must play level " +
+                       (z.index >= 0 && z.index <= 4 ? std::to_string(kZoneLevels[z.index])
+                                                     : std::string("8, 13, 14, 6 or 19")));
   }
   std::map<int, int> perVehicle;
   std::set<std::string> keys;
@@ -141,13 +144,15 @@ void ValidateWorld(const WorldFile& w, const std::string& file, bool gameplay, P
   }
   for (int no : {9, 10, 15})
     if (perVehicle[no] != 5)
-      problems.Add(file, "cards", "vehicle " + std::to_string(no) + " needs five cards, has " +
-                                      std::to_string(perVehicle[no]));
+      problems.Add(
+          file, "cards",
+          "vehicle " + std::to_string(no) + " needs five cards, has " + std::to_string(perVehicle[no]));
 }
 
 bool LoadWorld(const std::string& dir, const std::string& file, WorldFile& out, Problems& problems) {
   size_t before = problems.size();
-  if (ReadContentFile(dir, file, out, problems)) ValidateWorld(out, file, file == kGameplayWorldFile, problems);
+  if (ReadContentFile(dir, file, out, problems))
+    ValidateWorld(out, file, file == kGameplayWorldFile, problems);
   return problems.size() == before;
 }
 

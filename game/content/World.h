@@ -33,8 +33,8 @@ struct RoadRecord {
   std::string name;
   std::string kind = "street";
   std::vector<engine::Vector3> points;
-  float width = 10;         // metres, both lanes
-  float cornerRadius = 0;   // bends rounded into arcs of this radius
+  float width = 10;        // metres, both lanes
+  float cornerRadius = 0;  // bends rounded into arcs of this radius
   template <class V>
   void Visit(V& v) {
     v("name", name);

@@ -22,7 +22,9 @@ void CurrencyManager::OnDestroy() {
   if (Instance.get() == this) Instance = nullptr;
 }
 
-void CurrencyManager::Start() { Refresh(); }
+void CurrencyManager::Start() {
+  Refresh();
+}
 
 void CurrencyManager::Refresh() {
   DataManager* data = DataManager::Instance.get();
@@ -58,6 +60,8 @@ void CurrencyManager::TestRewardedCallAdmob() {
   });
 }
 
-void CurrencyManager::TestRewardedCallBack() { UpdateCurrencyAmount(kTestReward); }
+void CurrencyManager::TestRewardedCallBack() {
+  UpdateCurrencyAmount(kTestReward);
+}
 
 }  // namespace game

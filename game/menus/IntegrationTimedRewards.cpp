@@ -30,11 +30,13 @@ void IntegrationTimedRewards::OnClaimPrizeTimedRewards(int index) {
   const kit::DailyPrize* prize = subscribed_ ? subscribed_->Prize(index) : nullptr;
   if (!prize) return;
   engine::Log::Info("Daily reward claimed: " + prize->unit + " " + std::to_string(prize->amount));
-  engine::PlayerPrefs::SetInt("MY_REWARD_KEY", engine::PlayerPrefs::GetInt("MY_REWARD_KEY", 0) + prize->amount);
+  engine::PlayerPrefs::SetInt("MY_REWARD_KEY",
+                              engine::PlayerPrefs::GetInt("MY_REWARD_KEY", 0) + prize->amount);
   engine::PlayerPrefs::Save();
   // A prize in coins is what the calendar shows the player; it reaches the balance too.
   if (prize->unit == "Coins")
-    if (DataManager* data = DataManager::Instance.get()) data->TotalEarningGetSet(data->TotalEarningGetSet() + prize->amount);
+    if (DataManager* data = DataManager::Instance.get())
+      data->TotalEarningGetSet(data->TotalEarningGetSet() + prize->amount);
 }
 
 }  // namespace game

@@ -22,10 +22,13 @@ void PanelSlideIn::OnEnable() {
   engine::Tween::AnchorPos(rt, home_, seconds).SetEase(engine::Ease::kOutBack).SetIgnoreTimeScale();
 }
 
-void MenuCoinBurst::OnEnable() { StartRoutine(Burst()); }
+void MenuCoinBurst::OnEnable() {
+  StartRoutine(Burst());
+}
 
 void MenuCoinBurst::OnDisable() {
-  for (engine::Transform* coin : transform()->children()) engine::Tween::KillTarget(coin);
+  for (engine::Transform* coin : transform()->children())
+    engine::Tween::KillTarget(coin);
 }
 
 engine::Routine MenuCoinBurst::Burst() {
@@ -35,7 +38,8 @@ engine::Routine MenuCoinBurst::Burst() {
     if (auto* rt = child->gameObject()->GetComponent<engine::RectTransform>()) {
       child->gameObject()->SetActive(true);
       rt->anchoredPosition({0, 0});
-      engine::Tween::AnchorPos(rt, {engine::Random::Range(-260.0f, 260.0f), engine::Random::Range(-160.0f, 160.0f)}, 0.3f)
+      engine::Tween::AnchorPos(
+          rt, {engine::Random::Range(-260.0f, 260.0f), engine::Random::Range(-160.0f, 160.0f)}, 0.3f)
           .SetEase(engine::Ease::kOutQuad)
           .SetIgnoreTimeScale();
       coins.push_back(rt);

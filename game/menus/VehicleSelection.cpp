@@ -35,12 +35,18 @@ void SetActive(const Handle<GameObject>& go, bool on) {
 void SetText(const Handle<engine::Text>& t, const std::string& s) {
   if (t) t->text(s);
 }
-RemoteValues* Hub() { return RemoteValues::Instance.get(); }
+RemoteValues* Hub() {
+  return RemoteValues::Instance.get();
+}
 void Success() {
   if (SoundManager* s = SoundManager::instance.get()) s->PlaySuccess();
 }
-std::string Numbered(const char* prefix, int n) { return prefix + std::to_string(n); }
-std::string Videos(int n) { return std::to_string(n) + " VIDEO"; }
+std::string Numbered(const char* prefix, int n) {
+  return prefix + std::to_string(n);
+}
+std::string Videos(int n) {
+  return std::to_string(n) + " VIDEO";
+}
 const std::string& NameAt(const std::vector<std::string>& names, int index) {
   static const std::string kNone;
   return index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)] : kNone;
@@ -135,7 +141,9 @@ bool VehicleSelection::Online() const {
   return engine::Application::internetReachability() != engine::NetworkReachability::kNotReachable;
 }
 
-int VehicleSelection::Balance() const { return DataMangr ? DataMangr->TotalEarningGetSet() : 0; }
+int VehicleSelection::Balance() const {
+  return DataMangr ? DataMangr->TotalEarningGetSet() : 0;
+}
 
 void VehicleSelection::SetBalance(int coins) {
   if (DataMangr) DataMangr->TotalEarningGetSet(coins);
@@ -147,7 +155,9 @@ void VehicleSelection::RefreshBalance() {
   SetText(totalEarningTextMenu, coins);
 }
 
-int VehicleSelection::TruckVideos(int index) const { return PlayerPrefs::GetInt(Numbered("TruckVideoNum", index), 0); }
+int VehicleSelection::TruckVideos(int index) const {
+  return PlayerPrefs::GetInt(Numbered("TruckVideoNum", index), 0);
+}
 int VehicleSelection::TankerVideos(int index) const {
   return PlayerPrefs::GetInt(Numbered("TankerVideoNum", index), 0);
 }
@@ -157,8 +167,10 @@ int VehicleSelection::Price(const std::vector<int>& prices, int index) const {
 }
 
 void VehicleSelection::HideAllModels() {
-  for (auto& m : playerList) SetActive(m, false);
-  for (auto& m : TankerList) SetActive(m, false);
+  for (auto& m : playerList)
+    SetActive(m, false);
+  for (auto& m : TankerList)
+    SetActive(m, false);
 }
 
 void VehicleSelection::ShowOnlyModel(const std::vector<Handle<GameObject>>& list, int index) {
@@ -177,7 +189,9 @@ void VehicleSelection::SetSpin(float speed) {
   if (camRotationScript) camRotationScript->cameraRotateSpeed = speed;
 }
 
-bool VehicleSelection::onTankerPanel() const { return tankerPanel_; }
+bool VehicleSelection::onTankerPanel() const {
+  return tankerPanel_;
+}
 
 std::string VehicleSelection::SpecPercent(float value) {
   float percent = value * 100.0f;
@@ -193,10 +207,11 @@ void VehicleSelection::WriteSpecText(int spec, float percent) {
 // ---- specs ---------------------------------------------------------------------------
 
 void VehicleSelection::SetSpecValueOnArray() {
-  const std::array<float, kSpecs>* rows[kTrucks] = {&specCar1Value, &specCar2Value, &specCar3Value, &specCar4Value,
-                                                    &specCar5Value, &specCar6Value, &specCar7Value, &specCar8Value,
-                                                    &specCar9Value, &specCar10Value};
-  for (int i = 0; i < kTrucks; ++i) specCarValueArray[static_cast<size_t>(i)] = *rows[i];
+  const std::array<float, kSpecs>* rows[kTrucks] = {
+      &specCar1Value, &specCar2Value, &specCar3Value, &specCar4Value, &specCar5Value,
+      &specCar6Value, &specCar7Value, &specCar8Value, &specCar9Value, &specCar10Value};
+  for (int i = 0; i < kTrucks; ++i)
+    specCarValueArray[static_cast<size_t>(i)] = *rows[i];
 }
 
 void VehicleSelection::SetSpecValues(int CarNum) {
@@ -204,28 +219,37 @@ void VehicleSelection::SetSpecValues(int CarNum) {
   for (int i = 0; i < kSpecs; ++i) {
     float v = specCarValueArray[static_cast<size_t>(CarNum)][static_cast<size_t>(i)];
     // A new truck's bars take over from where the last one's animation stands.
-    for (int k = 0; k < 3; ++k) specTweens_[static_cast<size_t>(i * 3 + k)].Kill();
+    for (int k = 0; k < 3; ++k)
+      specTweens_[static_cast<size_t>(i * 3 + k)].Kill();
     if (engine::Image* bar = specBars[static_cast<size_t>(i)].get())
-      specTweens_[static_cast<size_t>(i * 3)] = engine::Tween::Fill(bar, v, kSpecSeconds).SetEase(engine::Ease::kOutBounce);
+      specTweens_[static_cast<size_t>(i * 3)] =
+          engine::Tween::Fill(bar, v, kSpecSeconds).SetEase(engine::Ease::kOutBounce);
     if (engine::Image* bar = specBarsforPanel[static_cast<size_t>(i)].get())
       specTweens_[static_cast<size_t>(i * 3 + 1)] =
           engine::Tween::Fill(bar, v, kSpecSeconds).SetEase(engine::Ease::kOutBounce);
     Handle<VehicleSelection> self = this;
-    specTweens_[static_cast<size_t>(i * 3 + 2)] =
-        engine::Tween::Value(
-            0, v * 100.0f, kSpecSeconds,
-            [self, i](float percent) {
-              if (self) self->WriteSpecText(i, percent);
-            },
-            this)
-            .SetEase(engine::Ease::kLinear);
+    specTweens_[static_cast<size_t>(i * 3 + 2)] = engine::Tween::Value(
+                                                      0, v * 100.0f, kSpecSeconds,
+                                                      [self, i](float percent) {
+                                                        if (self) self->WriteSpecText(i, percent);
+                                                      },
+                                                      this)
+                                                      .SetEase(engine::Ease::kLinear);
   }
 }
 
-void VehicleSelection::velk1(float value) { WriteSpecText(0, value * 100.0f); }
-void VehicleSelection::velk2(float value) { WriteSpecText(1, value * 100.0f); }
-void VehicleSelection::velk3(float value) { WriteSpecText(2, value * 100.0f); }
-void VehicleSelection::velk4(float value) { WriteSpecText(3, value * 100.0f); }
+void VehicleSelection::velk1(float value) {
+  WriteSpecText(0, value * 100.0f);
+}
+void VehicleSelection::velk2(float value) {
+  WriteSpecText(1, value * 100.0f);
+}
+void VehicleSelection::velk3(float value) {
+  WriteSpecText(2, value * 100.0f);
+}
+void VehicleSelection::velk4(float value) {
+  WriteSpecText(3, value * 100.0f);
+}
 
 // ---- browsing ------------------------------------------------------------------------
 
@@ -322,7 +346,8 @@ void VehicleSelection::UnlockShownTruck() {
   DataMangr->SetVehiclePref(activeObjectIdx + 1, 1);
   isLocked_Player = false;
   SetActive(selectButton, true);
-  for (auto* go : {&lockImage, &GetItNowBtn, &BuyBtnWatchVideo, &unloockDialogue_Player}) SetActive(*go, false);
+  for (auto* go : {&lockImage, &GetItNowBtn, &BuyBtnWatchVideo, &unloockDialogue_Player})
+    SetActive(*go, false);
   ShowPrice(false);
 }
 
@@ -410,7 +435,8 @@ void VehicleSelection::TankerSelectedBtn(int num) {
   activeObjectIdxforTanker = num;
   SetText(tankerNameText, NameAt(tankerNames, num));
   ChecklockingofTankers();
-  for (size_t i = 0; i < TankerUIBtnHovers.size(); ++i) SetActive(TankerUIBtnHovers[i], static_cast<int>(i) == num);
+  for (size_t i = 0; i < TankerUIBtnHovers.size(); ++i)
+    SetActive(TankerUIBtnHovers[i], static_cast<int>(i) == num);
 }
 
 void VehicleSelection::ChecklockingofTankers() {
@@ -440,7 +466,9 @@ void VehicleSelection::ChecklockingofTankers() {
     SetActive(TankerLockedIcon[i], !DataMangr->GetTankerUnlocked(static_cast<int>(i) + 1));
 }
 
-void VehicleSelection::Buy_Tanker_Btn() { SetText(watchVideoBtnTextTanker, Videos(TankerVideos(activeObjectIdxforTanker))); }
+void VehicleSelection::Buy_Tanker_Btn() {
+  SetText(watchVideoBtnTextTanker, Videos(TankerVideos(activeObjectIdxforTanker)));
+}
 
 void VehicleSelection::UnlockShownTanker() {
   DataMangr->SetTankerPref(activeObjectIdxforTanker + 1, 1);
@@ -671,9 +699,9 @@ void VehicleSelection::DailyRewardCollect() {
 
 void VehicleSelection::RateUs() {
   PlayClickSound();
-  engine::Application::OpenURL(
-      engine::Engine::Current()->settings().GetString("StoreWebPage", "https://play.google.com/store/apps/details?id=") +
-      engine::Application::identifier());
+  engine::Application::OpenURL(engine::Engine::Current()->settings().GetString(
+                                   "StoreWebPage", "https://play.google.com/store/apps/details?id=") +
+                               engine::Application::identifier());
 }
 
 void VehicleSelection::MoreGames() {

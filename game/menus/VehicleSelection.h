@@ -54,8 +54,8 @@ class VehicleSelection : public engine::Component {
   std::vector<int> TankerPrice;                                // coins per tanker index
   std::vector<std::string> truckNames, tankerNames;
   // Bar fills 0..1 of each truck, as the content stores them.
-  std::array<float, kSpecs> specCar1Value{}, specCar2Value{}, specCar3Value{}, specCar4Value{}, specCar5Value{},
-      specCar6Value{}, specCar7Value{}, specCar8Value{}, specCar9Value{}, specCar10Value{};
+  std::array<float, kSpecs> specCar1Value{}, specCar2Value{}, specCar3Value{}, specCar4Value{},
+      specCar5Value{}, specCar6Value{}, specCar7Value{}, specCar8Value{}, specCar9Value{}, specCar10Value{};
   std::array<std::array<float, kSpecs>, kTrucks> specCarValueArray{};
 
   // ---- garage widgets ----
@@ -76,8 +76,10 @@ class VehicleSelection : public engine::Component {
 
   engine::Handle<engine::GameObject> TankerUI;
   std::vector<engine::Handle<engine::GameObject>> TankerUIBtnHovers, TankerLockedIcon;
-  engine::Handle<engine::GameObject> selectButtonTanker, BuyBtnCashTanker, BuyBtnWatchVideoTanker, CardUnlockBtnTanker5;
-  engine::Handle<engine::Text> Tanker5CardUnlockCounter, TankerPriceText, watchVideoBtnTextTanker, tankerNameText;
+  engine::Handle<engine::GameObject> selectButtonTanker, BuyBtnCashTanker, BuyBtnWatchVideoTanker,
+      CardUnlockBtnTanker5;
+  engine::Handle<engine::Text> Tanker5CardUnlockCounter, TankerPriceText, watchVideoBtnTextTanker,
+      tankerNameText;
 
   engine::Handle<engine::Text> totalEarningText;
   engine::Handle<engine::GameObject> UnlockCelebrationParticle;

@@ -19,11 +19,14 @@ engine::Handle<levelSelectionScriptParking> levelSelectionScriptParking::instanc
 
 namespace {
 
-RemoteValues* Hub() { return RemoteValues::Instance.get(); }
+RemoteValues* Hub() {
+  return RemoteValues::Instance.get();
+}
 
 template <class T>
 T* At(std::vector<engine::Handle<T>>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get() : nullptr;
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[static_cast<size_t>(index)].get()
+                                                             : nullptr;
 }
 
 }  // namespace
@@ -55,8 +58,10 @@ int LevelSelection::AllComplete() const {
 
 void LevelSelection::SetFrontier(int value) {
   if (DataManager* dm = DataMangr.get()) {
-    if (mode_.levels == 20) dm->UnlockLevelGetSet(value);
-    else dm->UnlockLevelParkingGetSet(value);
+    if (mode_.levels == 20)
+      dm->UnlockLevelGetSet(value);
+    else
+      dm->UnlockLevelParkingGetSet(value);
   }
 }
 
@@ -81,7 +86,8 @@ void LevelSelection::Start() {
     bool open = i < f;
     if (auto* lock = At(locks, i)) lock->SetActive(!open);
     if (auto* button = At(levels, i)) button->interactable(open);
-    if (auto* tick = At(TickIcon, i)) tick->SetActive(i < f - 1 || (i == f - 1 && f == mode_.levels && AllComplete() == 1));
+    if (auto* tick = At(TickIcon, i))
+      tick->SetActive(i < f - 1 || (i == f - 1 && f == mode_.levels && AllComplete() == 1));
     if (auto* video = At(WatchVideoBtn, i)) video->SetActive(false);
     if (auto* button = At(levels, i))
       if (auto* pulse = button->gameObject()->GetComponent<BubbleFast>()) pulse->enabled(i == f - 1);
@@ -126,8 +132,10 @@ void LevelSelection::LevelButtonClicked(int level) {
     hub->LevelSelection_Interstitial_Ad();
   }
   if (loadingSimp) loadingSimp->SetActive(true);
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel(mode_.gameplay);
-  else engine::SceneManager::LoadScene(mode_.gameplay);
+  if (LoadingSimple::instance)
+    LoadingSimple::instance->LoadLevel(mode_.gameplay);
+  else
+    engine::SceneManager::LoadScene(mode_.gameplay);
 }
 
 void LevelSelection::playButtonClicked() {
@@ -138,8 +146,10 @@ void LevelSelection::playButtonClicked() {
     hub->LogModeNSelectedLevel(mode_.modeName, level);
   }
   if (loadingSimp) loadingSimp->SetActive(true);
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel(mode_.gameplay);
-  else engine::SceneManager::LoadScene(mode_.gameplay);
+  if (LoadingSimple::instance)
+    LoadingSimple::instance->LoadLevel(mode_.gameplay);
+  else
+    engine::SceneManager::LoadScene(mode_.gameplay);
 }
 
 void LevelSelection::BackButtonClicked() {

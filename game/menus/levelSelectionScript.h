@@ -17,12 +17,12 @@ namespace game {
 class DataManager;
 
 struct LevelSelectionMode {
-  const char* scene;         // this screen's own scene
-  const char* gameplay;      // the scene a level is played in
-  const char* modeName;      // the mode as analytics names it
-  int levels;                // how many levels the career has
-  float scrollStep;          // scroll target per level past the second
-  bool playButton;           // the screen has a Play button for the preselected level
+  const char* scene;     // this screen's own scene
+  const char* gameplay;  // the scene a level is played in
+  const char* modeName;  // the mode as analytics names it
+  int levels;            // how many levels the career has
+  float scrollStep;      // scroll target per level past the second
+  bool playButton;       // the screen has a Play button for the preselected level
 };
 
 class LevelSelection : public engine::Component {
@@ -64,10 +64,10 @@ class LevelSelection : public engine::Component {
   engine::TweenHandle scrollTween_;
 };
 
-inline constexpr LevelSelectionMode kMissionLevelSelection{"LevelSelection", "Game Play", "MissionMode", 20, 0.055f,
-                                                           true};
-inline constexpr LevelSelectionMode kParkingLevelSelection{"LevelSelectionParking", "GamePlayParking", "ParkingMode",
-                                                           10, 0.11f, false};
+inline constexpr LevelSelectionMode kMissionLevelSelection{"LevelSelection", "Game Play", "MissionMode", 20,
+                                                           0.055f,           true};
+inline constexpr LevelSelectionMode kParkingLevelSelection{
+    "LevelSelectionParking", "GamePlayParking", "ParkingMode", 10, 0.11f, false};
 
 class levelSelectionScript : public LevelSelection {
  public:

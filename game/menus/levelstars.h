@@ -11,8 +11,8 @@ namespace game {
 class levelstars : public engine::Component {
  public:
   std::array<engine::Handle<engine::GameObject>, 3> starFX;
-  int ea = -1;         // the stored star record
-  int currentEa = 0;   // the next star to show
+  int ea = -1;        // the stored star record
+  int currentEa = 0;  // the next star to show
   float delay = 0.25f;
   float currentDelay = 0;
   bool isEnd = false;

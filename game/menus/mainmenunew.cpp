@@ -51,7 +51,8 @@ void mainmenunew::Start() {
     PlayerPrefs::SetInt("PrivacyHandPref", 0);
   }
   if (!PlayerPrefs::HasKey("LevelStar0"))
-    for (int i = 0; i < 90; ++i) PlayerPrefs::SetInt("LevelStar" + std::to_string(i), -1);
+    for (int i = 0; i < 90; ++i)
+      PlayerPrefs::SetInt("LevelStar" + std::to_string(i), -1);
   PlayerPrefs::Save();
   // Until the player has accepted the privacy policy, the menu opens on it.
   if (privacyPanel && PlayerPrefs::GetInt("Privacy", 1) == 0) privacyPanel->SetActive(true);

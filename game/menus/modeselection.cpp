@@ -25,13 +25,17 @@ bool Online() {
   return engine::Application::internetReachability() != engine::NetworkReachability::kNotReachable;
 }
 
-RemoteValues* Hub() { return RemoteValues::Instance.get(); }
+RemoteValues* Hub() {
+  return RemoteValues::Instance.get();
+}
 
 void SetText(const engine::Handle<engine::Text>& text, const std::string& value) {
   if (text) text->text(value);
 }
 
-std::string VideoText(int videos) { return std::to_string(videos) + " VIDEO"; }
+std::string VideoText(int videos) {
+  return std::to_string(videos) + " VIDEO";
+}
 
 }  // namespace
 
@@ -57,9 +61,10 @@ void modeselection::Start() {
   DataMangr = DataManager::Instance;
   DataManager* dm = DataMangr.get();
   if (!dm) return;
-  SetText(Mode1ProgressionText, ProgressText(dm->UnlockLevelGetSet(), kMissionLevels, dm->CheckAllLevelCompleteGetSet()));
-  SetText(Mode3ProgressionText,
-          ProgressText(dm->UnlockLevelParkingGetSet(), kParkingLevels, dm->CheckAllLevelsCompleteParkingGetSet()));
+  SetText(Mode1ProgressionText,
+          ProgressText(dm->UnlockLevelGetSet(), kMissionLevels, dm->CheckAllLevelCompleteGetSet()));
+  SetText(Mode3ProgressionText, ProgressText(dm->UnlockLevelParkingGetSet(), kParkingLevels,
+                                             dm->CheckAllLevelsCompleteParkingGetSet()));
   if (dm->FreeModeUnlockGetSet() == 1) {
     if (Mode2Lock) Mode2Lock->SetActive(false);
     SetButtonInteractable(Mode2Lock, true);
@@ -82,7 +87,8 @@ void modeselection::Start() {
 // A locked mode's button is not to be pressed until its videos are watched.
 void modeselection::SetButtonInteractable(const engine::Handle<engine::GameObject>& lock, bool on) {
   if (!lock || !lock->transform()->parent()) return;
-  if (auto* button = lock->transform()->parent()->gameObject()->GetComponent<engine::Button>()) button->interactable(on);
+  if (auto* button = lock->transform()->parent()->gameObject()->GetComponent<engine::Button>())
+    button->interactable(on);
 }
 
 void modeselection::Highlight(const engine::Handle<engine::GameObject>& hover) {
@@ -93,7 +99,8 @@ void modeselection::Highlight(const engine::Handle<engine::GameObject>& hover) {
 void modeselection::Pulse(const engine::Handle<engine::GameObject>& hover) {
   for (const auto* h : {&Mode1Hover, &Mode2Hover, &Mode3Hover}) {
     if (!*h || !(*h)->transform()->parent()) continue;
-    if (auto* pulse = (*h)->transform()->parent()->gameObject()->GetComponent<BubbleFast>()) pulse->enabled(h == &hover);
+    if (auto* pulse = (*h)->transform()->parent()->gameObject()->GetComponent<BubbleFast>())
+      pulse->enabled(h == &hover);
   }
 }
 
@@ -133,13 +140,21 @@ void modeselection::SelectMode(int mode, const engine::Handle<engine::GameObject
     return;
   }
   if (loadingSimp) loadingSimp->SetActive(true);
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel(b.scene);
-  else engine::SceneManager::LoadScene(b.scene);
+  if (LoadingSimple::instance)
+    LoadingSimple::instance->LoadLevel(b.scene);
+  else
+    engine::SceneManager::LoadScene(b.scene);
 }
 
-void modeselection::Mode1() { SelectMode(0, Mode1Hover); }
-void modeselection::Mode2() { SelectMode(1, Mode2Hover); }
-void modeselection::Mode3() { SelectMode(2, Mode3Hover); }
+void modeselection::Mode1() {
+  SelectMode(0, Mode1Hover);
+}
+void modeselection::Mode2() {
+  SelectMode(1, Mode2Hover);
+}
+void modeselection::Mode3() {
+  SelectMode(2, Mode3Hover);
+}
 
 void modeselection::FreeModeUnlockWatchVideo() {
   PlayClickSound();

@@ -25,7 +25,9 @@ namespace {
 constexpr int kMissionLevels = 20;
 constexpr int kParkingLevels = 10;
 
-RemoteValues* Hub() { return RemoteValues::Instance.get(); }
+RemoteValues* Hub() {
+  return RemoteValues::Instance.get();
+}
 
 bool Online() {
   return engine::Application::internetReachability() != engine::NetworkReachability::kNotReachable;
@@ -40,10 +42,13 @@ constexpr SpeedRow kSpeeds[] = {{2000, 1000}, {3000, 1500}, {4000, 2500}, {5000,
 constexpr float kTopSpeed = 5000;
 
 int ToInt(int64_t v) {
-  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-std::string Whole(double v) { return std::to_string(engine::Mathf::RoundToInt(static_cast<float>(v))); }
+std::string Whole(double v) {
+  return std::to_string(engine::Mathf::RoundToInt(static_cast<float>(v)));
+}
 
 }  // namespace
 
@@ -53,9 +58,13 @@ float GameOver::SpeedFor(int64_t earning) {
   return kTopSpeed;
 }
 
-void GameOver::SetCounterSpeed(float addspeed) { counterSpeed = addspeed * SpeedFor(counterNetEarning); }
+void GameOver::SetCounterSpeed(float addspeed) {
+  counterSpeed = addspeed * SpeedFor(counterNetEarning);
+}
 
-bool GameOver::completed() const { return data_ && data_->GameOverStatusGetSet() == "LevelCompleted"; }
+bool GameOver::completed() const {
+  return data_ && data_->GameOverStatusGetSet() == "LevelCompleted";
+}
 
 void GameOver::Awake() {
   data_ = DataManager::Instance;
@@ -86,7 +95,8 @@ void GameOver::Start() {
   bool parking = CurrentMode == 2;
   const char* modeName = parking ? "ParkingMode" : "MissionMode";
   int stars = std::clamp(dm->StarsGetSet(), 1, 3);
-  std::string starKey = (parking ? "LevelStarParking" : "LevelStar") + std::to_string(std::max(levelNum, 1) - 1);
+  std::string starKey =
+      (parking ? "LevelStarParking" : "LevelStar") + std::to_string(std::max(levelNum, 1) - 1);
 
   if (dm->GameOverStatusGetSet() == "LevelCompleted") {
     dm->FirstTimeGotoGameplayGetSet(1);
@@ -147,7 +157,8 @@ void GameOver::Start() {
   if (engine::PlayerPrefs::GetInt("isRandomPlaneTry", 0) == 1) {
     engine::PlayerPrefs::SetInt("isRandomPlaneTry", 0);
     engine::PlayerPrefs::Save();
-    dm->CurrentVehicleGetSet(engine::PlayerPrefs::GetInt("SavePreviousPlaneValue", dm->CurrentVehicleGetSet()));
+    dm->CurrentVehicleGetSet(
+        engine::PlayerPrefs::GetInt("SavePreviousPlaneValue", dm->CurrentVehicleGetSet()));
   }
 
   if (RemoteValues* hub = Hub()) {
@@ -165,15 +176,18 @@ void GameOver::Start() {
 }
 
 void GameOver::Update() {
-  if (totalearningsetbool && totalEarningText && data_) totalEarningText->text(std::to_string(data_->TotalEarningGetSet()));
+  if (totalearningsetbool && totalEarningText && data_)
+    totalEarningText->text(std::to_string(data_->TotalEarningGetSet()));
 }
 
 void GameOver::CountSounds(bool on) {
   for (auto* s : {&netEarningSound, &netEarningSoundFail}) {
     if (!*s) continue;
     // Each sound sits on its own panel; only the panel on show counts audibly.
-    if (on && (*s)->gameObject()->activeInHierarchy()) (*s)->Play();
-    else if (!on) (*s)->Stop();
+    if (on && (*s)->gameObject()->activeInHierarchy())
+      (*s)->Play();
+    else if (!on)
+      (*s)->Stop();
   }
 }
 
@@ -253,7 +267,8 @@ void GameOver::DoDoubleReward() {
   currentDisplayScoreDownNet = counterNetEarning;
   // From the balance the screen started with: coins an unlock video already committed are
   // this run's, not more.
-  counterTotalEarning = startBalance_ + static_cast<int64_t>(howMuchDouble) * std::max(0, data_->LevelEarningGetSet());
+  counterTotalEarning =
+      startBalance_ + static_cast<int64_t>(howMuchDouble) * std::max(0, data_->LevelEarningGetSet());
   ShowNet(counterNetEarning);
   if (WatchVideoButton) WatchVideoButton->gameObject()->SetActive(false);
   if (NoThanksWatchVideo) NoThanksWatchVideo->SetActive(false);
@@ -289,11 +304,15 @@ void GameOver::DoSkipMission() {
   if (!dm) return;
   int level = dm->CurrentLevelGetSet();
   if (CurrentMode == 2) {
-    if (level > kParkingLevels - 1) dm->CheckAllLevelsCompleteParkingGetSet(1);
-    else if (level >= dm->UnlockLevelParkingGetSet()) dm->UnlockLevelParkingGetSet(dm->UnlockLevelParkingGetSet() + 1);
+    if (level > kParkingLevels - 1)
+      dm->CheckAllLevelsCompleteParkingGetSet(1);
+    else if (level >= dm->UnlockLevelParkingGetSet())
+      dm->UnlockLevelParkingGetSet(dm->UnlockLevelParkingGetSet() + 1);
   } else {
-    if (level >= kMissionLevels) dm->CheckAllLevelCompleteGetSet(1);
-    else if (level >= dm->UnlockLevelGetSet()) dm->UnlockLevelGetSet(dm->UnlockLevelGetSet() + 1);
+    if (level >= kMissionLevels)
+      dm->CheckAllLevelCompleteGetSet(1);
+    else if (level >= dm->UnlockLevelGetSet())
+      dm->UnlockLevelGetSet(dm->UnlockLevelGetSet() + 1);
   }
 }
 
@@ -328,8 +347,10 @@ void GameOver::Leave(const char* scene) {
     hub->Hide_All_SquareBanner_Ad();
   }
   if (loadingSimp) loadingSimp->SetActive(true);
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel(scene);
-  else engine::SceneManager::LoadScene(scene);
+  if (LoadingSimple::instance)
+    LoadingSimple::instance->LoadLevel(scene);
+  else
+    engine::SceneManager::LoadScene(scene);
 }
 
 void GameOver::NextBtnFun() {
@@ -380,8 +401,10 @@ namespace {
 void LeaveToMenus(GameOver& screen, DataManager* dm, int menuPanel) {
   if (dm && menuPanel >= 0) dm->CheckMenuOrVehicleSelcGetSet(menuPanel);
   if (RemoteValues* hub = Hub()) {
-    if (screen.completed()) hub->LogGameCompleteHome();
-    else hub->LogGameFailedHome();
+    if (screen.completed())
+      hub->LogGameCompleteHome();
+    else
+      hub->LogGameFailedHome();
     hub->GameOverHome_Interstitial_Ad();
   }
 }
@@ -409,8 +432,10 @@ void GameOver::LevelSelectionBtnFun() {
 }
 
 void GameOver::DriveBtnSceneLoad() {
-  if (completed()) NextBtnFun();
-  else RestartBtnFun();
+  if (completed())
+    NextBtnFun();
+  else
+    RestartBtnFun();
 }
 
 // ---- unlock bar -------------------------------------------------------------------------
@@ -420,11 +445,13 @@ void GameOver::CheckCurrentUnlockingTurn(bool BarFill) {
   if (!dm) return;
   if (dm->NowTurnTruckOrTankerGetSet() == 1) {
     bool allOwned = true;
-    for (int k = 1; k <= 4; ++k) allOwned = allOwned && dm->GetTankerUnlocked(k);
+    for (int k = 1; k <= 4; ++k)
+      allOwned = allOwned && dm->GetTankerUnlocked(k);
     if (allOwned) dm->NowTurnTruckOrTankerGetSet(0);
   } else {
     bool allOwned = true;
-    for (int k = 1; k <= 8; ++k) allOwned = allOwned && dm->GetVehicleUnlocked(k);
+    for (int k = 1; k <= 8; ++k)
+      allOwned = allOwned && dm->GetVehicleUnlocked(k);
     if (allOwned) dm->NowTurnTruckOrTankerGetSet(1);
   }
   CheckTruckForUnlock(BarFill);
@@ -485,8 +512,10 @@ void GameOver::CheckTruckForUnlock(bool BarFill) {
     if (PlaneRewardBar) PlaneRewardBar->fillAmount(1);
     return;
   }
-  if (tankers) DrawBarFor(TankersIcon, TankersBlackIcon, target);
-  else DrawBarFor(TrucksIcon, TrucksBlackIcon, target);
+  if (tankers)
+    DrawBarFor(TankersIcon, TankersBlackIcon, target);
+  else
+    DrawBarFor(TrucksIcon, TrucksBlackIcon, target);
   if (currentPercentage != 100) return;
   if (tankers) {
     StartRoutine(ShowUnlockPanelTanker(target));
@@ -556,8 +585,10 @@ void GameOver::DoWatchVideoUnlockPanel() {
   if (RemoteValues* hub = Hub()) hub->Hide_All_Banner_Ad();
   leaving_ = true;
   if (loadingSimp) loadingSimp->SetActive(true);
-  if (LoadingSimple::instance) LoadingSimple::instance->LoadLevel("Vehicle Selection");
-  else engine::SceneManager::LoadScene("Vehicle Selection");
+  if (LoadingSimple::instance)
+    LoadingSimple::instance->LoadLevel("Vehicle Selection");
+  else
+    engine::SceneManager::LoadScene("Vehicle Selection");
 }
 
 void GameOver::NoThanksUnlockPanel() {

@@ -45,7 +45,7 @@ class GameOver : public engine::Component {
   int CurrentMode = 0;
   // Coin amounts are whole numbers: summed in 64 bits so no coin is lost at any balance.
   int64_t counterLevelEarning = 0, counterNetEarning = 0, counterTotalEarning = 0;
-  double currentDisplayScore2 = 0;              // what the net count-up shows
+  double currentDisplayScore2 = 0;             // what the net count-up shows
   double currentDisplayScoreTotalEarning = 0;  // what the total count-up shows
   int64_t currentDisplayScoreDownNet = 0;
   float counterSpeed = 1000;  // coins per second

@@ -40,7 +40,9 @@ void ArrowManager::Update() {
   if (currentTarget) Face(arrow, currentTarget->transform()->position());
 }
 
-void ArrowFollowTarget::Awake() { Instance = this; }
+void ArrowFollowTarget::Awake() {
+  Instance = this;
+}
 
 void ArrowFollowTarget::Start() {
   if (!PositionToFollow) PositionToFollow = engine::GameObject::FindWithTag("Player");
@@ -51,7 +53,8 @@ void ArrowFollowTarget::OnDestroy() {
 }
 
 void ArrowFollowTarget::Update() {
-  if (PositionToFollow) transform()->position(PositionToFollow->transform()->position() + engine::Vector3{0, 1.5f, 0});
+  if (PositionToFollow)
+    transform()->position(PositionToFollow->transform()->position() + engine::Vector3{0, 1.5f, 0});
   if (Target) Face(transform(), Target->transform()->position());
 }
 

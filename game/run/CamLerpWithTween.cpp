@@ -43,13 +43,17 @@ void CamLerpWithTween::AgainLerp() {
   }
 }
 
-void CamLerp::Awake() { instance = this; }
+void CamLerp::Awake() {
+  instance = this;
+}
 
 void CamLerp::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
 }
 
-int CamLerp::lastChild() const { return parent ? parent->transform()->childCount() - 1 : -1; }
+int CamLerp::lastChild() const {
+  return parent ? parent->transform()->childCount() - 1 : -1;
+}
 
 engine::GameObject* CamLerp::Child(int i) const {
   if (!parent || i < 0 || i > lastChild()) return nullptr;

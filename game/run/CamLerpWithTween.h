@@ -27,8 +27,8 @@ class CamLerp : public engine::Component {
   static engine::Handle<CamLerp> instance;
 
   engine::Handle<engine::GameObject> parent;
-  float t = 0;            // 0..1 of the way
-  float time2reach = 8;   // seconds
+  float t = 0;           // 0..1 of the way
+  float time2reach = 8;  // seconds
   int childNum = 0;
   engine::Handle<engine::GameObject> CurrentPos;
 

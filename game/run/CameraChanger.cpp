@@ -56,7 +56,8 @@ void CameraChanger::Start() {
   if (!isTruck) return;
 
   Skin skin = SkinFor(engine::PlayerPrefs::GetInt("Vehicle", 0));
-  if (static_cast<size_t>(skin.sprite) < truckSprites.size() && truckSprites[static_cast<size_t>(skin.sprite)]) {
+  if (static_cast<size_t>(skin.sprite) < truckSprites.size() &&
+      truckSprites[static_cast<size_t>(skin.sprite)]) {
     for (auto& part : mesh)
       if (part) part->material = truckSprites[static_cast<size_t>(skin.sprite)];
   } else {
@@ -106,11 +107,21 @@ void CameraChanger::CamStateChangeFun() {
     return;
   }
   switch (camState) {
-    case CamStates::Fixed: FixedCam(); break;
-    case CamStates::Head: HeadCam(); break;
-    case CamStates::Left: LeftCam(); break;
-    case CamStates::Right: RightCam(); break;
-    case CamStates::Free: FreeCam(); break;
+    case CamStates::Fixed:
+      FixedCam();
+      break;
+    case CamStates::Head:
+      HeadCam();
+      break;
+    case CamStates::Left:
+      LeftCam();
+      break;
+    case CamStates::Right:
+      RightCam();
+      break;
+    case CamStates::Free:
+      FreeCam();
+      break;
   }
   applied_ = true;
 }

@@ -35,7 +35,8 @@ engine::Routine DrawLineRenderer::PathPass() {
   passRunning_ = true;
   PlayerScript* player = PlayerScript::instance.get();
   if (agent && player) {
-    engine::Transform* from = player->lineranderpos ? player->lineranderpos->transform() : player->transform();
+    engine::Transform* from =
+        player->lineranderpos ? player->lineranderpos->transform() : player->transform();
     agent->Warp(from->position());
     agent->SetDestination(DestinationPos);
   }
@@ -44,7 +45,8 @@ engine::Routine DrawLineRenderer::PathPass() {
   if (!agent) co_return;
   temp = agent->corners();
   std::vector<engine::Vector3> points = temp;
-  for (auto& p : points) p.y = Difference;
+  for (auto& p : points)
+    p.y = Difference;
   if (line) line->SetPositions(std::move(points));
   agent->isStopped(true);
 }

@@ -13,8 +13,10 @@ namespace game {
 
 namespace {
 float Wrap180(float a) {
-  while (a > 180) a -= 360;
-  while (a < -180) a += 360;
+  while (a > 180)
+    a -= 360;
+  while (a < -180)
+    a += 360;
   return a;
 }
 }  // namespace
@@ -60,10 +62,18 @@ void HoldButton::Update() {
   bool now = pressed() && IsInteractable();
   kit::TouchControls& t = kit::VehicleController::touchControls();
   switch (kind) {
-    case Kind::kGas: t.gas = now; break;
-    case Kind::kBrake: t.brake = now; break;
-    case Kind::kLeft: t.left = now; break;
-    case Kind::kRight: t.right = now; break;
+    case Kind::kGas:
+      t.gas = now;
+      break;
+    case Kind::kBrake:
+      t.brake = now;
+      break;
+    case Kind::kLeft:
+      t.left = now;
+      break;
+    case Kind::kRight:
+      t.right = now;
+      break;
   }
   if (kind == Kind::kBrake && now != held_)
     if (auto ui = UIManager::instance) now ? ui->BrakeDown() : ui->BrakeUp();
@@ -74,10 +84,18 @@ void HoldButton::OnDisable() {
   Selectable::OnDisable();
   kit::TouchControls& t = kit::VehicleController::touchControls();
   switch (kind) {
-    case Kind::kGas: t.gas = false; break;
-    case Kind::kBrake: t.brake = false; break;
-    case Kind::kLeft: t.left = false; break;
-    case Kind::kRight: t.right = false; break;
+    case Kind::kGas:
+      t.gas = false;
+      break;
+    case Kind::kBrake:
+      t.brake = false;
+      break;
+    case Kind::kLeft:
+      t.left = false;
+      break;
+    case Kind::kRight:
+      t.right = false;
+      break;
   }
   held_ = false;
 }
@@ -93,6 +111,8 @@ void DrivingControls::Update() {
   }
 }
 
-void DrivingControls::OnDisable() { kit::VehicleController::touchControls() = {}; }
+void DrivingControls::OnDisable() {
+  kit::VehicleController::touchControls() = {};
+}
 
 }  // namespace game

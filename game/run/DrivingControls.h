@@ -13,8 +13,8 @@ namespace game {
 // `maxAngle` either way, and springs back to straight when let go.
 class SteeringWheel : public engine::Selectable {
  public:
-  float maxAngle = 270;       // degrees of wheel turn at full lock
-  float returnSpeed = 540;    // degrees per second back to straight, on real time
+  float maxAngle = 270;                   // degrees of wheel turn at full lock
+  float returnSpeed = 540;                // degrees per second back to straight, on real time
   float angle() const { return angle_; }  // positive: turned right
   // -1 (full left) .. 1 (full right).
   float value() const { return angle_ / maxAngle; }

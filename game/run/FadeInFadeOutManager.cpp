@@ -23,10 +23,14 @@ void FadeInFadeOutManager::Fade(float to, float duration, bool realTime) {
   ScreenOn();
   if (!fadeScreen) return;
   engine::Tween::KillTarget(fadeScreen.get());
-  engine::Tween::Fade(fadeScreen.get(), to, duration).SetEase(engine::Ease::kLinear).SetIgnoreTimeScale(realTime);
+  engine::Tween::Fade(fadeScreen.get(), to, duration)
+      .SetEase(engine::Ease::kLinear)
+      .SetIgnoreTimeScale(realTime);
 }
 
-void FadeInFadeOutManager::FadeIn() { Fade(1, 2, false); }
+void FadeInFadeOutManager::FadeIn() {
+  Fade(1, 2, false);
+}
 
 void FadeInFadeOutManager::FadeIn(bool val) {
   ScreenOn();
@@ -34,9 +38,13 @@ void FadeInFadeOutManager::FadeIn(bool val) {
   Fade(1, 2, false);
 }
 
-void FadeInFadeOutManager::FadeIn(float duration) { Fade(1, duration, false); }
+void FadeInFadeOutManager::FadeIn(float duration) {
+  Fade(1, duration, false);
+}
 
-void FadeInFadeOutManager::FadeOut() { Fade(0, 1.5f, true); }
+void FadeInFadeOutManager::FadeOut() {
+  Fade(0, 1.5f, true);
+}
 
 void FadeInFadeOutManager::FadeOut(bool val) {
   ScreenOn();
@@ -44,14 +52,19 @@ void FadeInFadeOutManager::FadeOut(bool val) {
   Fade(0, 2, false);
 }
 
-void FadeInFadeOutManager::FadeOut(float duration) { Fade(0, duration, false); }
+void FadeInFadeOutManager::FadeOut(float duration) {
+  Fade(0, duration, false);
+}
 
 void FadeInFadeOutManager::FadeBoth(float duration) {
   FadeIn(duration);
   engine::Handle<FadeInFadeOutManager> self = this;
-  engine::Tween::DelayedCall(1, [self, duration] {
-    if (self) self->FadeOut(duration);
-  }, false, this);
+  engine::Tween::DelayedCall(
+      1,
+      [self, duration] {
+        if (self) self->FadeOut(duration);
+      },
+      false, this);
 }
 
 }  // namespace game

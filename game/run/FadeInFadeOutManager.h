@@ -13,13 +13,13 @@ class FadeInFadeOutManager : public engine::Component {
 
   engine::Handle<engine::Image> fadeScreen;
 
-  void FadeIn();                   // to black in 2 s
-  void FadeIn(bool val);           // catching touches while `val`; to black in 2 s
+  void FadeIn();          // to black in 2 s
+  void FadeIn(bool val);  // catching touches while `val`; to black in 2 s
   void FadeIn(float duration);
-  void FadeOut();                  // clear in 1.5 s, on real time
-  void FadeOut(bool val);          // catching touches while `val`; clear in 2 s
+  void FadeOut();          // clear in 1.5 s, on real time
+  void FadeOut(bool val);  // catching touches while `val`; clear in 2 s
   void FadeOut(float duration);
-  void FadeBoth(float duration);   // in, then 1 s after the start out again
+  void FadeBoth(float duration);  // in, then 1 s after the start out again
 
  protected:
   void Awake() override;

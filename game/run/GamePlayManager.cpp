@@ -63,8 +63,8 @@ void GamePlayManager::Start() {
       if (levelPrefab->transform()->childCount() > 0)
         playerPosition = levelPrefab->transform()->GetChild(0)->gameObject();
     } else {
-      engine::Log::Error("GamePlayManager: the scene has no object for level " + std::to_string(levelNum) + " of " +
-                         ModeName(CurrentMode));
+      engine::Log::Error("GamePlayManager: the scene has no object for level " + std::to_string(levelNum) +
+                         " of " + ModeName(CurrentMode));
     }
   }
 
@@ -100,7 +100,8 @@ void GamePlayManager::Start() {
       int count = static_cast<int>(FreeModePlayerSpawnPoints.size());
       // The last spawn point is never used.
       RandomPosNumForFreeMode = engine::Random::Range(0, count - 1);
-      if (RandomPosNumForFreeMode < count && FreeModePlayerSpawnPoints[static_cast<size_t>(RandomPosNumForFreeMode)])
+      if (RandomPosNumForFreeMode < count &&
+          FreeModePlayerSpawnPoints[static_cast<size_t>(RandomPosNumForFreeMode)])
         PlaceTruck(FreeModePlayerSpawnPoints[static_cast<size_t>(RandomPosNumForFreeMode)]->transform());
       playerPrefab->SetActive(true);
       SetActive(Arrow, false);
@@ -137,7 +138,8 @@ engine::Routine GamePlayManager::FreeModeStart() {
   if (UiManagerScript) UiManagerScript->ControlsHandedOver();
   co_await engine::Wait(1);
   if (FreeModeExtraThings)
-    engine::Instantiate(FreeModeExtraThings, FreeModeExtraThingsParent ? FreeModeExtraThingsParent->transform() : nullptr);
+    engine::Instantiate(FreeModeExtraThings,
+                        FreeModeExtraThingsParent ? FreeModeExtraThingsParent->transform() : nullptr);
   if (UiManagerScript) UiManagerScript->RadioOn();
 }
 
@@ -152,13 +154,15 @@ void GamePlayManager::FinishPointSetPosition() {
 
 void GamePlayManager::LineRendereCreat() {
   SetActive(LineRender, true);
-  DrawLineRenderer* line = LineRender ? LineRender->GetComponent<DrawLineRenderer>() : DrawLineRenderer::instance.get();
+  DrawLineRenderer* line =
+      LineRender ? LineRender->GetComponent<DrawLineRenderer>() : DrawLineRenderer::instance.get();
   if (!line) return;
   line->doCreatePath = true;
   line->EnableLine(true);
   if (levelscript* level = levelscript::instance.get(); level && level->LineRenderFinalPos)
     line->DestinationPos = level->LineRenderFinalPos->transform()->position();
-  if (!IsInvoking("LineRenderRefresh")) InvokeRepeating("LineRenderRefresh", 5, 5, [this] { LineRenderRefresh(); });
+  if (!IsInvoking("LineRenderRefresh"))
+    InvokeRepeating("LineRenderRefresh", 5, 5, [this] { LineRenderRefresh(); });
 }
 
 void GamePlayManager::LineRenderRefresh() {
@@ -173,7 +177,8 @@ void GamePlayManager::ScreenFadeOut() {
 void GamePlayManager::SetMapMarker() {
   Invoke("SetMapMarker", 0.7f, [this] {
     if (mapMarker)
-      for (engine::Transform* child : mapMarker->transform()->children()) child->localScale({2, 2, 2});
+      for (engine::Transform* child : mapMarker->transform()->children())
+        child->localScale({2, 2, 2});
     // A finish the checkpoint chain has already shown (a level without checkpoints, or one
     // driven through them this fast) stays on.
     PlayerScript* player = PlayerScript::instance.get();

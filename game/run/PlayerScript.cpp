@@ -34,7 +34,9 @@ constexpr float kObstacleHit = 0.2f;
 constexpr float kObstacleFailBelow = 0.3f;  // a hit at or under this bar schedules the failure
 constexpr int kLastForgivingLevel = 3;      // levels 1..3 never fail by obstacles
 
-SoundManager* Sounds() { return SoundManager::instance.get(); }
+SoundManager* Sounds() {
+  return SoundManager::instance.get();
+}
 
 // A hit marker that hangs over the obstacle for a moment.
 engine::GameObject* DefaultHitMarker() {
@@ -50,7 +52,9 @@ engine::GameObject* DefaultHitMarker() {
 
 }  // namespace
 
-void PlayerScript::Awake() { instance = this; }
+void PlayerScript::Awake() {
+  instance = this;
+}
 
 void PlayerScript::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -83,7 +87,8 @@ void PlayerScript::Start() {
 void PlayerScript::SetTruckAudioONorOFF() {
   bool on = SoundManager::StoredSound() > -70;
   if (auto* controller = GetComponent<kit::VehicleController>()) controller->SetEngineSounds(on);
-  if (engine::Transform* sources = transform()->Find("All Audio Sources")) sources->gameObject()->SetActive(on);
+  if (engine::Transform* sources = transform()->Find("All Audio Sources"))
+    sources->gameObject()->SetActive(on);
 }
 
 void PlayerScript::SetCamera(float pitch, float distance, float height) {
@@ -146,8 +151,8 @@ float PlayerScript::TankerDrag(float steer, float speedKmh, float current) {
 
 void PlayerScript::FixedUpdate() {
   if (!tankerDragValueChange || !spawnedTankerdRigidbody || !driveController) return;
-  spawnedTankerdRigidbody->drag(
-      TankerDrag(driveController->steerInput(), driveController->speedKmh(), spawnedTankerdRigidbody->drag()));
+  spawnedTankerdRigidbody->drag(TankerDrag(driveController->steerInput(), driveController->speedKmh(),
+                                           spawnedTankerdRigidbody->drag()));
 }
 
 // ---- checkpoint chain -----------------------------------------------------------------
@@ -176,7 +181,8 @@ void PlayerScript::SetNextCheckPointForArrow() {
     return;
   }
   finishShown_ = true;
-  engine::GameObject* finish = GamePlayManager::instance ? GamePlayManager::instance->finishPoint.get() : nullptr;
+  engine::GameObject* finish =
+      GamePlayManager::instance ? GamePlayManager::instance->finishPoint.get() : nullptr;
   if (finish) {
     finish->SetActive(true);
     if (arrow) arrow->setCurrentTarget(finish);
@@ -185,7 +191,9 @@ void PlayerScript::SetNextCheckPointForArrow() {
 
 // ---- triggers -------------------------------------------------------------------------
 
-void PlayerScript::OnTriggerEnter(engine::Component* other) { TriggerEntered(other->gameObject()); }
+void PlayerScript::OnTriggerEnter(engine::Component* other) {
+  TriggerEntered(other->gameObject());
+}
 
 void PlayerScript::TriggerEntered(engine::GameObject* hit) {
   UIManager* ui = UiManage ? UiManage.get() : UIManager::instance.get();
@@ -222,7 +230,8 @@ void PlayerScript::TriggerEntered(engine::GameObject* hit) {
     hit->SetActive(false);
   } else if (tag == "TurnLeftRight") {
     auto* turn = hit->GetComponent<TrunLeftRightScript>();
-    if (auto* sm = Sounds()) (turn && turn->LeftTrueRightFalse) ? sm->PlayTurnLeftSound() : sm->PlayTurnRightSound();
+    if (auto* sm = Sounds())
+      (turn && turn->LeftTrueRightFalse) ? sm->PlayTurnLeftSound() : sm->PlayTurnRightSound();
     hit->SetActive(false);
   } else if (tag == "Timer") {
     hit->SetActive(false);

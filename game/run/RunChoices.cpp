@@ -27,18 +27,24 @@ int Clamped(const char* key, int value, int lo, int hi, bool warn) {
 
 int LevelCount(GameMode mode) {
   switch (mode) {
-    case GameMode::Mission: return 20;
-    case GameMode::Parking: return 10;
-    case GameMode::Free: return 0;
+    case GameMode::Mission:
+      return 20;
+    case GameMode::Parking:
+      return 10;
+    case GameMode::Free:
+      return 0;
   }
   return 0;
 }
 
 const char* ModeName(GameMode mode) {
   switch (mode) {
-    case GameMode::Mission: return "MissionMode";
-    case GameMode::Free: return "FreeMode";
-    case GameMode::Parking: return "ParkingMode";
+    case GameMode::Mission:
+      return "MissionMode";
+    case GameMode::Free:
+      return "FreeMode";
+    case GameMode::Parking:
+      return "ParkingMode";
   }
   return "MissionMode";
 }

@@ -35,7 +35,8 @@ void SmoothFollowCSharp1::LateUpdate() {
   float dt = engine::Time::deltaTime();
   engine::Transform* self = transform();
   float yaw = LerpAngle(YawOf(*self), YawOf(*followed), engine::Clamp01(rotationDamping * dt));
-  float y = engine::Lerp(self->position().y, followed->position().y + height, engine::Clamp01(heightDamping * dt));
+  float y =
+      engine::Lerp(self->position().y, followed->position().y + height, engine::Clamp01(heightDamping * dt));
   engine::Vector3 back = engine::Quaternion::Euler(0, yaw, 0) * engine::Vector3::forward() * distance;
   engine::Vector3 p = followed->position() - back;
   p.y = y;

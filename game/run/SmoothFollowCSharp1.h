@@ -12,10 +12,10 @@ class SmoothFollowCSharp1 : public engine::Component {
  public:
   // The transform followed this frame (tempObj's, taken every frame; null follows nothing).
   engine::Transform* target() const { return tempObj ? tempObj->transform() : nullptr; }
-  float distance = 6;          // metres behind
-  float height = 1.5f;         // metres above
-  float heightDamping = 2;     // per second, how fast the height catches up
-  float rotationDamping = 3;   // per second, how fast the heading catches up
+  float distance = 6;         // metres behind
+  float height = 1.5f;        // metres above
+  float heightDamping = 2;    // per second, how fast the height catches up
+  float rotationDamping = 3;  // per second, how fast the heading catches up
   // What to follow; when unset at start, the object tagged "Player".
   engine::Handle<engine::GameObject> tempObj;
 

@@ -24,7 +24,8 @@ void TimerCollectScript::Doanimate() {
   engine::Vector3 home{0, 0, 0};
   if (CollectCounterCard && rectTransform) {
     // The countdown's place, in the clock's parent's units.
-    engine::Vector2 p = CollectCounterCard->position() - rectTransform->position() + rectTransform->localPosition();
+    engine::Vector2 p =
+        CollectCounterCard->position() - rectTransform->position() + rectTransform->localPosition();
     home = {p.x, p.y, 0};
   }
   Tween::Scale(t, 0.4f, 1).SetDelay(2).SetEase(engine::Ease::kOutExpo);

@@ -10,10 +10,12 @@ namespace {
 
 // Places a copy from `models[index]` as the child of `host`, at its place, the placeholder
 // (the host's first child) switched off.
-engine::GameObject* StandIn(engine::Component& host, const std::vector<engine::PrefabFactory>& models, int index) {
+engine::GameObject* StandIn(engine::Component& host, const std::vector<engine::PrefabFactory>& models,
+                            int index) {
   engine::Transform* t = host.transform();
   if (t->childCount() > 0) t->GetChild(0)->gameObject()->SetActive(false);
-  if (index < 0 || static_cast<size_t>(index) >= models.size() || !models[static_cast<size_t>(index)]) return nullptr;
+  if (index < 0 || static_cast<size_t>(index) >= models.size() || !models[static_cast<size_t>(index)])
+    return nullptr;
   engine::GameObject* copy = engine::Instantiate(models[static_cast<size_t>(index)], t);
   copy->transform()->position(t->position());
   copy->transform()->rotation(t->rotation());
@@ -28,8 +30,8 @@ void SetSpin(const engine::Handle<truckTyreRotationOff>& tyres, bool on) {
 }  // namespace
 
 void WheelSpin::Update() {
-  transform()->localRotation(
-      transform()->localRotation() * engine::Quaternion::Euler(speed * engine::Time::deltaTime(), 0, 0));
+  transform()->localRotation(transform()->localRotation() *
+                             engine::Quaternion::Euler(speed * engine::Time::deltaTime(), 0, 0));
 }
 
 void truckTyreRotationOff::TyreRotationOff() {
@@ -52,8 +54,12 @@ void TruckOnCutScene::Start() {
   if (OnStartTyreRotationOff) TyreOff();
 }
 
-void TruckOnCutScene::TyreOff() { SetSpin(tyreOffScript, false); }
-void TruckOnCutScene::TyreOn() { SetSpin(tyreOffScript, true); }
+void TruckOnCutScene::TyreOff() {
+  SetSpin(tyreOffScript, false);
+}
+void TruckOnCutScene::TyreOn() {
+  SetSpin(tyreOffScript, true);
+}
 
 void TankerOnCutScene::Start() {
   RunChoices c = GamePlayManager::instance ? GamePlayManager::instance->choices : ReadRunChoices(false);
@@ -64,8 +70,12 @@ void TankerOnCutScene::Start() {
   if (OnStartTyreRotationOff) TyreOff();
 }
 
-void TankerOnCutScene::TyreOff() { SetSpin(tyreOffScript, false); }
-void TankerOnCutScene::TyreOn() { SetSpin(tyreOffScript, true); }
+void TankerOnCutScene::TyreOff() {
+  SetSpin(tyreOffScript, false);
+}
+void TankerOnCutScene::TyreOn() {
+  SetSpin(tyreOffScript, true);
+}
 
 void CutSceneFinishPoint::OnTriggerEnter(engine::Component* other) {
   if (other && other->gameObject()->CompareTag("Player") && partical) partical->SetActive(true);

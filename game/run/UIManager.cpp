@@ -28,7 +28,8 @@ engine::Handle<UIManager> UIManager::instance;
 
 namespace {
 
-constexpr const char* kPhaseNames[] = {"intro", "countdown", "driving", "fail pending", "complete", "leaving"};
+constexpr const char* kPhaseNames[] = {"intro",        "countdown", "driving",
+                                       "fail pending", "complete",  "leaving"};
 static_assert(std::size(kPhaseNames) == static_cast<size_t>(RunPhase::kLeaving) + 1);
 
 // Earning per level number L of each star table.
@@ -44,8 +45,12 @@ struct StarRow {
 // Completion by remaining time, first row that applies. Below 10 s still gives two stars.
 constexpr StarRow kStarRows[] = {{20, 3, 3}, {10, 2, 2}, {-1e9f, 2, 1}};
 
-RemoteValues* Hub() { return RemoteValues::Instance.get(); }
-DataManager* Data() { return DataManager::Instance.get(); }
+RemoteValues* Hub() {
+  return RemoteValues::Instance.get();
+}
+DataManager* Data() {
+  return DataManager::Instance.get();
+}
 
 void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
@@ -61,9 +66,13 @@ engine::GameObject* ParentOf(engine::GameObject* go) {
 
 }  // namespace
 
-const char* RunPhaseName(RunPhase phase) { return kPhaseNames[static_cast<size_t>(phase)]; }
+const char* RunPhaseName(RunPhase phase) {
+  return kPhaseNames[static_cast<size_t>(phase)];
+}
 
-void UIManager::Awake() { instance = this; }
+void UIManager::Awake() {
+  instance = this;
+}
 
 void UIManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -117,8 +126,9 @@ void UIManager::SizeTables() {
 float UIManager::RemainingTimeOfLevel() const {
   size_t i = static_cast<size_t>(levelNum - 1);
   if (levelNum >= 1 && i < LevelTime.size()) return LevelTime[i];
-  engine::Log::Error("UIManager: no countdown for Mission level " + std::to_string(levelNum) + " (the scene has " +
-                     std::to_string(LevelTime.size()) + "); using " + std::to_string(int(kMissingLevelTime)) + " s");
+  engine::Log::Error("UIManager: no countdown for Mission level " + std::to_string(levelNum) +
+                     " (the scene has " + std::to_string(LevelTime.size()) + "); using " +
+                     std::to_string(int(kMissingLevelTime)) + " s");
   return kMissingLevelTime;
 }
 
@@ -275,7 +285,9 @@ void UIManager::PendingFailure() {
   }
 }
 
-void UIManager::Delaydead() { gameOver = true; }
+void UIManager::Delaydead() {
+  gameOver = true;
+}
 
 void UIManager::RefuelBar() {
   if (!PetrolFillingBar || !PetrolFillingBar->gameObject()->activeInHierarchy()) return;
@@ -306,7 +318,9 @@ void UIManager::StoreSuccess() {
       break;
     }
   if (row->table == 1) mytime = 6;
-  const std::vector<int>& table = row->table == 3 ? threeStarEarning : row->table == 2 ? twoStarEarning : oneStarEarning;
+  const std::vector<int>& table = row->table == 3   ? threeStarEarning
+                                  : row->table == 2 ? twoStarEarning
+                                                    : oneStarEarning;
   size_t i = static_cast<size_t>(levelNum - 1);
   DataManager* dm = Data();
   earning = (dm ? dm->GPCoinsGetSet() : 0) + (i < table.size() ? table[i] : 0);
@@ -320,7 +334,8 @@ void UIManager::StoreSuccess() {
     dm->GameOverStatusGetSet("LevelCompleted");
     dm->LevelEarningGetSet(earning);
   }
-  if (auto* timer = LevelTimeCalculation::Instance.get()) timer->CompleteLevelTimer(ModeName(CurrentMode), levelNum);
+  if (auto* timer = LevelTimeCalculation::Instance.get())
+    timer->CompleteLevelTimer(ModeName(CurrentMode), levelNum);
   if (CurrentMode == GameMode::Mission) SwitchTrafficOff();
   if (freeModeMission_) {
     if (dm) {
@@ -466,7 +481,8 @@ void UIManager::Restart() {
   HideAllBanners();
   if (RemoteValues* hub = Hub()) hub->PauseRestart_Interstitial_Ad();
   SetActive(loadingSimp, true);
-  std::string scene = engine::SceneManager::GetActiveScene() ? engine::SceneManager::GetActiveScene()->name() : "";
+  std::string scene =
+      engine::SceneManager::GetActiveScene() ? engine::SceneManager::GetActiveScene()->name() : "";
   stored_ = true;  // the run is left: nothing more is decided in it
   if (LoadingSimple::instance)
     LoadingSimple::instance->LoadLevel(scene);
@@ -515,7 +531,8 @@ void UIManager::TryTruckRestart() {
   if (CurrentMode == GameMode::Free || freeModeMission_)
     if (RemoteValues* hub = Hub()) hub->Stop_FreeMode_RandomAdBreak();
   SetActive(loadingSimp, true);
-  std::string scene = engine::SceneManager::GetActiveScene() ? engine::SceneManager::GetActiveScene()->name() : "";
+  std::string scene =
+      engine::SceneManager::GetActiveScene() ? engine::SceneManager::GetActiveScene()->name() : "";
   stored_ = true;  // the run is left for the same run with the picked truck
   if (LoadingSimple::instance)
     LoadingSimple::instance->LoadLevel(scene);
@@ -543,7 +560,9 @@ void UIManager::Yes() {
   SetActive(loading, true);
 }
 
-void UIManager::No() { engine::Time::timeScale(1); }
+void UIManager::No() {
+  engine::Time::timeScale(1);
+}
 
 // ---- driving buttons ------------------------------------------------------------------
 
@@ -618,11 +637,13 @@ void UIManager::PickTimer() {
 }
 
 void UIManager::controlsOff() {
-  for (auto& c : controls) SetActive(c, false);
+  for (auto& c : controls)
+    SetActive(c, false);
 }
 
 void UIManager::controlsOn() {
-  for (auto& c : controls) SetActive(c, true);
+  for (auto& c : controls)
+    SetActive(c, true);
 }
 
 void UIManager::FreeCashBtn() {
@@ -637,9 +658,11 @@ void UIManager::FreeCashWatchVideoBtn() {
   if (engine::Application::internetReachability() == engine::NetworkReachability::kNotReachable) return;
   engine::Handle<UIManager> self = this;
   if (RemoteValues* hub = Hub())
-    hub->DirectControlled_Rewarded_Ad([self] {
-      if (self) self->DoFreeCash();
-    }, "Gameplay_FreeCash");
+    hub->DirectControlled_Rewarded_Ad(
+        [self] {
+          if (self) self->DoFreeCash();
+        },
+        "Gameplay_FreeCash");
 }
 
 void UIManager::DoFreeCash() {

@@ -52,14 +52,14 @@ class UIManager : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> comFailTextImage;
   std::vector<engine::Handle<engine::GameObject>> controls;
   engine::Handle<engine::GameObject> EnigneOnHover;  // its parent is the engine button group
-  engine::Handle<engine::Image> PetrolFillingBar;   // its parent is the refuelling panel
+  engine::Handle<engine::Image> PetrolFillingBar;    // its parent is the refuelling panel
   engine::Handle<engine::Image> Radiobtn;
   std::string RadioOnSprite = "radio_on", RadioOffSprite = "radio_off";
   engine::Handle<engine::Text> GameplayCoinsText;
   engine::Handle<engine::GameObject> CoinsAnim;
-  engine::Handle<engine::Image> _busHealthBar;        // traffic damage
+  engine::Handle<engine::Image> _busHealthBar;  // traffic damage
   engine::Handle<engine::GameObject> damagePanel;
-  engine::Handle<engine::Image> _FreeModeHealthBar;   // obstacle damage; its parent is its widget
+  engine::Handle<engine::Image> _FreeModeHealthBar;  // obstacle damage; its parent is its widget
   engine::Handle<engine::GameObject> HitScreenEffect;
   engine::Handle<engine::GameObject> ExtraCamForPauseWhenPlayerOff;
   engine::Handle<engine::GameObject> FinishShot;  // the camera shown with the completed text

@@ -2,9 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
-#include "engine/trace.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/trace.h"
 #include "game/run/AnimationON.h"
 #include "game/run/CamLerpWithTween.h"
 #include "game/run/FadeInFadeOutManager.h"
@@ -28,7 +28,8 @@ void SetActive(const engine::Handle<engine::GameObject>& go, bool on) {
   if (go) go->SetActive(on);
 }
 void SetAll(const std::vector<engine::Handle<engine::GameObject>>& list, bool on) {
-  for (auto& go : list) SetActive(go, on);
+  for (auto& go : list)
+    SetActive(go, on);
 }
 
 // The object and everything hitched under it stop moving.
@@ -37,14 +38,19 @@ void StandStill(engine::Transform* t) {
     rb->velocity({0, 0, 0});
     rb->angularVelocity(0);
   }
-  for (engine::Transform* child : t->children()) StandStill(child);
+  for (engine::Transform* child : t->children())
+    StandStill(child);
 }
 
 }  // namespace
 
-void cutscene::Start() { StartRoutine(Script()); }
+void cutscene::Start() {
+  StartRoutine(Script());
+}
 
-void cutscene::OnDisable() { SetSkipShown(false); }
+void cutscene::OnDisable() {
+  SetSkipShown(false);
+}
 
 void cutscene::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -62,10 +68,8 @@ void cutscene::SetSkipShown(bool on) {
 
 void cutscene::Trace(const char* step) {
   if (engine::Engine* e = engine::Engine::Current())
-    e->trace().Record("cutscene", {{"level", levelNum},
-                                   {"number", cutSceneNum},
-                                   {"step", step},
-                                   {"skipped", skipped_}});
+    e->trace().Record("cutscene",
+                      {{"level", levelNum}, {"number", cutSceneNum}, {"step", step}, {"skipped", skipped_}});
 }
 
 engine::Routine cutscene::Script() {
@@ -110,7 +114,8 @@ engine::Routine cutscene::Script() {
   if (DriveCamera) DriveCamera->enabled(false);
   // The cutscenes start the engine themselves when they hand over: no engine button.
   if (UiManagerScript && UiManagerScript->EnigneOnHover)
-    if (engine::Transform* group = UiManagerScript->EnigneOnHover->transform()->parent()) group->gameObject()->SetActive(false);
+    if (engine::Transform* group = UiManagerScript->EnigneOnHover->transform()->parent())
+      group->gameObject()->SetActive(false);
 
   script_ = FindCutsceneScript(levelNum, cutSceneNum);
   if (script_.empty()) co_return;  // a level past the last: the cutscene stops here
@@ -130,8 +135,8 @@ void cutscene::SkipBtnFunc() {
   if (!playing_ || skipped_) return;
   skipped_ = true;
   if (fadescript) fadescript->FadeBoth(1);
-  engine::Log::Info("cutscene: skipped at step " + std::to_string(next_) + " of level " + std::to_string(levelNum) +
-                    " number " + std::to_string(cutSceneNum));
+  engine::Log::Info("cutscene: skipped at step " + std::to_string(next_) + " of level " +
+                    std::to_string(levelNum) + " number " + std::to_string(cutSceneNum));
   // The rest happens now; the routine finds the skip when its wait ends and stops.
   while (next_ < script_.size()) {
     CutsceneOp op = script_[next_++].op;
@@ -262,7 +267,8 @@ void cutscene::Run(CutsceneOp op) {
     case CutsceneOp::kRefuelReset:
       SetAll(cutSceneThings, true);
       if (level) level->isPetrolFirstCutscene = false;
-      if (UiManagerScript && UiManagerScript->PetrolFillingBar) UiManagerScript->PetrolFillingBar->fillAmount(0);
+      if (UiManagerScript && UiManagerScript->PetrolFillingBar)
+        UiManagerScript->PetrolFillingBar->fillAmount(0);
       break;
     case CutsceneOp::kComplete:
       SetActive(Discription, false);
@@ -384,7 +390,9 @@ void cutscene::cutscenethingOff() {
   if (!NoCCTOff) SetAll(cutSceneThings, false);
 }
 
-void cutscene::AfterPetrolFillingCom() { StartRoutine(AfterRefuel()); }
+void cutscene::AfterPetrolFillingCom() {
+  StartRoutine(AfterRefuel());
+}
 
 engine::Routine cutscene::AfterRefuel() {
   Fade();

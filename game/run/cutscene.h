@@ -46,7 +46,7 @@ class cutscene : public engine::Component {
   int cutSceneNum = 1;
   engine::Handle<engine::GameObject> driver, driver1;
   engine::Handle<engine::GameObject> driversecondPos;
-  engine::Handle<engine::GameObject> SkipButton;  // shown while the script plays
+  engine::Handle<engine::GameObject> SkipButton;     // shown while the script plays
   engine::Handle<engine::GameObject> PetrolStation;  // where the refuelling spray plays
 
   // ---- taken when the script starts ----

@@ -9,87 +9,171 @@ namespace {
 
 using Op = CutsceneOp;
 
-constexpr CutsceneStep W(float s) { return {Op::kWait, s}; }
-constexpr CutsceneStep S(Op op) { return {op, 0}; }
+constexpr CutsceneStep W(float s) {
+  return {Op::kWait, s};
+}
+constexpr CutsceneStep S(Op op) {
+  return {op, 0};
+}
 
 // ---- the scripts ----------------------------------------------------------------------
 
 // Level 1 (and 13) opening: the drivers change over at the truck while the camera looks on.
-constexpr CutsceneStep kL1Open[] = {
-    W(3),   S(Op::kFade), W(0.3f), S(Op::kDriverOff), W(0.2f), S(Op::kDriver1On), W(1), S(Op::kTextOn),
-    W(5),   S(Op::kTextOff), S(Op::kFade), W(0.2f), S(Op::kCameraPath2), W(0.4f), S(Op::kDriverSwap),
-    W(5),   S(Op::kFade), W(0.4f), S(Op::kControlsOn), S(Op::kExtrasOn), S(Op::kEnd)};
-constexpr CutsceneStep kL1Close[] = {W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn),
-                                     W(3),    S(Op::kParticles), W(2), S(Op::kComplete)};
+constexpr CutsceneStep kL1Open[] = {W(3),
+                                    S(Op::kFade),
+                                    W(0.3f),
+                                    S(Op::kDriverOff),
+                                    W(0.2f),
+                                    S(Op::kDriver1On),
+                                    W(1),
+                                    S(Op::kTextOn),
+                                    W(5),
+                                    S(Op::kTextOff),
+                                    S(Op::kFade),
+                                    W(0.2f),
+                                    S(Op::kCameraPath2),
+                                    W(0.4f),
+                                    S(Op::kDriverSwap),
+                                    W(5),
+                                    S(Op::kFade),
+                                    W(0.4f),
+                                    S(Op::kControlsOn),
+                                    S(Op::kExtrasOn),
+                                    S(Op::kEnd)};
+constexpr CutsceneStep kL1Close[] = {
+    W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn), W(3), S(Op::kParticles),
+    W(2),    S(Op::kComplete)};
 constexpr CutsceneStep kStopOnly[] = {S(Op::kStop)};
 
-constexpr CutsceneStep kL2Open[] = {S(Op::kTextOn),  W(5), S(Op::kFade), W(0.4f), S(Op::kTextOff),
-                                    S(Op::kControlsOn), S(Op::kCameraValues), S(Op::kEnd)};
+constexpr CutsceneStep kL2Open[] = {
+    S(Op::kTextOn),       W(5),       S(Op::kFade), W(0.4f), S(Op::kTextOff), S(Op::kControlsOn),
+    S(Op::kCameraValues), S(Op::kEnd)};
 constexpr CutsceneStep kL2Close[] = {W(0.5f), S(Op::kExtrasOn), S(Op::kStop)};
 
 constexpr CutsceneStep kL3Open[] = {W(5), S(Op::kStop)};
 constexpr CutsceneStep kRefuelClose[] = {S(Op::kRefuelReset), S(Op::kStop)};
 
-constexpr CutsceneStep kL4Open[] = {W(0.1f), S(Op::kTextOn), W(5), S(Op::kFade), W(0.2f), S(Op::kTextOff), W(0.2f),
-                                    S(Op::kControlsOn), S(Op::kEnd)};
-constexpr CutsceneStep kL4Two[] = {W(0.1f), S(Op::kPropsOn), S(Op::kFinishToTask2), W(5.1f), S(Op::kFade), W(0.4f),
-                                   S(Op::kAnotherCutScene2On), S(Op::kEnd)};
-constexpr CutsceneStep kL4Three[] = {W(0.1f), S(Op::kTextOn), W(5), S(Op::kFade), W(0.2f), S(Op::kTextOff), W(0.2f),
-                                     S(Op::kTask2TruckOnly), S(Op::kEnd)};
-constexpr CutsceneStep kL4Close[] = {W(0.1f), S(Op::kPropsOn), S(Op::kTextOn), W(3), S(Op::kParticles), W(2),
-                                     S(Op::kComplete)};
+constexpr CutsceneStep kL4Open[] = {W(0.1f),    S(Op::kTextOn),  W(5),    S(Op::kFade),
+                                    W(0.2f),    S(Op::kTextOff), W(0.2f), S(Op::kControlsOn),
+                                    S(Op::kEnd)};
+constexpr CutsceneStep kL4Two[] = {W(0.1f),      S(Op::kPropsOn), S(Op::kFinishToTask2),      W(5.1f),
+                                   S(Op::kFade), W(0.4f),         S(Op::kAnotherCutScene2On), S(Op::kEnd)};
+constexpr CutsceneStep kL4Three[] = {W(0.1f),    S(Op::kTextOn),  W(5),    S(Op::kFade),
+                                     W(0.2f),    S(Op::kTextOff), W(0.2f), S(Op::kTask2TruckOnly),
+                                     S(Op::kEnd)};
+constexpr CutsceneStep kL4Close[] = {W(0.1f), S(Op::kPropsOn), S(Op::kTextOn), W(3), S(Op::kParticles),
+                                     W(2),    S(Op::kComplete)};
 
 // Level 5 (and 8's second, 9's and 18's first): the second camera path from its start.
-constexpr CutsceneStep kL5Open[] = {W(5),      S(Op::kFade),   W(0.35f), S(Op::kExtrasOn), S(Op::kCameraPath2FromStart),
-                                    W(1),      S(Op::kTextOn), W(8),     S(Op::kFade),     W(0.2f),
-                                    S(Op::kTextOff), W(0.2f),  S(Op::kControlsOn), S(Op::kEnd)};
-constexpr CutsceneStep kL5Close[] = {W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn),
-                                     W(3),    S(Op::kParticles), W(2), S(Op::kComplete)};
-
-constexpr CutsceneStep kL6Open[] = {W(5), S(Op::kFade), W(0.4f), S(Op::kFinishPointPlaced), S(Op::kAnotherCutSceneOn),
+constexpr CutsceneStep kL5Open[] = {W(5),
+                                    S(Op::kFade),
+                                    W(0.35f),
+                                    S(Op::kExtrasOn),
+                                    S(Op::kCameraPath2FromStart),
+                                    W(1),
+                                    S(Op::kTextOn),
+                                    W(8),
+                                    S(Op::kFade),
+                                    W(0.2f),
+                                    S(Op::kTextOff),
+                                    W(0.2f),
+                                    S(Op::kControlsOn),
                                     S(Op::kEnd)};
-constexpr CutsceneStep kL6Two[] = {W(1),      S(Op::kTextOn), W(5), S(Op::kFade), W(0.2f), S(Op::kTextOff), W(0.2f),
-                                   S(Op::kControlsOn), S(Op::kExtrasOn), S(Op::kEnd)};
-constexpr CutsceneStep kL6Close[] = {S(Op::kExtrasOff), W(0.5f), S(Op::kPropsOn), S(Op::kTextOn), S(Op::kParticles),
-                                     W(5), S(Op::kComplete)};
+constexpr CutsceneStep kL5Close[] = {
+    W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn), W(3), S(Op::kParticles),
+    W(2),    S(Op::kComplete)};
 
-constexpr CutsceneStep kL7Close[] = {W(0.5f), S(Op::kPropsOn), S(Op::kTextOn), S(Op::kParticles), W(5),
-                                     S(Op::kComplete)};
+constexpr CutsceneStep kL6Open[] = {
+    W(5), S(Op::kFade), W(0.4f), S(Op::kFinishPointPlaced), S(Op::kAnotherCutSceneOn), S(Op::kEnd)};
+constexpr CutsceneStep kL6Two[] = {W(1),
+                                   S(Op::kTextOn),
+                                   W(5),
+                                   S(Op::kFade),
+                                   W(0.2f),
+                                   S(Op::kTextOff),
+                                   W(0.2f),
+                                   S(Op::kControlsOn),
+                                   S(Op::kExtrasOn),
+                                   S(Op::kEnd)};
+constexpr CutsceneStep kL6Close[] = {S(Op::kExtrasOff), W(0.5f), S(Op::kPropsOn), S(Op::kTextOn),
+                                     S(Op::kParticles), W(5),    S(Op::kComplete)};
+
+constexpr CutsceneStep kL7Close[] = {W(0.5f), S(Op::kPropsOn), S(Op::kTextOn), S(Op::kParticles),
+                                     W(5),    S(Op::kComplete)};
 
 constexpr CutsceneStep kL8Open[] = {W(8), S(Op::kFade), W(0.4f), S(Op::kAnotherCutSceneOn), S(Op::kEnd)};
 constexpr CutsceneStep kL8Close[] = {S(Op::kPropsOn), S(Op::kTextOn), W(5), S(Op::kTextOff), S(Op::kStop)};
 
-constexpr CutsceneStep kL9Open[] = {W(5),      S(Op::kFade),   W(0.35f), S(Op::kExtrasOn), S(Op::kCameraPath2FromStart),
-                                    W(1),      S(Op::kTextOn), W(8),     S(Op::kFade),     W(0.4f),
-                                    S(Op::kTextOff), S(Op::kAnotherCutSceneOn), S(Op::kEnd)};
-constexpr CutsceneStep kL9Two[] = {W(1), S(Op::kTextOn), W(5), S(Op::kFade), W(0.2f), S(Op::kTextOff), W(0.2f),
-                                   S(Op::kControlsOn), S(Op::kEnd)};
+constexpr CutsceneStep kL9Open[] = {
+    W(5), S(Op::kFade), W(0.35f), S(Op::kExtrasOn), S(Op::kCameraPath2FromStart), W(1),       S(Op::kTextOn),
+    W(8), S(Op::kFade), W(0.4f),  S(Op::kTextOff),  S(Op::kAnotherCutSceneOn),    S(Op::kEnd)};
+constexpr CutsceneStep kL9Two[] = {W(1),       S(Op::kTextOn),  W(5),    S(Op::kFade),
+                                   W(0.2f),    S(Op::kTextOff), W(0.2f), S(Op::kControlsOn),
+                                   S(Op::kEnd)};
 constexpr CutsceneStep kL9Close[] = {S(Op::kDriver1On), S(Op::kStop)};
 
 constexpr CutsceneStep kL10Open[] = {W(0.1f), S(Op::kExtrasOn), S(Op::kStop)};
 
-constexpr CutsceneStep kL11Open[] = {W(5), S(Op::kTextOn), W(5), S(Op::kFade), W(0.2f), S(Op::kTextOff), W(0.2f),
-                                     S(Op::kFinishPointPlaced), S(Op::kControlsOn), S(Op::kExtrasOn), S(Op::kEnd)};
-constexpr CutsceneStep kL11Close[] = {S(Op::kExtrasOff), W(0.4f), S(Op::kPropsOn), S(Op::kTextOn), S(Op::kParticles),
-                                      W(6), S(Op::kComplete)};
+constexpr CutsceneStep kL11Open[] = {W(5),
+                                     S(Op::kTextOn),
+                                     W(5),
+                                     S(Op::kFade),
+                                     W(0.2f),
+                                     S(Op::kTextOff),
+                                     W(0.2f),
+                                     S(Op::kFinishPointPlaced),
+                                     S(Op::kControlsOn),
+                                     S(Op::kExtrasOn),
+                                     S(Op::kEnd)};
+constexpr CutsceneStep kL11Close[] = {S(Op::kExtrasOff), W(0.4f), S(Op::kPropsOn), S(Op::kTextOn),
+                                      S(Op::kParticles), W(6),    S(Op::kComplete)};
 
-constexpr CutsceneStep kL12Close[] = {W(0.5f), S(Op::kPropsOn), S(Op::kTextOn), W(3), S(Op::kParticles), W(5),
-                                      S(Op::kComplete)};
+constexpr CutsceneStep kL12Close[] = {W(0.5f), S(Op::kPropsOn), S(Op::kTextOn), W(3), S(Op::kParticles),
+                                      W(5),    S(Op::kComplete)};
 
-constexpr CutsceneStep kL13Two[] = {W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn), S(Op::kFinishToTask2),
-                                    S(Op::kHudPaused), W(5), S(Op::kFade), W(0.2f), S(Op::kTextOff), W(0.2f),
-                                    S(Op::kTask2WithTanker), S(Op::kEnd)};
-constexpr CutsceneStep kL13Three[] = {S(Op::kFinishToTask3), W(0.2f), S(Op::kDriverOn), W(1.5f), S(Op::kTextOn),
-                                      W(3), S(Op::kTextOff), S(Op::kStop)};
+constexpr CutsceneStep kL13Two[] = {W(0.1f),
+                                    S(Op::kPropsOn),
+                                    S(Op::kExtrasOff),
+                                    S(Op::kTextOn),
+                                    S(Op::kFinishToTask2),
+                                    S(Op::kHudPaused),
+                                    W(5),
+                                    S(Op::kFade),
+                                    W(0.2f),
+                                    S(Op::kTextOff),
+                                    W(0.2f),
+                                    S(Op::kTask2WithTanker),
+                                    S(Op::kEnd)};
+constexpr CutsceneStep kL13Three[] = {S(Op::kFinishToTask3), W(0.2f), S(Op::kDriverOn), W(1.5f),
+                                      S(Op::kTextOn),        W(3),    S(Op::kTextOff),  S(Op::kStop)};
 
-constexpr CutsceneStep kL15Open[] = {W(0.5f), S(Op::kTextOn), W(5), S(Op::kFade), W(0.4f), S(Op::kTextOff),
-                                     S(Op::kControlsOn), S(Op::kExtrasOn), S(Op::kCameraValues), S(Op::kEnd)};
-constexpr CutsceneStep kL15Two[] = {W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn), S(Op::kParticles),
-                                    W(5), S(Op::kComplete)};
+constexpr CutsceneStep kL15Open[] = {W(0.5f),
+                                     S(Op::kTextOn),
+                                     W(5),
+                                     S(Op::kFade),
+                                     W(0.4f),
+                                     S(Op::kTextOff),
+                                     S(Op::kControlsOn),
+                                     S(Op::kExtrasOn),
+                                     S(Op::kCameraValues),
+                                     S(Op::kEnd)};
+constexpr CutsceneStep kL15Two[] = {
+    W(0.1f), S(Op::kPropsOn), S(Op::kExtrasOff), S(Op::kTextOn), S(Op::kParticles), W(5), S(Op::kComplete)};
 
-constexpr CutsceneStep kL16Open[] = {W(5),      S(Op::kFade),   W(0.4f), S(Op::kPropsOn), S(Op::kCameraPath2FromStart),
-                                     W(1),      S(Op::kTextOn), W(6),    S(Op::kFade),    W(0.2f),
-                                     S(Op::kTextOff), W(0.2f),  S(Op::kControlsOn), S(Op::kEnd)};
+constexpr CutsceneStep kL16Open[] = {W(5),
+                                     S(Op::kFade),
+                                     W(0.4f),
+                                     S(Op::kPropsOn),
+                                     S(Op::kCameraPath2FromStart),
+                                     W(1),
+                                     S(Op::kTextOn),
+                                     W(6),
+                                     S(Op::kFade),
+                                     W(0.2f),
+                                     S(Op::kTextOff),
+                                     W(0.2f),
+                                     S(Op::kControlsOn),
+                                     S(Op::kEnd)};
 constexpr CutsceneStep kL16Close[] = {W(0.5f), S(Op::kExtrasOn), S(Op::kStop)};
 
 constexpr CutsceneStep kL17Close[] = {W(0.5f), S(Op::kRefuelReset), S(Op::kStop)};
@@ -151,12 +235,35 @@ bool Has(const Row& row, int level) {
   return false;
 }
 
-constexpr std::string_view kNames[] = {
-    "Wait",        "Fade",       "Text on",      "Text off",         "Props on",          "Extras on",
-    "Extras off",  "Camera path 2", "Camera path 2 from start", "driver off", "driver on", "driver1 on",
-    "Driver swap", "Controls on", "Controls on 2", "Camera values",  "particles",         "finish point placed",
-    "AnotherCutScene on", "AnotherCutScene2 on", "Finish to task 2", "Finish to task 3", "HUD paused",
-    "Task 2 truck only", "Task 2 with tanker", "Refuel reset", "Complete", "End", "Stop"};
+constexpr std::string_view kNames[] = {"Wait",
+                                       "Fade",
+                                       "Text on",
+                                       "Text off",
+                                       "Props on",
+                                       "Extras on",
+                                       "Extras off",
+                                       "Camera path 2",
+                                       "Camera path 2 from start",
+                                       "driver off",
+                                       "driver on",
+                                       "driver1 on",
+                                       "Driver swap",
+                                       "Controls on",
+                                       "Controls on 2",
+                                       "Camera values",
+                                       "particles",
+                                       "finish point placed",
+                                       "AnotherCutScene on",
+                                       "AnotherCutScene2 on",
+                                       "Finish to task 2",
+                                       "Finish to task 3",
+                                       "HUD paused",
+                                       "Task 2 truck only",
+                                       "Task 2 with tanker",
+                                       "Refuel reset",
+                                       "Complete",
+                                       "End",
+                                       "Stop"};
 static_assert(std::size(kNames) == static_cast<size_t>(CutsceneOp::kStop) + 1, "one name per step");
 
 }  // namespace
@@ -179,7 +286,9 @@ bool IsPresentation(CutsceneOp op) {
   }
 }
 
-std::string_view CutsceneOpName(CutsceneOp op) { return kNames[static_cast<size_t>(op)]; }
+std::string_view CutsceneOpName(CutsceneOp op) {
+  return kNames[static_cast<size_t>(op)];
+}
 
 std::span<const CutsceneStep> FindCutsceneScript(int level, int cutSceneNum) {
   if (level < 1 || level > 20) return {};
@@ -201,6 +310,8 @@ float SecondsUntil(std::span<const CutsceneStep> script, CutsceneOp op) {
   return -1;
 }
 
-bool ShowsText(std::span<const CutsceneStep> script) { return SecondsUntil(script, Op::kTextOn) >= 0; }
+bool ShowsText(std::span<const CutsceneStep> script) {
+  return SecondsUntil(script, Op::kTextOn) >= 0;
+}
 
 }  // namespace game

@@ -12,32 +12,32 @@
 namespace game {
 
 enum class CutsceneOp {
-  kWait,                  // the step's seconds
-  kFade,                  // the fader in and out, 0.5 s each way
-  kTextOn,                // the description types in
+  kWait,    // the step's seconds
+  kFade,    // the fader in and out, 0.5 s each way
+  kTextOn,  // the description types in
   kTextOff,
-  kPropsOn,               // the cutscene's own set
-  kExtrasOn,              // the level's extra things
+  kPropsOn,   // the cutscene's own set
+  kExtrasOn,  // the level's extra things
   kExtrasOff,
   kCameraPath2,           // the camera goes on along the second path from where it is
   kCameraPath2FromStart,  // ... from the second path's own start
   kDriverOff,
   kDriverOn,
   kDriver1On,
-  kDriverSwap,            // the second driver goes, the first walks to the truck
-  kControlsOn,            // the player drives from the level's start
-  kControlsOn2,           // the player drives on from where the truck is
-  kCameraValues,          // the follow camera for the task in hand
-  kParticles,             // the finish's success effect
-  kFinishPointPlaced,     // the finish goes where the level puts it
+  kDriverSwap,         // the second driver goes, the first walks to the truck
+  kControlsOn,         // the player drives from the level's start
+  kControlsOn2,        // the player drives on from where the truck is
+  kCameraValues,       // the follow camera for the task in hand
+  kParticles,          // the finish's success effect
+  kFinishPointPlaced,  // the finish goes where the level puts it
   kAnotherCutSceneOn,
   kAnotherCutScene2On,
   kFinishToTask2,
-  kFinishToTask3,         // also holds the HUD
+  kFinishToTask3,  // also holds the HUD
   kHudPaused,
-  kTask2TruckOnly,        // the tanker stays behind; the truck starts task 2 alone
+  kTask2TruckOnly,  // the tanker stays behind; the truck starts task 2 alone
   kTask2WithTanker,
-  kRefuelReset,           // the closing refuel: props on, an empty bar that completes the level
+  kRefuelReset,  // the closing refuel: props on, an empty bar that completes the level
   kComplete,
   kEnd,
   kStop,

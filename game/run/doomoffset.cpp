@@ -13,11 +13,13 @@ void doomoffset::Start() {
       waterMaterial = visual->material;
       break;
     }
-  if (!waterMaterial) engine::Log::Warning("doomoffset: \"" + gameObject()->name() + "\" has no material to scroll");
+  if (!waterMaterial)
+    engine::Log::Warning("doomoffset: \"" + gameObject()->name() + "\" has no material to scroll");
 }
 
 void doomoffset::Update() {
-  if (waterMaterial) waterMaterial->mainTextureOffset = {(engine::Time::time() - startedAt_) * scrollSpeed, 0};
+  if (waterMaterial)
+    waterMaterial->mainTextureOffset = {(engine::Time::time() - startedAt_) * scrollSpeed, 0};
 }
 
 }  // namespace game

@@ -6,9 +6,12 @@ namespace game {
 
 bool finishpoint::MovesToFPos(GameMode mode, int level) {
   switch (mode) {
-    case GameMode::Parking: return true;
-    case GameMode::Mission: return level != 6 && level != 11;
-    case GameMode::Free: return false;
+    case GameMode::Parking:
+      return true;
+    case GameMode::Mission:
+      return level != 6 && level != 11;
+    case GameMode::Free:
+      return false;
   }
   return false;
 }

@@ -20,7 +20,9 @@ void On(const engine::Handle<engine::GameObject>& go) {
 }
 }  // namespace
 
-void levelscript::Awake() { instance = this; }
+void levelscript::Awake() {
+  instance = this;
+}
 
 void levelscript::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -42,11 +44,21 @@ void levelscript::Start() {
   }
 }
 
-void levelscript::ExtraThingOn() { SetAll(extrathings, true); }
-void levelscript::ExtraThingOff() { SetAll(extrathings, false); }
-void levelscript::AnotherCutSceneFun() { On(AnotherCutScene); }
-void levelscript::AnotherCutScene2Fun() { On(AnotherCutScene2); }
-void levelscript::FinalCutSceneFun() { On(FinalCutScene); }
+void levelscript::ExtraThingOn() {
+  SetAll(extrathings, true);
+}
+void levelscript::ExtraThingOff() {
+  SetAll(extrathings, false);
+}
+void levelscript::AnotherCutSceneFun() {
+  On(AnotherCutScene);
+}
+void levelscript::AnotherCutScene2Fun() {
+  On(AnotherCutScene2);
+}
+void levelscript::FinalCutSceneFun() {
+  On(FinalCutScene);
+}
 
 void levelscript::ParticlesOn() {
   if (finishPointObject && finishPointObject->transform()->childCount() > 0) {
@@ -68,7 +80,8 @@ void levelscript::GameCompleteFun() {
   if (!ui->comFailTextImage.empty() && ui->comFailTextImage[0]) ui->comFailTextImage[0]->SetActive(true);
   if (ui->FinishShot) ui->FinishShot->SetActive(true);
   ui->isComOrFail = true;
-  if (DataManager::Instance && DataManager::Instance->FreeModetoMissionGetSet() == 1) ui->GiveRewardFreeMode();
+  if (DataManager::Instance && DataManager::Instance->FreeModetoMissionGetSet() == 1)
+    ui->GiveRewardFreeMode();
   Invoke("GotoGameover", 3, [this] { GotoGameover(); });
 }
 

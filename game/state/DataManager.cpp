@@ -12,10 +12,18 @@ using engine::PlayerPrefs;
 engine::Handle<DataManager> DataManager::Instance;
 
 namespace {
-void Store(std::string_view key, int v) { PlayerPrefs::SetInt(key, v); }
-void Store(std::string_view key, float v) { PlayerPrefs::SetFloat(key, v); }
-void Store(std::string_view key, const std::string& v) { PlayerPrefs::SetString(key, v); }
-std::string Numbered(std::string_view prefix, int n) { return std::string(prefix) + std::to_string(n); }
+void Store(std::string_view key, int v) {
+  PlayerPrefs::SetInt(key, v);
+}
+void Store(std::string_view key, float v) {
+  PlayerPrefs::SetFloat(key, v);
+}
+void Store(std::string_view key, const std::string& v) {
+  PlayerPrefs::SetString(key, v);
+}
+std::string Numbered(std::string_view prefix, int n) {
+  return std::string(prefix) + std::to_string(n);
+}
 
 // The load table: each property's row and field, in load order, with the two special cases
 // as columns of their own.
@@ -84,50 +92,138 @@ void Put(const StoredKey& key, T& field, const T& value) {
   PlayerPrefs::Save();
 }
 
-void DataManager::PrivacyGetSet(int value) { Put(keys::Privacy, Privacy, value); }
-void DataManager::RateUsGetSet(int value) { Put(keys::RateUs, RateUs, value); }
-void DataManager::TotalEarningGetSet(int value) { Put(keys::TotalEarning, TotalEarning, value); }
-void DataManager::SoundGetSet(float value) { Put(keys::Sound, Sound, value); }
-void DataManager::MusicGetSet(float value) { Put(keys::Music, Music, value); }
-void DataManager::CarControlsGetSet(int value) { Put(keys::CarControls, CarControls, value); }
-void DataManager::QualityGetSet(int value) { Put(keys::Quality, Quality, value); }
-void DataManager::ShadowGetSet(int value) { Put(keys::Shadow, Shadow, value); }
-void DataManager::CheckMenuOrVehicleSelcGetSet(int value) { Put(keys::CheckMenuOrVehicleSelc, CheckMenuOrVehicleSelc, value); }
-void DataManager::ActiveCheckGetSet(int value) { Put(keys::ActiveCheck, ActiveCheck, value); }
-void DataManager::ActiveCheckTankerGetSet(int value) { Put(keys::ActiveCheckTanker, ActiveCheckTanker, value); }
-void DataManager::FirstTimeGotoGameplayGetSet(int value) { Put(keys::FirstTimeGotoGameplay, FirstTimeGotoGameplay, value); }
-void DataManager::CurrentVehicleGetSet(int value) { Put(keys::CurrentVehicle, CurrentVehicle, value); }
-void DataManager::CurrentTankerGetSet(int value) { Put(keys::CurrentTanker, CurrentTanker, value); }
-void DataManager::ModeGetSet(int value) { Put(keys::Mode, Mode, value); }
-void DataManager::FreeModeUnlockGetSet(int value) { Put(keys::FreeModeUnlock, FreeModeUnlock, value); }
-void DataManager::FreeModeUnlockVideoNumGetSet(int value) { Put(keys::FreeModeUnlockVideoNum, FreeModeUnlockVideoNum, value); }
-void DataManager::ParkingModeUnlockGetSet(int value) { Put(keys::ParkingModeUnlock, ParkingModeUnlock, value); }
-void DataManager::ParkingModeUnlockVideoNumGetSet(int value) { Put(keys::ParkingModeUnlockVideoNum, ParkingModeUnlockVideoNum, value); }
-void DataManager::UnlockLevelGetSet(int value) { Put(keys::UnlockLevel, UnlockLevel, value); }
-void DataManager::UnlockLevelParkingGetSet(int value) { Put(keys::UnlockLevelParking, UnlockLevelParking, value); }
-void DataManager::CurrentLevelGetSet(int value) { Put(keys::CurrentLevel, CurrentLevel, value); }
-void DataManager::StarsGetSet(int value) { Put(keys::Stars, Stars, value); }
-void DataManager::GPCoinsGetSet(int value) { Put(keys::GPCoins, GPCoins, value); }
-void DataManager::GameOverStatusGetSet(std::string value) { Put(keys::GameOverStatus, GameOverStatus, value); }
-void DataManager::LevelEarningGetSet(int value) { Put(keys::LevelEarning, LevelEarning, value); }
-void DataManager::TimeGetSet(int value) { Put(keys::Time, Time, value); }
-void DataManager::FreeModetoMissionGetSet(int value) { Put(keys::FreeModetoMission, FreeModetoMission, value); }
-void DataManager::FreeModeMissionNoGetSet(int value) { Put(keys::FreeModeMissionNo, FreeModeMissionNo, value); }
-void DataManager::CheckAllLevelCompleteGetSet(int value) { Put(keys::CheckAllLevelComplete, CheckAllLevelComplete, value); }
-void DataManager::CheckAllLevelsCompleteParkingGetSet(int value) { Put(keys::CheckAllLevelsCompleteParking, CheckAllLevelsCompleteParking, value); }
-void DataManager::CheckLevelCompleteNumGetSet(int value) { Put(keys::CheckLevelCompleteNum, CheckLevelCompleteNum, value); }
-void DataManager::RepeatcomUnlockPercentageGetSet(int value) { Put(keys::RepeatcomUnlockPercentage, RepeatcomUnlockPercentage, value); }
-void DataManager::GameoverUnlockLastPercentageGetSet(int value) { Put(keys::GameoverUnlockLastPercentage, GameoverUnlockLastPercentage, value); }
-void DataManager::GameoverUnlockLastImageFillGetSet(float value) { Put(keys::GameoverUnlockLastImageFill, GameoverUnlockLastImageFill, value); }
-void DataManager::GameoverUnlockLastBarFillGetSet(float value) { Put(keys::GameoverUnlockLastBarFill, GameoverUnlockLastBarFill, value); }
-void DataManager::NowCurrentUnlockVehicleGetSet(int value) { Put(keys::NowCurrentUnlockVehicle, NowCurrentUnlockVehicle, value); }
-void DataManager::NowCurrentUnlockTankerGetSet(int value) { Put(keys::NowCurrentUnlockTanker, NowCurrentUnlockTanker, value); }
-void DataManager::CheckUnlockInGameOverGetSet(int value) { Put(keys::CheckUnlockInGameOver, CheckUnlockInGameOver, value); }
-void DataManager::SelectionTruckOrTankerGetSet(int value) { Put(keys::SelectionTruckOrTanker, SelectionTruckOrTanker, value); }
-void DataManager::NowTurnTruckOrTankerGetSet(int value) { Put(keys::NowTurnTruckOrTanker, NowTurnTruckOrTanker, value); }
-void DataManager::RewardStringGetSet(std::string value) { Put(keys::RewardString, RewardString, value); }
-void DataManager::FreeCashGetSet(int value) { Put(keys::FreeCash, FreeCash, value); }
-void DataManager::RewardedRestartGetSet(int value) { Put(keys::RewardedRestart, RewardedRestart, value); }
+void DataManager::PrivacyGetSet(int value) {
+  Put(keys::Privacy, Privacy, value);
+}
+void DataManager::RateUsGetSet(int value) {
+  Put(keys::RateUs, RateUs, value);
+}
+void DataManager::TotalEarningGetSet(int value) {
+  Put(keys::TotalEarning, TotalEarning, value);
+}
+void DataManager::SoundGetSet(float value) {
+  Put(keys::Sound, Sound, value);
+}
+void DataManager::MusicGetSet(float value) {
+  Put(keys::Music, Music, value);
+}
+void DataManager::CarControlsGetSet(int value) {
+  Put(keys::CarControls, CarControls, value);
+}
+void DataManager::QualityGetSet(int value) {
+  Put(keys::Quality, Quality, value);
+}
+void DataManager::ShadowGetSet(int value) {
+  Put(keys::Shadow, Shadow, value);
+}
+void DataManager::CheckMenuOrVehicleSelcGetSet(int value) {
+  Put(keys::CheckMenuOrVehicleSelc, CheckMenuOrVehicleSelc, value);
+}
+void DataManager::ActiveCheckGetSet(int value) {
+  Put(keys::ActiveCheck, ActiveCheck, value);
+}
+void DataManager::ActiveCheckTankerGetSet(int value) {
+  Put(keys::ActiveCheckTanker, ActiveCheckTanker, value);
+}
+void DataManager::FirstTimeGotoGameplayGetSet(int value) {
+  Put(keys::FirstTimeGotoGameplay, FirstTimeGotoGameplay, value);
+}
+void DataManager::CurrentVehicleGetSet(int value) {
+  Put(keys::CurrentVehicle, CurrentVehicle, value);
+}
+void DataManager::CurrentTankerGetSet(int value) {
+  Put(keys::CurrentTanker, CurrentTanker, value);
+}
+void DataManager::ModeGetSet(int value) {
+  Put(keys::Mode, Mode, value);
+}
+void DataManager::FreeModeUnlockGetSet(int value) {
+  Put(keys::FreeModeUnlock, FreeModeUnlock, value);
+}
+void DataManager::FreeModeUnlockVideoNumGetSet(int value) {
+  Put(keys::FreeModeUnlockVideoNum, FreeModeUnlockVideoNum, value);
+}
+void DataManager::ParkingModeUnlockGetSet(int value) {
+  Put(keys::ParkingModeUnlock, ParkingModeUnlock, value);
+}
+void DataManager::ParkingModeUnlockVideoNumGetSet(int value) {
+  Put(keys::ParkingModeUnlockVideoNum, ParkingModeUnlockVideoNum, value);
+}
+void DataManager::UnlockLevelGetSet(int value) {
+  Put(keys::UnlockLevel, UnlockLevel, value);
+}
+void DataManager::UnlockLevelParkingGetSet(int value) {
+  Put(keys::UnlockLevelParking, UnlockLevelParking, value);
+}
+void DataManager::CurrentLevelGetSet(int value) {
+  Put(keys::CurrentLevel, CurrentLevel, value);
+}
+void DataManager::StarsGetSet(int value) {
+  Put(keys::Stars, Stars, value);
+}
+void DataManager::GPCoinsGetSet(int value) {
+  Put(keys::GPCoins, GPCoins, value);
+}
+void DataManager::GameOverStatusGetSet(std::string value) {
+  Put(keys::GameOverStatus, GameOverStatus, value);
+}
+void DataManager::LevelEarningGetSet(int value) {
+  Put(keys::LevelEarning, LevelEarning, value);
+}
+void DataManager::TimeGetSet(int value) {
+  Put(keys::Time, Time, value);
+}
+void DataManager::FreeModetoMissionGetSet(int value) {
+  Put(keys::FreeModetoMission, FreeModetoMission, value);
+}
+void DataManager::FreeModeMissionNoGetSet(int value) {
+  Put(keys::FreeModeMissionNo, FreeModeMissionNo, value);
+}
+void DataManager::CheckAllLevelCompleteGetSet(int value) {
+  Put(keys::CheckAllLevelComplete, CheckAllLevelComplete, value);
+}
+void DataManager::CheckAllLevelsCompleteParkingGetSet(int value) {
+  Put(keys::CheckAllLevelsCompleteParking, CheckAllLevelsCompleteParking, value);
+}
+void DataManager::CheckLevelCompleteNumGetSet(int value) {
+  Put(keys::CheckLevelCompleteNum, CheckLevelCompleteNum, value);
+}
+void DataManager::RepeatcomUnlockPercentageGetSet(int value) {
+  Put(keys::RepeatcomUnlockPercentage, RepeatcomUnlockPercentage, value);
+}
+void DataManager::GameoverUnlockLastPercentageGetSet(int value) {
+  Put(keys::GameoverUnlockLastPercentage, GameoverUnlockLastPercentage, value);
+}
+void DataManager::GameoverUnlockLastImageFillGetSet(float value) {
+  Put(keys::GameoverUnlockLastImageFill, GameoverUnlockLastImageFill, value);
+}
+void DataManager::GameoverUnlockLastBarFillGetSet(float value) {
+  Put(keys::GameoverUnlockLastBarFill, GameoverUnlockLastBarFill, value);
+}
+void DataManager::NowCurrentUnlockVehicleGetSet(int value) {
+  Put(keys::NowCurrentUnlockVehicle, NowCurrentUnlockVehicle, value);
+}
+void DataManager::NowCurrentUnlockTankerGetSet(int value) {
+  Put(keys::NowCurrentUnlockTanker, NowCurrentUnlockTanker, value);
+}
+void DataManager::CheckUnlockInGameOverGetSet(int value) {
+  Put(keys::CheckUnlockInGameOver, CheckUnlockInGameOver, value);
+}
+void DataManager::SelectionTruckOrTankerGetSet(int value) {
+  Put(keys::SelectionTruckOrTanker, SelectionTruckOrTanker, value);
+}
+void DataManager::NowTurnTruckOrTankerGetSet(int value) {
+  Put(keys::NowTurnTruckOrTanker, NowTurnTruckOrTanker, value);
+}
+void DataManager::RewardStringGetSet(std::string value) {
+  Put(keys::RewardString, RewardString, value);
+}
+void DataManager::FreeCashGetSet(int value) {
+  Put(keys::FreeCash, FreeCash, value);
+}
+void DataManager::RewardedRestartGetSet(int value) {
+  Put(keys::RewardedRestart, RewardedRestart, value);
+}
 
 void DataManager::Awake() {
   if (!Instance) {
@@ -147,27 +243,34 @@ void DataManager::OnDestroy() {
 
 void DataManager::SetAllPrefOnetime() {
   if (!PlayerPrefs::HasKey("LevelStar0"))
-    for (int i = 0; i < 20; ++i) PlayerPrefs::SetInt(Numbered("LevelStar", i), -1);
+    for (int i = 0; i < 20; ++i)
+      PlayerPrefs::SetInt(Numbered("LevelStar", i), -1);
   if (!PlayerPrefs::HasKey("LevelStarParking0"))
-    for (int i = 0; i < 10; ++i) PlayerPrefs::SetInt(Numbered("LevelStarParking", i), -1);
+    for (int i = 0; i < 10; ++i)
+      PlayerPrefs::SetInt(Numbered("LevelStarParking", i), -1);
   if (!PlayerPrefs::HasKey("Sound")) {
     PlayerPrefs::SetFloat("Sound", -20.0f);
     PlayerPrefs::SetFloat("Music", -20.0f);
   }
   if (!PlayerPrefs::HasKey("Vehicle1")) {
     PlayerPrefs::SetInt("Vehicle1", 1);
-    for (int n = 2; n <= 10; ++n) PlayerPrefs::SetInt(Numbered("Vehicle", n), 0);
-    for (int i = 0; i <= 9; ++i) PlayerPrefs::SetInt(Numbered("TruckVideoNum", i), 1);
+    for (int n = 2; n <= 10; ++n)
+      PlayerPrefs::SetInt(Numbered("Vehicle", n), 0);
+    for (int i = 0; i <= 9; ++i)
+      PlayerPrefs::SetInt(Numbered("TruckVideoNum", i), 1);
     PlayerPrefs::SetInt("CurrentVehicle", 1);
   }
   if (!PlayerPrefs::HasKey("Tanker1")) {
     PlayerPrefs::SetInt("Tanker1", 1);
-    for (int n = 2; n <= 5; ++n) PlayerPrefs::SetInt(Numbered("Tanker", n), 0);
-    for (int i = 0; i <= 4; ++i) PlayerPrefs::SetInt(Numbered("TankerVideoNum", i), 1);
+    for (int n = 2; n <= 5; ++n)
+      PlayerPrefs::SetInt(Numbered("Tanker", n), 0);
+    for (int i = 0; i <= 4; ++i)
+      PlayerPrefs::SetInt(Numbered("TankerVideoNum", i), 1);
     PlayerPrefs::SetInt("CurrentTanker", 1);
   }
   if (!PlayerPrefs::HasKey("FreeModeMission0"))
-    for (int i = 0; i < 5; ++i) PlayerPrefs::SetInt(Numbered("FreeModeMission", i), 0);
+    for (int i = 0; i < 5; ++i)
+      PlayerPrefs::SetInt(Numbered("FreeModeMission", i), 0);
   PlayerPrefs::SetInt(keys::isRandomPlaneTry.key, 0);
 }
 

@@ -10,7 +10,9 @@ namespace game {
 
 engine::Handle<LoadingManager> LoadingManager::instance;
 
-void LoadingManager::Awake() { instance = this; }
+void LoadingManager::Awake() {
+  instance = this;
+}
 
 void LoadingManager::OnDestroy() {
   if (instance.get() == this) instance = nullptr;
@@ -28,7 +30,8 @@ void LoadingManager::LoadLevel(const std::string& LoadSceneName, const std::stri
   unloadSceneName = UnloadSceneName;
   if (LoadingWindow) LoadingWindow->SetActive(true);
   if (TipText && !TipStrings.empty())
-    TipText->text(TipStrings[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(TipStrings.size())))]);
+    TipText->text(
+        TipStrings[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(TipStrings.size())))]);
 }
 
 void LoadingManager::Update() {

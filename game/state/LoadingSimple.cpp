@@ -8,7 +8,9 @@ namespace game {
 
 engine::Handle<LoadingSimple> LoadingSimple::instance;
 
-void LoadingSimple::Awake() { instance = this; }
+void LoadingSimple::Awake() {
+  instance = this;
+}
 
 void LoadingSimple::OnDestroy() {
   if (instance.get() == this) instance = nullptr;

@@ -17,7 +17,8 @@ bool RamadanSpecial::IsCountryInList(std::string_view code) const {
 
 std::string RamadanSpecial::url() {
   std::string host = engine::Engine::Current()->settings().GetString("GeolocationHost", "");
-  while (!host.empty() && host.back() == '/') host.pop_back();
+  while (!host.empty() && host.back() == '/')
+    host.pop_back();
   auto scheme = host.find("://");
   if (scheme == std::string::npos) return {};
   std::string s = host.substr(0, scheme);
@@ -25,7 +26,8 @@ std::string RamadanSpecial::url() {
   std::string rest = host.substr(scheme + 3);
   if (rest.empty()) return {};
   for (char c : rest)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']'))
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == ':' || c == '[' ||
+          c == ']'))
       return {};
   return host + kPathAndQuery;
 }

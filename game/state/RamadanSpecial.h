@@ -27,7 +27,8 @@ class RamadanSpecial : public engine::Component {
   engine::Handle<engine::GameObject> RamadanSplash, SimpleSplash;
   // The query is fixed; the service's scheme, host and port are the setting "GeolocationHost".
   static constexpr const char* kPathAndQuery = "/json/?fields=status,message,countryCode";
-  const std::vector<std::string> countriesToCheck{"SA", "PH", "AE", "MA", "MY", "KW", "OM", "PK", "LB", "QA", "BH"};
+  const std::vector<std::string> countriesToCheck{"SA", "PH", "AE", "MA", "MY", "KW",
+                                                  "OM", "PK", "LB", "QA", "BH"};
 
   // Exact, case-sensitive match against countriesToCheck.
   bool IsCountryInList(std::string_view code) const;

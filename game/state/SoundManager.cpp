@@ -15,8 +15,12 @@ float Stored(const char* key, float DataManager::*field) {
 }
 }  // namespace
 
-float SoundManager::StoredSound() { return Stored("Sound", &DataManager::Sound); }
-float SoundManager::StoredMusic() { return Stored("Music", &DataManager::Music); }
+float SoundManager::StoredSound() {
+  return Stored("Sound", &DataManager::Sound);
+}
+float SoundManager::StoredMusic() {
+  return Stored("Music", &DataManager::Music);
+}
 
 void PlayClickSound() {
   if (SoundManager::instance) SoundManager::instance->PlayClickSound();

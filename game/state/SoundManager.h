@@ -21,16 +21,18 @@ class SoundManager : public engine::Component {
               FailedSound = "FailedSound", starsSound = "starsSound", JointSound = "JointSound",
               CoinsCollectSound = "CoinsCollectSound", CoinsPackTriggerSound = "CoinsPackTriggerSound",
               CheckPointSound = "CheckPointSound", Horn = "Horn", TruckDamagedSound = "TruckDamagedSound",
-              LetsStartSound = "LetsStartSound", TurnLeftSound = "TurnLeftSound", TurnRightSound = "TurnRightSound",
-              typingsound = "typingsound", LevelSelectionSound = "LevelSelectionSound",
-              GameStartSound = "GameStartSound", TruckSelectionSound = "TruckSelectionSound",
-              AnimationMoveSound = "AnimationMoveSound", AnimationMoveProSound = "AnimationMoveProSound",
-              PopupSound = "PopupSound", GlassSound = "GlassSound", beCarefulSound = "beCarefulSound";
+              LetsStartSound = "LetsStartSound", TurnLeftSound = "TurnLeftSound",
+              TurnRightSound = "TurnRightSound", typingsound = "typingsound",
+              LevelSelectionSound = "LevelSelectionSound", GameStartSound = "GameStartSound",
+              TruckSelectionSound = "TruckSelectionSound", AnimationMoveSound = "AnimationMoveSound",
+              AnimationMoveProSound = "AnimationMoveProSound", PopupSound = "PopupSound",
+              GlassSound = "GlassSound", beCarefulSound = "beCarefulSound";
   std::vector<std::string> HitVoiceOver{"HitVoiceOver1", "HitVoiceOver2", "HitVoiceOver3", "HitVoiceOver4"};
   // The stations are entries 1 to 4.
   std::vector<std::string> RadioMusic{"Radio0", "Radio1", "Radio2", "Radio3", "Radio4"};
   // By weather: 0 sunny, 1 rainy, 2 foggy.
-  std::vector<std::string> GamePlayMusicSeason{"GamePlayMusicSunny", "GamePlayMusicRainy", "GamePlayMusicFoggy"};
+  std::vector<std::string> GamePlayMusicSeason{"GamePlayMusicSunny", "GamePlayMusicRainy",
+                                               "GamePlayMusicFoggy"};
   std::string MenuMusic = "MenuMusic";
   bool isMainMenu = false;
 

@@ -71,12 +71,17 @@ constexpr StoredKey kKeys[] = {
     keys::Truck10Count,
     keys::Tanker5Count,
 };
-constexpr StoredKeyFamily kFamilies[] = {keys::LevelStar, keys::LevelStarParking, keys::Vehicle, keys::TruckVideoNum,
-                                         keys::Tanker,    keys::TankerVideoNum,   keys::FreeModeMission};
+constexpr StoredKeyFamily kFamilies[] = {keys::LevelStar,      keys::LevelStarParking, keys::Vehicle,
+                                         keys::TruckVideoNum,  keys::Tanker,           keys::TankerVideoNum,
+                                         keys::FreeModeMission};
 }  // namespace
 
-std::span<const StoredKey> StoredKeys() { return kKeys; }
-std::span<const StoredKeyFamily> StoredKeyFamilies() { return kFamilies; }
+std::span<const StoredKey> StoredKeys() {
+  return kKeys;
+}
+std::span<const StoredKeyFamily> StoredKeyFamilies() {
+  return kFamilies;
+}
 
 const StoredKey* FindStoredKey(std::string_view key) {
   for (const StoredKey& row : kKeys)

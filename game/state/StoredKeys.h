@@ -76,12 +76,16 @@ inline constexpr StoredKey Time = Int("Time", 0, "DataManager");
 inline constexpr StoredKey FreeModetoMission = Int("FreeModetoMission", 0, "DataManager");
 inline constexpr StoredKey FreeModeMissionNo = Int("FreeModeMissionNo", 0, "DataManager");
 inline constexpr StoredKey CheckAllLevelComplete = Int("checkAllLevelsComplete", 0, "DataManager");
-inline constexpr StoredKey CheckAllLevelsCompleteParking = Int("checkAllLevelsCompleteParking", 0, "DataManager");
+inline constexpr StoredKey CheckAllLevelsCompleteParking =
+    Int("checkAllLevelsCompleteParking", 0, "DataManager");
 inline constexpr StoredKey CheckLevelCompleteNum = Int("CheckLevelCompleteNum", 0, "DataManager");
 inline constexpr StoredKey RepeatcomUnlockPercentage = Int("repeatcomUnlockPercentage", 0, "DataManager");
-inline constexpr StoredKey GameoverUnlockLastPercentage = Int("gameoverUnlockLastPercentage", 0, "DataManager");
-inline constexpr StoredKey GameoverUnlockLastImageFill = Float("gameoverUnlockLastImageFill", 1.0f, "DataManager");
-inline constexpr StoredKey GameoverUnlockLastBarFill = Float("gameoverUnlockLastBarFill", 0.0f, "DataManager");
+inline constexpr StoredKey GameoverUnlockLastPercentage =
+    Int("gameoverUnlockLastPercentage", 0, "DataManager");
+inline constexpr StoredKey GameoverUnlockLastImageFill =
+    Float("gameoverUnlockLastImageFill", 1.0f, "DataManager");
+inline constexpr StoredKey GameoverUnlockLastBarFill =
+    Float("gameoverUnlockLastBarFill", 0.0f, "DataManager");
 inline constexpr StoredKey NowCurrentUnlockVehicle = Int("NowCurrentUnlockVehicle", 0, "DataManager");
 inline constexpr StoredKey NowCurrentUnlockTanker = Int("NowCurrentUnlockTanker", 0, "DataManager");
 inline constexpr StoredKey CheckUnlockInGameOver = Int("CheckUnlockInGameOver", 0, "DataManager");
@@ -95,8 +99,10 @@ inline constexpr StoredKey RewardedRestart = Int("RewardedRestart", 0, "DataMana
 inline constexpr StoredKey CheckFirstTimeOpenApp = Int("CheckFirstTimeOpenApp", 0, "Splash");
 inline constexpr StoredKey CheckFirstTime = Int("CheckFirstTime", 0, "LoadingSimple");
 inline constexpr StoredKey FirstTime = Int("FirstTime", 0, "gamestarter");
-inline constexpr StoredKey isRandomPlaneTry = Int("isRandomPlaneTry", 0, "DataManager (0 at start), garage, results");
-inline constexpr StoredKey SavePreviousPlaneValue = Int("SavePreviousPlaneValue", 0, "try-truck offer, results");
+inline constexpr StoredKey isRandomPlaneTry =
+    Int("isRandomPlaneTry", 0, "DataManager (0 at start), garage, results");
+inline constexpr StoredKey SavePreviousPlaneValue =
+    Int("SavePreviousPlaneValue", 0, "try-truck offer, results");
 inline constexpr StoredKey Props = Int("Props", 0, "run set-up");
 inline constexpr StoredKey Weather = Int("Weather", 1, "run set-up");
 inline constexpr StoredKey Particels = Int("Particels", 0, "run set-up, sound");
@@ -115,14 +121,20 @@ inline constexpr StoredKey Tanker5Count = Int("Tanker5Count", 0, "card collectio
 // currency label): see their DataManager rows above.
 
 // ---- numbered families ----
-inline constexpr StoredKeyFamily LevelStar{"LevelStar", 0, 19, StoredType::Int, 0, "DataManager (-1 at first launch), results"};
-inline constexpr StoredKeyFamily LevelStarParking{"LevelStarParking", 0, 9, StoredType::Int, 0,
-                                                  "DataManager (-1 at first launch), results"};
-inline constexpr StoredKeyFamily Vehicle{"Vehicle", 1, 10, StoredType::Int, 0, "DataManager, garage, cards, results"};
-inline constexpr StoredKeyFamily TruckVideoNum{"TruckVideoNum", 0, 9, StoredType::Int, 0, "DataManager, garage"};
-inline constexpr StoredKeyFamily Tanker{"Tanker", 1, 5, StoredType::Int, 0, "DataManager, garage, cards, results"};
-inline constexpr StoredKeyFamily TankerVideoNum{"TankerVideoNum", 0, 4, StoredType::Int, 0, "DataManager, garage"};
-inline constexpr StoredKeyFamily FreeModeMission{"FreeModeMission", 0, 4, StoredType::Int, 0, "DataManager, free mode"};
+inline constexpr StoredKeyFamily LevelStar{"LevelStar",     0, 19,
+                                           StoredType::Int, 0, "DataManager (-1 at first launch), results"};
+inline constexpr StoredKeyFamily LevelStarParking{
+    "LevelStarParking", 0, 9, StoredType::Int, 0, "DataManager (-1 at first launch), results"};
+inline constexpr StoredKeyFamily Vehicle{"Vehicle",       1, 10,
+                                         StoredType::Int, 0, "DataManager, garage, cards, results"};
+inline constexpr StoredKeyFamily TruckVideoNum{"TruckVideoNum", 0, 9,
+                                               StoredType::Int, 0, "DataManager, garage"};
+inline constexpr StoredKeyFamily Tanker{"Tanker",        1, 5,
+                                        StoredType::Int, 0, "DataManager, garage, cards, results"};
+inline constexpr StoredKeyFamily TankerVideoNum{"TankerVideoNum", 0, 4,
+                                                StoredType::Int,  0, "DataManager, garage"};
+inline constexpr StoredKeyFamily FreeModeMission{"FreeModeMission", 0, 4,
+                                                 StoredType::Int,   0, "DataManager, free mode"};
 // Per-card collected flags: one key per card, named on the card object (card collection).
 
 }  // namespace keys

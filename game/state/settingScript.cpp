@@ -137,6 +137,8 @@ void settingGamePlay::settingButton_Clicked() {
   if (setting_Button) setting_Button->color(kTabOn);
 }
 
-void settingGamePlay::SaveSettings_GamePlay() { engine::Time::timeScale(1); }
+void settingGamePlay::SaveSettings_GamePlay() {
+  engine::Time::timeScale(1);
+}
 
 }  // namespace game

@@ -10,6 +10,8 @@ void BubbleFast::OnEnable() {
            .SetIgnoreTimeScale(true);
 }
 
-void BubbleFast::OnDisable() { id.Kill(); }
+void BubbleFast::OnDisable() {
+  id.Kill();
+}
 
 }  // namespace game

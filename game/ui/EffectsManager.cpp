@@ -24,7 +24,8 @@ void EffectsManager::StopEffects() {
 }
 
 void EffectsManager::PlayEffect(int index, float x, float y, float z) {
-  if (index < 0 || static_cast<size_t>(index) >= effects.size() || !effects[static_cast<size_t>(index)]) return;
+  if (index < 0 || static_cast<size_t>(index) >= effects.size() || !effects[static_cast<size_t>(index)])
+    return;
   engine::ParticleSystem* effect = effects[static_cast<size_t>(index)].get();
   effect->transform()->position({x, y, z});
   if (!effect->gameObject()->activeSelf()) effect->gameObject()->SetActive(true);

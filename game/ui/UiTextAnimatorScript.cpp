@@ -11,7 +11,8 @@ namespace game {
 namespace {
 // A character's whole bytes: never cut a UTF-8 sequence in two.
 size_t WholeCharacters(const std::string& s, size_t bytes) {
-  while (bytes < s.size() && (static_cast<unsigned char>(s[bytes]) & 0xC0) == 0x80) ++bytes;
+  while (bytes < s.size() && (static_cast<unsigned char>(s[bytes]) & 0xC0) == 0x80)
+    ++bytes;
   return bytes;
 }
 }  // namespace
@@ -42,6 +43,8 @@ void UiTextAnimatorScript::Update() {
   if (auto sm = SoundManager::instance) sm->PlayTypingSound();
 }
 
-void UiTextAnimatorScript::TextOff() { gameObject()->SetActive(false); }
+void UiTextAnimatorScript::TextOff() {
+  gameObject()->SetActive(false);
+}
 
 }  // namespace game

@@ -17,16 +17,19 @@ void WalkCharacterwithTween::GetPath() {
   for (auto& p : PathPoints)
     if (p) CurrentPath.push_back(p->transform()->position());
   MovePath();
-  if (isRotationReset && !IsInvoking("SetRotaion")) InvokeRepeating("SetRotaion", 2, 2, [this] { SetRotaion(); });
+  if (isRotationReset && !IsInvoking("SetRotaion"))
+    InvokeRepeating("SetRotaion", 2, 2, [this] { SetRotaion(); });
 }
 
 void WalkCharacterwithTween::MovePath() {
   walk_.Kill();
   if (CurrentPath.empty()) return;
   engine::Handle<WalkCharacterwithTween> self = this;
-  walk_ = engine::Tween::Path(transform(), CurrentPath, AnimationTime, pathMode, true).SetEase(ease).OnComplete([self] {
-    if (self) self->NowIdle();
-  });
+  walk_ = engine::Tween::Path(transform(), CurrentPath, AnimationTime, pathMode, true)
+              .SetEase(ease)
+              .OnComplete([self] {
+                if (self) self->NowIdle();
+              });
 }
 
 void WalkCharacterwithTween::NowIdle() {

@@ -10,7 +10,9 @@ namespace kit {
 namespace {
 // Day numbers are stored with an offset, so a missing key (0) can never equal a real day.
 constexpr int kNeverClaimed = 0;
-int StoredDay(int64_t day) { return static_cast<int>(day) + 1; }
+int StoredDay(int64_t day) {
+  return static_cast<int>(day) + 1;
+}
 }  // namespace
 
 bool DailyRewards::CanClaim() const {
@@ -38,7 +40,8 @@ int DailyRewards::Claim() {
   engine::PlayerPrefs::Save();
   const DailyPrize& p = prizes[static_cast<size_t>(index)];
   engine::Engine::Current()->trace().Record(
-      "dailyreward", {{"index", index}, {"unit", p.unit}, {"amount", p.amount}, {"date", engine::WallClock::Now().ToIso()}});
+      "dailyreward",
+      {{"index", index}, {"unit", p.unit}, {"amount", p.amount}, {"date", engine::WallClock::Now().ToIso()}});
   onPrizeClaimed.Invoke(index);
   return index;
 }

@@ -71,7 +71,8 @@ void Minimap::LateUpdate() {
       right *= radius / distance;
       ahead *= radius / distance;
     }
-    icon->GetComponent<engine::RectTransform>()->anchoredPosition({right * unitsPerMetre, ahead * unitsPerMetre});
+    icon->GetComponent<engine::RectTransform>()->anchoredPosition(
+        {right * unitsPerMetre, ahead * unitsPerMetre});
   }
 }
 

@@ -14,7 +14,9 @@
 namespace kit {
 
 namespace {
-float EdgeLength(const RoadGraph& g, int a, int b) { return PlanarDistance(g.position(a), g.position(b)); }
+float EdgeLength(const RoadGraph& g, int a, int b) {
+  return PlanarDistance(g.position(a), g.position(b));
+}
 }  // namespace
 
 // ---- manager ------------------------------------------------------------------------
@@ -25,7 +27,8 @@ std::vector<TrafficCar*> TrafficManager::Cars() const {
   engine::GameObject* container = container_.get();
   if (!container) return out;
   for (engine::Transform* child : container->transform()->children())
-    if (auto* car = child->gameObject()->GetComponent<TrafficCar>(); car && child->gameObject()->activeInHierarchy())
+    if (auto* car = child->gameObject()->GetComponent<TrafficCar>();
+        car && child->gameObject()->activeInHierarchy())
       out.push_back(car);
   return out;
 }
@@ -61,7 +64,8 @@ void TrafficManager::NextEdge(TrafficCar* car, const RoadNetwork& roads) {
   car->along = 0;
 }
 
-void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std::vector<TrafficCar*>& all, float dt) {
+void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std::vector<TrafficCar*>& all,
+                           float dt) {
   const RoadGraph& g = roads.graph;
   if (car->from < 0 || car->to < 0) return;
   float length = EdgeLength(g, car->from, car->to);
@@ -86,8 +90,10 @@ void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std:
   float allowed = gapAhead <= safeGap ? 0.0f : std::sqrt(2 * braking * (gapAhead - safeGap));
   float wanted = std::min(car->cruiseSpeed, allowed);
   car->blocked = wanted < 0.5f;
-  if (car->speed < wanted) car->speed = std::min(wanted, car->speed + acceleration * dt);
-  else car->speed = std::max(wanted, car->speed - braking * dt);
+  if (car->speed < wanted)
+    car->speed = std::min(wanted, car->speed + acceleration * dt);
+  else
+    car->speed = std::max(wanted, car->speed - braking * dt);
 
   car->along += car->speed * dt;
   while (car->along >= length && length > 0) {
@@ -144,7 +150,8 @@ TrafficCar* TrafficSpawner::SpawnCar(int from, int to, float along) {
   engine::Vector3 pos;
   float yaw;
   RoadNetwork* roads = RoadNetwork::current();
-  if (roads && TrafficManager::LanePose(roads->graph, from, to, along, manager ? manager->laneOffset : 1.8f, pos, yaw)) {
+  if (roads && TrafficManager::LanePose(roads->graph, from, to, along, manager ? manager->laneOffset : 1.8f,
+                                        pos, yaw)) {
     go->transform()->position(pos);
     go->transform()->eulerAngles({0, yaw, 0});
   }
@@ -158,8 +165,12 @@ void TrafficSpawner::Clear() {
   cars_.clear();
 }
 
-void TrafficSpawner::OnEnable() { nextCheck_ = 0; }
-void TrafficSpawner::OnDisable() { Clear(); }
+void TrafficSpawner::OnEnable() {
+  nextCheck_ = 0;
+}
+void TrafficSpawner::OnDisable() {
+  Clear();
+}
 
 void TrafficSpawner::Update() {
   nextCheck_ -= engine::Time::deltaTime();
@@ -174,8 +185,10 @@ void TrafficSpawner::Populate() {
   if (!roads || !player) return;
   engine::Vector3 centre = player->transform()->position();
   for (auto& c : cars_)
-    if (c && PlanarDistance(c->transform()->position(), centre) > despawnRadius) engine::Destroy(c->gameObject());
-  std::erase_if(cars_, [](const engine::Handle<TrafficCar>& c) { return !c || c->gameObject()->destroyed(); });
+    if (c && PlanarDistance(c->transform()->position(), centre) > despawnRadius)
+      engine::Destroy(c->gameObject());
+  std::erase_if(cars_,
+                [](const engine::Handle<TrafficCar>& c) { return !c || c->gameObject()->destroyed(); });
 
   const RoadGraph& g = roads->graph;
   int attempts = 0;

@@ -123,6 +123,7 @@ class Autopilot : public engine::Component {
 // as reached. Returns "" when it got there (or the run's own limit ended it), else why it
 // could not. The autopilot lets go of the wheel and forgets the target when it returns.
 // What `autodrive` and autoplay run.
-std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds, const std::string& targetPath = "");
+std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds,
+                      const std::string& targetPath = "");
 
 }  // namespace kit

@@ -169,7 +169,8 @@ float VehicleController::forwardSpeed() const {
 }
 
 float VehicleController::topSpeedKmh() const {
-  return kReferenceTopKmh * std::max(0.0f, topSpeedScale) * std::sqrt(std::max(0.0f, engineTorque) / kReferenceTorque);
+  return kReferenceTopKmh * std::max(0.0f, topSpeedScale) *
+         std::sqrt(std::max(0.0f, engineTorque) / kReferenceTorque);
 }
 
 float VehicleController::currentMaxSteerAngle() const {

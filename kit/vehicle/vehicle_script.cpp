@@ -25,7 +25,8 @@ bool Number(const std::string& s, double& out) {
 // -1 (left) .. 1 (right), for that many simulated seconds; then the pedals are let go.
 const engine::ScriptCommandRegistration kDrive("drive", [](engine::ScriptContext& ctx,
                                                            const std::vector<std::string>& a) {
-  const std::string usage = "usage: drive THROTTLE STEER SECONDS (throttle and steer -1..1, seconds 0 to 86400)";
+  const std::string usage =
+      "usage: drive THROTTLE STEER SECONDS (throttle and steer -1..1, seconds 0 to 86400)";
   double throttle, steer, seconds;
   if (a.size() != 3 || !Number(a[0], throttle) || !Number(a[1], steer) || !Number(a[2], seconds))
     return usage;

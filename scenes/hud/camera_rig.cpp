@@ -5,8 +5,8 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/visual.h"
-#include "engine/ui/selectable.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "game/content/Vehicles.h"
 #include "game/run/CamRotateJustAround.h"
 #include "game/run/CameraChanger.h"
@@ -117,7 +117,8 @@ void RigTruck(GameObject* truck, size_t index, GameObject* cameraObject, engine:
       if (SameColour(v->color, paint)) changer->mesh.push_back(v);
   // On the fifth wheel, where a tanker's nose would sit.
   Vector3 deck{0, 0, -look.length / 2 + 2.2f};
-  if (engine::Transform* spawn = truck->transform()->Find(world::kTankSpawnPoint)) deck.z = spawn->localPosition().z;
+  if (engine::Transform* spawn = truck->transform()->Find(world::kTankSpawnPoint))
+    deck.z = spawn->localPosition().z;
   changer->trailler = Load(truck, "Trailler", false, deck.z);
   changer->trailler1 = Load(truck, "Trailler1", true, deck.z);
 }
@@ -130,8 +131,8 @@ void BuildCameraRig(const RunWorld& world, game::GamePlayManager* gm, game::UIMa
   engine::Text* label = nullptr;
   if (hud) {
     // Under the minimap: the camera button names the view it shows.
-    GameObject* button = ui::MakeButton(hud->transform(), "CameraBtn", "Fixed", {0.1f, 0.1f, 0.12f, 0.85f},
-                                        {200, 90}, 38);
+    GameObject* button =
+        ui::MakeButton(hud->transform(), "CameraBtn", "Fixed", {0.1f, 0.1f, 0.12f, 0.85f}, {200, 90}, 38);
     ui::Place(button, {1, 1}, {1, 1}, {-190, -420}, {200, 90});
     button->GetComponent<engine::Button>()->onClick.AddListener([] {
       if (game::CameraChanger::instance) game::CameraChanger::instance->NextView();

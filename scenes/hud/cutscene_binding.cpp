@@ -65,7 +65,8 @@ GameObject* StandInTruck(Transform* parent, const Pose& pose, bool withTanker, c
   host->transform()->localEulerAngles({0, pose.yaw, 0});
   GameObject::Create("Placeholder", host->transform());
   auto* truck = host->AddComponent<game::TruckOnCutScene>();
-  for (int i = 0; i < kTruckModels; ++i) truck->Trucks.push_back([i] { return SpinningWheels(world::BuildTruckModel(i)); });
+  for (int i = 0; i < kTruckModels; ++i)
+    truck->Trucks.push_back([i] { return SpinningWheels(world::BuildTruckModel(i)); });
   truck->OnStartTyreRotationOff = true;
   if (withTanker) {
     GameObject* hitch = GameObject::Create("Tanker", host->transform());
@@ -97,7 +98,8 @@ void RollIn(GameObject* truck, const Pose& at) {
   }
   if (auto* stand = truck->GetComponent<game::TruckOnCutScene>()) stand->OnStartTyreRotationOff = false;
   if (Transform* hitch = t->Find("Tanker"))
-    if (auto* tanker = hitch->gameObject()->GetComponent<game::TankerOnCutScene>()) tanker->OnStartTyreRotationOff = false;
+    if (auto* tanker = hitch->gameObject()->GetComponent<game::TankerOnCutScene>())
+      tanker->OnStartTyreRotationOff = false;
   roll->doSomeAfterComplete = true;
   engine::Handle<GameObject> self = truck;
   roll->AfterComplete = [self] {
@@ -109,8 +111,8 @@ void RollIn(GameObject* truck, const Pose& at) {
 }
 
 // A driver in overalls: a body and a head, walking `path` when asked.
-GameObject* Driver(const std::string& name, Transform* parent, Vector3 at, std::vector<Vector3> path, Color overalls,
-                   bool walkOnShow) {
+GameObject* Driver(const std::string& name, Transform* parent, Vector3 at, std::vector<Vector3> path,
+                   Color overalls, bool walkOnShow) {
   GameObject* d = world::ShapeObject(name, parent, Visual::Shape::kBox, at, {0.6f, 1.2f, 0.4f}, overalls);
   d->GetComponent<Visual>()->offset = {0, 0.9f, 0};
   world::AddShape(d, Visual::Shape::kSphere, {0.42f, 0.42f, 0.42f}, {0, 1.75f, 0}, {0.93f, 0.76f, 0.6f, 1});
@@ -132,13 +134,13 @@ GameObject* FuelProps(Transform* parent, const Pose& pose) {
   Vector3 f = Forward(pose.yaw), right{f.z, 0, -f.x};
   GameObject* props = GameObject::Create("FuelProps", parent);
   Vector3 pump = pose.position + right * 5;
-  GameObject* box = world::ShapeObject("Pump", props->transform(), Visual::Shape::kBox, pump, {1.2f, 2.2f, 0.9f},
-                                       {0.85f, 0.15f, 0.12f, 1}, pose.yaw);
+  GameObject* box = world::ShapeObject("Pump", props->transform(), Visual::Shape::kBox, pump,
+                                       {1.2f, 2.2f, 0.9f}, {0.85f, 0.15f, 0.12f, 1}, pose.yaw);
   box->GetComponent<Visual>()->offset = {0, 1.1f, 0};
   world::AddShape(box, Visual::Shape::kBox, {0.9f, 0.5f, 0.95f}, {0, 1.7f, 0}, {0.95f, 0.95f, 0.9f, 1}, true);
-  GameObject* hose = world::ShapeObject("Hose", props->transform(), Visual::Shape::kBox,
-                                        pose.position + right * 2.6f, {4.4f, 0.12f, 0.12f}, {0.1f, 0.1f, 0.1f, 1},
-                                        pose.yaw + 90);
+  GameObject* hose =
+      world::ShapeObject("Hose", props->transform(), Visual::Shape::kBox, pose.position + right * 2.6f,
+                         {4.4f, 0.12f, 0.12f}, {0.1f, 0.1f, 0.1f, 1}, pose.yaw + 90);
   hose->GetComponent<Visual>()->offset = {0, 1.0f, 0};
   auto* spray = props->AddComponent<engine::ParticleSystem>();
   spray->settings = engine::ParticlePresets::Coins();
@@ -227,7 +229,8 @@ const char* ObjectName(const std::string& role) {
   return "FinalCutScene";
 }
 
-void BindLevel(const world::LevelObjects& lo, const game::content::LevelCutscenesRecord& data, GameObject* skip) {
+void BindLevel(const world::LevelObjects& lo, const game::content::LevelCutscenesRecord& data,
+               GameObject* skip) {
   auto* level = lo.level->GetComponent<game::levelscript>();
   if (!level || !lo.record) return;
   const LevelRecord& r = *lo.record;
@@ -257,11 +260,13 @@ void BindLevel(const world::LevelObjects& lo, const game::content::LevelCutscene
     bool opening = c.role == "opening";
     cs->driver = Driver("driver", host->transform(), shot.center + right * -5 + f * 4,
                         {shot.center + right * -4 + f * 6, door}, {0.95f, 0.5f, 0.1f, 1}, !opening);
-    cs->driver1 = Driver("driver1", host->transform(), shot.center + right * -12 + f * 10,
-                         {shot.center + right * -8 + f * 7, door + right * -1}, {0.15f, 0.35f, 0.8f, 1}, true);
+    cs->driver1 =
+        Driver("driver1", host->transform(), shot.center + right * -12 + f * 10,
+               {shot.center + right * -8 + f * 7, door + right * -1}, {0.15f, 0.35f, 0.8f, 1}, true);
     cs->driver->SetActive(opening);
     cs->driver1->SetActive(false);
-    cs->driversecondPos = ViewPoint("driversecondPos", host->transform(), shot.center + right * -6 + f * 9, door);
+    cs->driversecondPos =
+        ViewPoint("driversecondPos", host->transform(), shot.center + right * -6 + f * 9, door);
 
     cs->cutSceneThings = {FuelProps(host->transform(), at)};
     host->SetActive(false);
@@ -290,11 +295,12 @@ void BindMissionCutscenes(world::GameplayWorld& w) {
   Transform* canvas = canvasObject->transform();
 
   // The description: a band low on the screen that the text types into.
-  GameObject* panel = ui::MakePanel(canvas, "Discription", {0.05f, 0.07f, 0.1f, 0.82f}, {1500, 230}, "rounded");
+  GameObject* panel =
+      ui::MakePanel(canvas, "Discription", {0.05f, 0.07f, 0.1f, 0.82f}, {1500, 230}, "rounded");
   ui::Place(panel, {0.5f, 0}, {0.5f, 0}, {0, 190}, {1500, 230});
   panel->GetComponent<engine::Image>()->raycastTarget(false);
-  ui::Place(ui::MakeLabel(panel->transform(), "Title", "MISSION", 34, {1, 0.75f, 0.15f, 1}, {400, 50}), {0, 1}, {0, 1},
-            {60, -36}, {400, 50}, {0, 0.5f});
+  ui::Place(ui::MakeLabel(panel->transform(), "Title", "MISSION", 34, {1, 0.75f, 0.15f, 1}, {400, 50}),
+            {0, 1}, {0, 1}, {60, -36}, {400, 50}, {0, 0.5f});
   GameObject* text = ui::MakeLabel(panel->transform(), "DiscriptionText", "", 46, Color::white(), {1400, 150},
                                    engine::TextAnchor::kMiddleCenter);
   ui::Place(text, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -18}, {1400, 150});

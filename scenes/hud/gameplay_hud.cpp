@@ -4,6 +4,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/visual.h"
 #include "game/run/AnimationON.h"
 #include "game/run/ArrowManager.h"
@@ -19,7 +20,6 @@
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/NavAgent.h"
 #include "kit/vehicle/FollowCamera.h"
-#include "engine/render/line_renderer.h"
 #include "scenes/hud/camera_rig.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
@@ -40,8 +40,8 @@ void OnClick(GameObject* button, F fn) {
 }
 
 // A HUD button that calls a UIManager handler.
-GameObject* HudButton(engine::Transform* parent, const std::string& name, const std::string& label, Color color,
-                      Vector2 anchor, Vector2 pos, Vector2 size, Handle<game::UIManager> ui,
+GameObject* HudButton(engine::Transform* parent, const std::string& name, const std::string& label,
+                      Color color, Vector2 anchor, Vector2 pos, Vector2 size, Handle<game::UIManager> ui,
                       void (game::UIManager::*handler)(), int fontSize = 40) {
   GameObject* b = ui::MakeButton(parent, name, label, color, size, fontSize);
   ui::Place(b, anchor, anchor, pos, size);
@@ -63,7 +63,8 @@ engine::Image* Bar(engine::Transform* parent, const std::string& name, const std
   ui::Place(NoRaycast(ui::MakeLabel(widget->transform(), "Label", label, 26, Color::white(), {140, 44},
                                     engine::TextAnchor::kMiddleLeft)),
             {0, 0.5f}, {0, 0.5f}, {0, 0}, {140, 44}, {0, 0.5f});
-  GameObject* back = NoRaycast(ui::MakePanel(widget->transform(), "Back", {0.1f, 0.1f, 0.12f, 0.8f}, {220, 30}, "rounded"));
+  GameObject* back =
+      NoRaycast(ui::MakePanel(widget->transform(), "Back", {0.1f, 0.1f, 0.12f, 0.8f}, {220, 30}, "rounded"));
   ui::Place(back, {1, 0.5f}, {1, 0.5f}, {0, 0}, {220, 30}, {1, 0.5f});
   // The fill sits straight under the widget, which is what the HUD hides to drop the bar.
   GameObject* fill = NoRaycast(ui::MakePanel(widget->transform(), "Fill", color, {220, 30}, "rounded"));
@@ -75,7 +76,8 @@ engine::Image* Bar(engine::Transform* parent, const std::string& name, const std
   return image;
 }
 
-GameObject* OutcomeImage(engine::Transform* parent, const std::string& name, const std::string& text, Color color) {
+GameObject* OutcomeImage(engine::Transform* parent, const std::string& name, const std::string& text,
+                         Color color) {
   GameObject* panel = NoRaycast(ui::MakePanel(parent, name, color, {1100, 220}, "rounded"));
   ui::Place(panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {1100, 220});
   ui::Stretch(ui::MakeLabel(panel->transform(), "Text", text, 96));
@@ -97,9 +99,11 @@ void BuildControls(engine::Transform* canvas, game::UIManager* manager, Handle<g
   ui::Place(wheel, {0, 0}, {0, 0}, {230, 230}, {340, 340});
   auto* steering = wheel->AddComponent<game::SteeringWheel>();
   steering->targetGraphic(wheel->GetComponent<engine::Image>());
-  GameObject* hub = NoRaycast(ui::MakePanel(wheel->transform(), "Hub", {0.5f, 0.5f, 0.55f, 1}, {120, 120}, "circle"));
+  GameObject* hub =
+      NoRaycast(ui::MakePanel(wheel->transform(), "Hub", {0.5f, 0.5f, 0.55f, 1}, {120, 120}, "circle"));
   (void)hub;
-  GameObject* spoke = NoRaycast(ui::MakePanel(wheel->transform(), "Spoke", {0.85f, 0.2f, 0.15f, 1}, {24, 150}));
+  GameObject* spoke =
+      NoRaycast(ui::MakePanel(wheel->transform(), "Spoke", {0.85f, 0.2f, 0.15f, 1}, {24, 150}));
   ui::Place(spoke, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 95}, {24, 150});
   scheme->wheelGroup = wheelGroup;
   scheme->wheel = steering;
@@ -109,7 +113,8 @@ void BuildControls(engine::Transform* canvas, game::UIManager* manager, Handle<g
   ui::Stretch(buttons);
   for (auto [name, label, x, kind] : {std::tuple{"Left", "<", 130.0f, game::HoldButton::Kind::kLeft},
                                       std::tuple{"Right", ">", 370.0f, game::HoldButton::Kind::kRight}}) {
-    GameObject* b = ui::MakePanel(buttons->transform(), name, {0.15f, 0.15f, 0.18f, 0.85f}, {200, 200}, "rounded");
+    GameObject* b =
+        ui::MakePanel(buttons->transform(), name, {0.15f, 0.15f, 0.18f, 0.85f}, {200, 200}, "rounded");
     ui::Place(b, {0, 0}, {0, 0}, {x, 170}, {200, 200});
     ui::Stretch(ui::MakeLabel(b->transform(), "Text", label, 110));
     auto* hold = b->AddComponent<game::HoldButton>();
@@ -121,8 +126,8 @@ void BuildControls(engine::Transform* canvas, game::UIManager* manager, Handle<g
   // Tilt gauge.
   GameObject* tilt = GameObject::Create("TiltGroup", controls->transform());
   ui::Stretch(tilt);
-  GameObject* gauge = NoRaycast(ui::MakePanel(tilt->transform(), "TiltGauge", {0.15f, 0.15f, 0.18f, 0.7f},
-                                              {300, 300}, "circle"));
+  GameObject* gauge = NoRaycast(
+      ui::MakePanel(tilt->transform(), "TiltGauge", {0.15f, 0.15f, 0.18f, 0.7f}, {300, 300}, "circle"));
   ui::Place(gauge, {0, 0}, {0, 0}, {230, 230}, {300, 300});
   ui::Place(NoRaycast(ui::MakeLabel(gauge->transform(), "Text", "TILT", 36)), {0.5f, 0}, {0.5f, 0}, {0, 50},
             {200, 60});
@@ -133,7 +138,8 @@ void BuildControls(engine::Transform* canvas, game::UIManager* manager, Handle<g
 
   // Pedals, in every scheme.
   for (auto [name, label, x, color, kind] :
-       {std::tuple{"Brake", "BRAKE", -420.0f, Color{0.75f, 0.15f, 0.15f, 0.9f}, game::HoldButton::Kind::kBrake},
+       {std::tuple{"Brake", "BRAKE", -420.0f, Color{0.75f, 0.15f, 0.15f, 0.9f},
+                   game::HoldButton::Kind::kBrake},
         std::tuple{"Gas", "GAS", -170.0f, Color{0.15f, 0.6f, 0.2f, 0.9f}, game::HoldButton::Kind::kGas}}) {
     GameObject* b = ui::MakePanel(controls->transform(), name, color, {220, 300}, "rounded");
     ui::Place(b, {1, 0}, {1, 0}, {x, 190}, {220, 300});
@@ -169,7 +175,8 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   // Top bar: pause, coins, countdown, damage bars.
   HudButton(hud, "PauseBtn", "II", {0.1f, 0.1f, 0.12f, 0.85f}, {0, 1}, {90, -90}, {120, 120}, ui,
             &game::UIManager::PauseBtnFun, 56);
-  GameObject* coins = NoRaycast(ui::MakePanel(hud, "Coins", {0.1f, 0.1f, 0.12f, 0.75f}, {260, 90}, "rounded"));
+  GameObject* coins =
+      NoRaycast(ui::MakePanel(hud, "Coins", {0.1f, 0.1f, 0.12f, 0.75f}, {260, 90}, "rounded"));
   ui::Place(coins, {0, 1}, {0, 1}, {180, -45}, {260, 90}, {0, 1});
   ui::Place(NoRaycast(ui::MakePanel(coins->transform(), "CoinIcon", {1, 0.8f, 0.1f, 1}, {60, 60}, "circle")),
             {0, 0.5f}, {0, 0.5f}, {45, 0}, {60, 60});
@@ -177,14 +184,15 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
                                        engine::TextAnchor::kMiddleLeft);
   ui::Place(coinText, {0, 0.5f}, {0, 0.5f}, {90, 0}, {160, 80}, {0, 0.5f});
   manager->GameplayCoinsText = coinText->GetComponent<engine::Text>();
-  GameObject* coinsAnim = NoRaycast(ui::MakeLabel(coins->transform(), "CoinsAnim", "+10", 48, {1, 0.85f, 0.2f, 1},
-                                                  {160, 70}));
+  GameObject* coinsAnim =
+      NoRaycast(ui::MakeLabel(coins->transform(), "CoinsAnim", "+10", 48, {1, 0.85f, 0.2f, 1}, {160, 70}));
   ui::Place(coinsAnim, {1, 0}, {1, 0}, {60, -40}, {160, 70});
   coinsAnim->AddComponent<game::AutoHide>()->seconds = 1;
   coinsAnim->SetActive(false);
   manager->CoinsAnim = coinsAnim;
 
-  GameObject* timer = NoRaycast(ui::MakePanel(hud, "Timer", {0.1f, 0.1f, 0.12f, 0.75f}, {300, 100}, "rounded"));
+  GameObject* timer =
+      NoRaycast(ui::MakePanel(hud, "Timer", {0.1f, 0.1f, 0.12f, 0.75f}, {300, 100}, "rounded"));
   ui::Place(timer, {0.5f, 1}, {0.5f, 1}, {0, -70}, {300, 100});
   GameObject* timeText = ui::MakeLabel(timer->transform(), "TimeText", "00:00", 64);
   ui::Stretch(timeText);
@@ -214,8 +222,8 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   ui::Place(engineGroup, {0.5f, 0}, {0.5f, 0}, {0, 200}, {320, 140});
   HudButton(engineGroup->transform(), "EngineBtn", "START", {0.85f, 0.45f, 0.1f, 1}, {0.5f, 0.5f}, {0, 0},
             {320, 140}, ui, &game::UIManager::EngineOn, 52);
-  GameObject* hover = NoRaycast(ui::MakePanel(engineGroup->transform(), "EnigneOnHover", {1, 1, 0.6f, 0.4f},
-                                              {320, 140}, "rounded"));
+  GameObject* hover = NoRaycast(
+      ui::MakePanel(engineGroup->transform(), "EnigneOnHover", {1, 1, 0.6f, 0.4f}, {320, 140}, "rounded"));
   hover->SetActive(false);
   manager->EnigneOnHover = hover;
 
@@ -224,11 +232,12 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
             &game::UIManager::FreeCashBtn, 40);
   GameObject* freeCash = ui::MakePanel(hud, "FreeCashPanel", {0, 0, 0, 0.7f});
   ui::Stretch(freeCash);
-  GameObject* cashBox = ui::MakePanel(freeCash->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {900, 500}, "rounded");
-  ui::Place(ui::MakeLabel(cashBox->transform(), "Title", "Free 300 coins?", 64), {0.5f, 1}, {0.5f, 1}, {0, -90},
-            {800, 100});
-  HudButton(cashBox->transform(), "Watch", "Watch video", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0}, {-200, 110}, {360, 110},
-            ui, &game::UIManager::FreeCashWatchVideoBtn);
+  GameObject* cashBox =
+      ui::MakePanel(freeCash->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {900, 500}, "rounded");
+  ui::Place(ui::MakeLabel(cashBox->transform(), "Title", "Free 300 coins?", 64), {0.5f, 1}, {0.5f, 1},
+            {0, -90}, {800, 100});
+  HudButton(cashBox->transform(), "Watch", "Watch video", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0}, {-200, 110},
+            {360, 110}, ui, &game::UIManager::FreeCashWatchVideoBtn);
   HudButton(cashBox->transform(), "NoThanks", "No thanks", {0.5f, 0.2f, 0.2f, 1}, {0.5f, 0}, {200, 110},
             {360, 110}, ui, &game::UIManager::FreeCashNoThanksBtn);
   freeCash->SetActive(false);
@@ -237,20 +246,22 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   // Try-a-truck: the offer freezes the truck; a watched video rolls a truck for this run.
   GameObject* tryOffer = ui::MakePanel(hud, "TryTruckOffer", {0, 0, 0, 0.7f});
   ui::Stretch(tryOffer);
-  GameObject* tryBox = ui::MakePanel(tryOffer->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {900, 500}, "rounded");
-  ui::Place(ui::MakeLabel(tryBox->transform(), "Title", "Try a new truck?", 64), {0.5f, 1}, {0.5f, 1}, {0, -90},
-            {800, 100});
+  GameObject* tryBox =
+      ui::MakePanel(tryOffer->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {900, 500}, "rounded");
+  ui::Place(ui::MakeLabel(tryBox->transform(), "Title", "Try a new truck?", 64), {0.5f, 1}, {0.5f, 1},
+            {0, -90}, {800, 100});
   GameObject* tryVideo = HudButton(tryBox->transform(), "RandomTryBtn", "Watch video", {0.2f, 0.6f, 0.3f, 1},
                                    {0.5f, 0}, {-200, 110}, {360, 110}, ui, &game::UIManager::TryNewPlane);
-  GameObject* tryNo = HudButton(tryBox->transform(), "NoThanks", "No thanks", {0.5f, 0.2f, 0.2f, 1}, {0.5f, 0},
-                                {200, 110}, {360, 110}, ui, &game::UIManager::TryNewTuckNoThanksBtn);
+  GameObject* tryNo =
+      HudButton(tryBox->transform(), "NoThanks", "No thanks", {0.5f, 0.2f, 0.2f, 1}, {0.5f, 0}, {200, 110},
+                {360, 110}, ui, &game::UIManager::TryNewTuckNoThanksBtn);
   Handle<GameObject> offer = tryOffer;
   OnClick(tryNo, [offer] {
     if (offer) offer->SetActive(false);
   });
   tryOffer->SetActive(false);
-  GameObject* tryBtn = HudButton(hud, "TryTruckBtn", "TRY", {0.55f, 0.3f, 0.8f, 1}, {0, 1}, {110, -390}, {160, 90},
-                                 ui, &game::UIManager::AutoOnTryTruckPanelBtn, 40);
+  GameObject* tryBtn = HudButton(hud, "TryTruckBtn", "TRY", {0.55f, 0.3f, 0.8f, 1}, {0, 1}, {110, -390},
+                                 {160, 90}, ui, &game::UIManager::AutoOnTryTruckPanelBtn, 40);
   OnClick(tryBtn, [offer] {
     if (offer) offer->SetActive(true);
   });
@@ -260,10 +271,10 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   // Refuelling bar.
   GameObject* petrol = ui::MakePanel(hud, "PetrolBar", {0.1f, 0.1f, 0.12f, 0.85f}, {900, 140}, "rounded");
   ui::Place(petrol, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -160}, {900, 140});
-  ui::Place(NoRaycast(ui::MakeLabel(petrol->transform(), "Label", "Refuelling", 40)), {0.5f, 1}, {0.5f, 1}, {0, -30},
-            {600, 60});
-  GameObject* petrolFill = NoRaycast(ui::MakePanel(petrol->transform(), "PetrolFillingBar", {0.95f, 0.75f, 0.1f, 1},
-                                                   {820, 40}, "rounded"));
+  ui::Place(NoRaycast(ui::MakeLabel(petrol->transform(), "Label", "Refuelling", 40)), {0.5f, 1}, {0.5f, 1},
+            {0, -30}, {600, 60});
+  GameObject* petrolFill = NoRaycast(
+      ui::MakePanel(petrol->transform(), "PetrolFillingBar", {0.95f, 0.75f, 0.1f, 1}, {820, 40}, "rounded"));
   ui::Place(petrolFill, {0.5f, 0}, {0.5f, 0}, {0, 40}, {820, 40});
   auto* fillImage = petrolFill->GetComponent<engine::Image>();
   fillImage->type(engine::Image::Type::kFilled);
@@ -287,8 +298,8 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   manager->HitScreenEffect = flash;
   GameObject* damage = ui::MakePanel(hud, "damagePanel", {0.2f, 0.05f, 0.05f, 0.85f}, {900, 300}, "rounded");
   ui::Place(damage, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 250}, {900, 300});
-  ui::Place(ui::MakeLabel(damage->transform(), "Text", "Truck damaged! Drive carefully", 48), {0.5f, 1}, {0.5f, 1},
-            {0, -80}, {860, 100});
+  ui::Place(ui::MakeLabel(damage->transform(), "Text", "Truck damaged! Drive carefully", 48), {0.5f, 1},
+            {0.5f, 1}, {0, -80}, {860, 100});
   GameObject* ok = ui::MakeButton(damage->transform(), "Ok", "OK", {0.3f, 0.3f, 0.35f, 1}, {240, 90});
   ui::Place(ok, {0.5f, 0}, {0.5f, 0}, {0, 70}, {240, 90});
   Handle<GameObject> damageHandle = damage;
@@ -297,26 +308,28 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   });
   damage->SetActive(false);
   manager->damagePanel = damage;
-  manager->comFailTextImage = {OutcomeImage(hud, "LevelCompleted", "Level Completed!", {0.1f, 0.55f, 0.2f, 0.9f}),
-                               OutcomeImage(hud, "LevelFailed", "Level Failed", {0.7f, 0.1f, 0.1f, 0.9f}),
-                               OutcomeImage(hud, "PropFailed", "Cargo Lost", {0.7f, 0.3f, 0.1f, 0.9f})};
+  manager->comFailTextImage = {
+      OutcomeImage(hud, "LevelCompleted", "Level Completed!", {0.1f, 0.55f, 0.2f, 0.9f}),
+      OutcomeImage(hud, "LevelFailed", "Level Failed", {0.7f, 0.1f, 0.1f, 0.9f}),
+      OutcomeImage(hud, "PropFailed", "Cargo Lost", {0.7f, 0.3f, 0.1f, 0.9f})};
 
   // Pause menu.
   GameObject* pause = ui::MakePanel(hud, "PauseMenu", {0, 0, 0, 0.7f});
   ui::Stretch(pause);
   GameObject* box = ui::MakePanel(pause->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {800, 700}, "rounded");
-  ui::Place(ui::MakeLabel(box->transform(), "Title", "Paused", 80), {0.5f, 1}, {0.5f, 1}, {0, -90}, {700, 110});
-  HudButton(box->transform(), "Resume", "Resume", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0.5f}, {0, 80}, {440, 120}, ui,
-            &game::UIManager::Resume, 48);
-  HudButton(box->transform(), "Restart", "Restart", {0.16f, 0.45f, 0.85f, 1}, {0.5f, 0.5f}, {0, -70}, {440, 120},
-            ui, &game::UIManager::Restart, 48);
+  ui::Place(ui::MakeLabel(box->transform(), "Title", "Paused", 80), {0.5f, 1}, {0.5f, 1}, {0, -90},
+            {700, 110});
+  HudButton(box->transform(), "Resume", "Resume", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0.5f}, {0, 80}, {440, 120},
+            ui, &game::UIManager::Resume, 48);
+  HudButton(box->transform(), "Restart", "Restart", {0.16f, 0.45f, 0.85f, 1}, {0.5f, 0.5f}, {0, -70},
+            {440, 120}, ui, &game::UIManager::Restart, 48);
   HudButton(box->transform(), "Home", "Home", {0.5f, 0.25f, 0.2f, 1}, {0.5f, 0.5f}, {0, -220}, {440, 120}, ui,
             &game::UIManager::Home, 48);
   pause->SetActive(false);
   manager->pauseMenu = pause;
 
-  GameObject* restartImage = NoRaycast(ui::MakeLabel(hud, "LevelRestartImage", "Restart reward!", 72,
-                                                     {1, 0.85f, 0.2f, 1}, {1000, 120}));
+  GameObject* restartImage = NoRaycast(
+      ui::MakeLabel(hud, "LevelRestartImage", "Restart reward!", 72, {1, 0.85f, 0.2f, 1}, {1000, 120}));
   ui::Place(restartImage, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {1000, 120});
   restartImage->SetActive(false);
   manager->LevelRestartImage = restartImage;
@@ -359,7 +372,8 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
   gm->FreeModePlayerSpawnPoints = world.freeModeSpawnPoints;
   gm->trafficSpawner = world.trafficSpawner;
   gm->trafficManager = world.trafficManager;
-  gm->LevelParent = world.levelParent ? world.levelParent : Handle<GameObject>(GameObject::Create("LevelParent"));
+  gm->LevelParent =
+      world.levelParent ? world.levelParent : Handle<GameObject>(GameObject::Create("LevelParent"));
   if (world.finishPoint && !world.finishPoint->GetComponent<game::finishpoint>())
     world.finishPoint->AddComponent<game::finishpoint>();
 
@@ -423,7 +437,8 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
   hud->LevelTime = world.levelTime;
   hud->ExtraCamForPauseWhenPlayerOff = pauseCam;
   BuildCameraRig(world, gm, hud, pauseCam);
-  engine::Handle<game::TimerCollectScript> clock = hud->gameObject()->GetComponentInChildren<game::TimerCollectScript>(true);
+  engine::Handle<game::TimerCollectScript> clock =
+      hud->gameObject()->GetComponentInChildren<game::TimerCollectScript>(true);
   for (auto& truck : world.trucks)
     if (truck)
       if (auto* player = truck->GetComponent<game::PlayerScript>()) {

@@ -21,7 +21,9 @@ std::vector<Handle<GameObject>> Handles(const std::vector<GameObject*>& objects)
   return {objects.begin(), objects.end()};
 }
 
-Handle<GameObject> Of(engine::Transform* t) { return t ? t->gameObject() : nullptr; }
+Handle<GameObject> Of(engine::Transform* t) {
+  return t ? t->gameObject() : nullptr;
+}
 
 GameObject* Cutscene(GameObject* level, const char* name, int number) {
   GameObject* go = GameObject::Create(name, level->transform());
@@ -54,7 +56,8 @@ void BindLevel(const world::LevelObjects& lo, bool parking) {
       if (!cp->GetComponent<game::TrackCheckPoints>()) cp->AddComponent<game::TrackCheckPoints>();
   // A later task's checkpoints wait, off, for the task switch that shows them one by one.
   for (auto* list : {&lo.task2CheckPoints, &lo.task3CheckPoints})
-    for (GameObject* cp : *list) cp->SetActive(false);
+    for (GameObject* cp : *list)
+      cp->SetActive(false);
   if (parking) {
     // The lot's short opening and the closing at the bay.
     script->IsCutScene = true;
@@ -115,7 +118,8 @@ void BindRun(world::GameplayWorld& w) {
       effect->AddComponent<engine::ParticleSystem>()->settings = engine::ParticlePresets::Success();
   }
   run.mapMarker = w.mapMarker;
-  for (engine::Transform* p : w.freeModeSpawnPoints) run.freeModeSpawnPoints.push_back(p->gameObject());
+  for (engine::Transform* p : w.freeModeSpawnPoints)
+    run.freeModeSpawnPoints.push_back(p->gameObject());
   if (w.trafficSpawner) run.trafficSpawner = w.trafficSpawner->gameObject();
   if (w.trafficManager) run.trafficManager = w.trafficManager->gameObject();
   run.levelParent = w.levelParent;

@@ -77,19 +77,20 @@ GameObject* MakeConsentForm() {
   ui::Stretch(form);
   GameObject* box = ui::MakePanel(form->transform(), "Box", {0.96f, 0.97f, 0.99f, 1}, {1400, 980}, "rounded");
   const Color ink{0.12f, 0.14f, 0.2f, 1};
-  ui::Place(ui::MakeLabel(box->transform(), "Title", "Your privacy choices", 56, ink, {1300, 80}), {0.5f, 1}, {0.5f, 1},
-            {0, -70}, {1300, 80});
-  ui::Place(ui::MakeLabel(box->transform(), "Message",
-                          "We and our partners use your data for ads and to improve the game. Choose what you allow.",
-                          30, {0.3f, 0.33f, 0.4f, 1}, {1300, 60}),
+  ui::Place(ui::MakeLabel(box->transform(), "Title", "Your privacy choices", 56, ink, {1300, 80}), {0.5f, 1},
+            {0.5f, 1}, {0, -70}, {1300, 80});
+  ui::Place(ui::MakeLabel(
+                box->transform(), "Message",
+                "We and our partners use your data for ads and to improve the game. Choose what you allow.",
+                30, {0.3f, 0.33f, 0.4f, 1}, {1300, 60}),
             {0.5f, 1}, {0.5f, 1}, {0, -140}, {1300, 60});
   for (size_t i = 0; i < std::size(kPurposeTexts); ++i) {
     const PurposeText& p = kPurposeTexts[i];
-    GameObject* row = ui::MakePanel(box->transform(), "Purpose" + std::to_string(p.purpose), {0.9f, 0.92f, 0.96f, 1},
-                                    {1300, 82});
+    GameObject* row = ui::MakePanel(box->transform(), "Purpose" + std::to_string(p.purpose),
+                                    {0.9f, 0.92f, 0.96f, 1}, {1300, 82});
     ui::Place(row, {0.5f, 1}, {0.5f, 1}, {0, -225.f - 92.f * static_cast<float>(i)}, {1300, 82});
-    ui::Place(ui::MakeLabel(row->transform(), "Text", std::to_string(p.purpose) + ". " + p.text, 32, ink, {1050, 82},
-                            engine::TextAnchor::kMiddleLeft),
+    ui::Place(ui::MakeLabel(row->transform(), "Text", std::to_string(p.purpose) + ". " + p.text, 32, ink,
+                            {1050, 82}, engine::TextAnchor::kMiddleLeft),
               {0, 0.5f}, {0, 0.5f}, {30, 0}, {1050, 82}, {0, 0.5f});
     GameObject* toggle = ui::MakeButton(row->transform(), "Toggle", "Off", kOff, {160, 64}, 32);
     ui::Place(toggle, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {160, 64}, {1, 0.5f});
@@ -104,9 +105,10 @@ GameObject* MakeConsentForm() {
     float x;
     void (*fn)();
   };
-  const Action actions[] = {{"RejectAll", "Reject all", {0.55f, 0.2f, 0.22f, 1}, -440, &ump::ConsentForm::RejectAll},
-                            {"Save", "Save choices", {0.3f, 0.33f, 0.4f, 1}, 0, &ump::ConsentForm::SaveChoices},
-                            {"AcceptAll", "Accept all", {0.13f, 0.55f, 0.95f, 1}, 440, &ump::ConsentForm::AcceptAll}};
+  const Action actions[] = {
+      {"RejectAll", "Reject all", {0.55f, 0.2f, 0.22f, 1}, -440, &ump::ConsentForm::RejectAll},
+      {"Save", "Save choices", {0.3f, 0.33f, 0.4f, 1}, 0, &ump::ConsentForm::SaveChoices},
+      {"AcceptAll", "Accept all", {0.13f, 0.55f, 0.95f, 1}, 440, &ump::ConsentForm::AcceptAll}};
   for (const Action& a : actions) {
     GameObject* b = ui::MakeButton(box->transform(), a.name, a.label, a.color, {380, 100}, 40);
     ui::Place(b, {0.5f, 0}, {0.5f, 0}, {a.x, 80}, {380, 100});

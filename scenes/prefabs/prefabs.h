@@ -31,8 +31,8 @@ engine::GameObject* MakeRateUsPanel(engine::Transform* canvas);
 engine::GameObject* MakeConsentForm();
 
 // A side view of truck or tanker `index` (0-based) in its own colours, in a box of `size`.
-engine::GameObject* MakeVehicleIcon(engine::Transform* parent, const std::string& name, int index, bool tanker,
-                                    engine::Vector2 size);
+engine::GameObject* MakeVehicleIcon(engine::Transform* parent, const std::string& name, int index,
+                                    bool tanker, engine::Vector2 size);
 // The try-a-truck roll (hidden): ten trucks flashing by, the pick, and its Drive button.
 engine::GameObject* MakeTryTruckPanel(engine::Transform* parent, const std::string& name);
 

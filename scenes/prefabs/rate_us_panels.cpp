@@ -36,20 +36,26 @@ GameObject* MakeRatingPrompt(engine::Transform* overlay) {
   // The prompt is the controller's first child.
   GameObject* panel = ui::MakePanel(controllerObject->transform(), "RateUsPrompt", {0, 0, 0, 0.7f});
   ui::Stretch(panel);
-  GameObject* box = ui::MakePanel(panel->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1000, 560}, "rounded");
-  ui::Place(ui::MakeLabel(box->transform(), "Title", "Enjoying Fuel Run?", 64, kGold, {900, 100}), {0.5f, 0.5f},
-            {0.5f, 0.5f}, {0, 190}, {900, 100});
-  ui::Place(ui::MakeLabel(box->transform(), "Message", "Tap a star to rate the game", 36, {0.85f, 0.88f, 0.95f, 1},
-                          {900, 60}),
+  GameObject* box =
+      ui::MakePanel(panel->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1000, 560}, "rounded");
+  ui::Place(ui::MakeLabel(box->transform(), "Title", "Enjoying Fuel Run?", 64, kGold, {900, 100}),
+            {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 190}, {900, 100});
+  ui::Place(ui::MakeLabel(box->transform(), "Message", "Tap a star to rate the game", 36,
+                          {0.85f, 0.88f, 0.95f, 1}, {900, 60}),
             {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 115}, {900, 60});
   for (int i = 0; i < 5; ++i) {
     GameObject* star = StarButton(box->transform(), i, kGold);
     int n = i + 1;
-    OnClick(star, [c, n] { if (c) c->RateUsStarNumberWise(n); });
+    OnClick(star, [c, n] {
+      if (c) c->RateUsStarNumberWise(n);
+    });
   }
-  GameObject* later = ui::MakeButton(box->transform(), "LaterBtn", "Later", {0.3f, 0.33f, 0.4f, 1}, {280, 100});
+  GameObject* later =
+      ui::MakeButton(box->transform(), "LaterBtn", "Later", {0.3f, 0.33f, 0.4f, 1}, {280, 100});
   ui::Place(later, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -190}, {280, 100});
-  OnClick(later, [c] { if (c) c->CloseRateUs(); });
+  OnClick(later, [c] {
+    if (c) c->CloseRateUs();
+  });
   panel->SetActive(false);
   return controllerObject;
 }
@@ -61,25 +67,36 @@ GameObject* MakeRateUsPanel(engine::Transform* canvas) {
   engine::Handle<game::RateUs> r = rate;
   GameObject* panel = ui::MakePanel(holder->transform(), "rateUsBG", {0, 0, 0, 0.7f});
   ui::Stretch(panel);
-  GameObject* box = ui::MakePanel(panel->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1000, 560}, "rounded");
+  GameObject* box =
+      ui::MakePanel(panel->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1000, 560}, "rounded");
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Rate Fuel Run", 64, kGold, {900, 100}), {0.5f, 0.5f},
             {0.5f, 0.5f}, {0, 190}, {900, 100});
   for (int i = 0; i < 5; ++i) {
     GameObject* star = StarButton(box->transform(), i, rate->star);
     rate->Stars.push_back(star->GetComponent<engine::Button>());
     int n = i + 1;
-    OnClick(star, [r, n] { if (r) r->Rate(n); });
+    OnClick(star, [r, n] {
+      if (r) r->Rate(n);
+    });
   }
-  GameObject* thanks = ui::MakeButton(box->transform(), "ThanksButton", "Thanks", {0.3f, 0.33f, 0.4f, 1}, {300, 100});
+  GameObject* thanks =
+      ui::MakeButton(box->transform(), "ThanksButton", "Thanks", {0.3f, 0.33f, 0.4f, 1}, {300, 100});
   ui::Place(thanks, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -180}, {300, 100});
-  OnClick(thanks, [r] { if (r) r->Thanks(); });
-  GameObject* submit = ui::MakeButton(box->transform(), "SubmitButton", "Submit", {0.2f, 0.62f, 0.3f, 1}, {300, 100});
+  OnClick(thanks, [r] {
+    if (r) r->Thanks();
+  });
+  GameObject* submit =
+      ui::MakeButton(box->transform(), "SubmitButton", "Submit", {0.2f, 0.62f, 0.3f, 1}, {300, 100});
   ui::Place(submit, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -180}, {300, 100});
-  OnClick(submit, [r] { if (r) r->Submit(); });
+  OnClick(submit, [r] {
+    if (r) r->Submit();
+  });
   submit->SetActive(false);
   GameObject* close = ui::MakeButton(box->transform(), "CloseBtn", "X", {0.6f, 0.2f, 0.2f, 1}, {90, 90});
   ui::Place(close, {1, 1}, {1, 1}, {-50, -50}, {90, 90});
-  OnClick(close, [r] { if (r) r->Close(); });
+  OnClick(close, [r] {
+    if (r) r->Close();
+  });
   rate->ThanksButton = thanks;
   rate->SubmitButton = submit;
   rate->MainPanel = panel;

@@ -29,8 +29,10 @@ GameObject* SchemeButton(engine::Transform* parent, const char* name, const char
 GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
   GameObject* panel = ui::MakePanel(canvas, "SettingsPanel", {0, 0, 0, 0.7f});
   ui::Stretch(panel);
-  GameObject* box = ui::MakePanel(panel->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {1300, 820}, "rounded");
-  ui::Place(ui::MakeLabel(box->transform(), "Title", "Settings", 70), {0.5f, 1}, {0.5f, 1}, {0, -70}, {800, 100});
+  GameObject* box =
+      ui::MakePanel(panel->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {1300, 820}, "rounded");
+  ui::Place(ui::MakeLabel(box->transform(), "Title", "Settings", 70), {0.5f, 1}, {0.5f, 1}, {0, -70},
+            {800, 100});
   auto* settings = box->AddComponent<game::settingScript>();
   settings->isGamePlay = gameplay;
   engine::Handle<game::settingScript> s = settings;
@@ -38,8 +40,8 @@ GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
   // The settings tab (the whole box outside gameplay).
   GameObject* page = GameObject::Create("SettingPage", box->transform());
   ui::Stretch(page);
-  ui::Place(ui::MakeLabel(page->transform(), "SoundLabel", "Sound", 48), {0.5f, 0.5f}, {0.5f, 0.5f}, {-420, 160},
-            {300, 80});
+  ui::Place(ui::MakeLabel(page->transform(), "SoundLabel", "Sound", 48), {0.5f, 0.5f}, {0.5f, 0.5f},
+            {-420, 160}, {300, 80});
   GameObject* on = ui::MakeButton(page->transform(), "SoundOn", "On", {0.2f, 0.6f, 0.3f, 1}, {220, 100});
   ui::Place(on, {0.5f, 0.5f}, {0.5f, 0.5f}, {-120, 160}, {220, 100});
   OnClick(on, [s] {
@@ -52,15 +54,17 @@ GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
     game::PlayClickSound();
     if (s) s->SoundOFF();
   });
-  GameObject* mute = ui::MakePanel(page->transform(), "SoundOffHover", {0.9f, 0.15f, 0.15f, 1}, {90, 90}, "cross");
+  GameObject* mute =
+      ui::MakePanel(page->transform(), "SoundOffHover", {0.9f, 0.15f, 0.15f, 1}, {90, 90}, "cross");
   ui::Place(mute, {0.5f, 0.5f}, {0.5f, 0.5f}, {360, 160}, {90, 90});
   mute->GetComponent<engine::Image>()->raycastTarget(false);
   mute->SetActive(false);
   settings->SoundOffHover = mute;
 
-  OnClick(SchemeButton(page->transform(), "SteeringControl", "Wheel", -340, settings->steeringControlHover), [s] {
-    if (s) s->SteeringButtonFunc();
-  });
+  OnClick(SchemeButton(page->transform(), "SteeringControl", "Wheel", -340, settings->steeringControlHover),
+          [s] {
+            if (s) s->SteeringButtonFunc();
+          });
   OnClick(SchemeButton(page->transform(), "ButtonControl", "Buttons", 0, settings->buttonControlHover), [s] {
     if (s) s->BtnButtonFunc();
   });
@@ -98,16 +102,18 @@ GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
     // Two tabs: general (the pause menu's own page, empty here) and settings.
     GameObject* general = GameObject::Create("GeneralPage", box->transform());
     ui::Stretch(general);
-    ui::Place(ui::MakeLabel(general->transform(), "Hint", "Game paused", 48), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40},
-              {800, 80});
+    ui::Place(ui::MakeLabel(general->transform(), "Hint", "Game paused", 48), {0.5f, 0.5f}, {0.5f, 0.5f},
+              {0, 40}, {800, 80});
     auto* tabs = box->AddComponent<game::settingGamePlay>();
     engine::Handle<game::settingGamePlay> t = tabs;
-    GameObject* generalTab = ui::MakeButton(box->transform(), "GeneralTab", "General", {0.2f, 0.25f, 0.33f, 1});
+    GameObject* generalTab =
+        ui::MakeButton(box->transform(), "GeneralTab", "General", {0.2f, 0.25f, 0.33f, 1});
     ui::Place(generalTab, {0, 1}, {0, 1}, {220, -70}, {300, 90});
     OnClick(generalTab, [t] {
       if (t) t->generalButton_Clicked();
     });
-    GameObject* settingTab = ui::MakeButton(box->transform(), "SettingTab", "Settings", {0.2f, 0.25f, 0.33f, 1});
+    GameObject* settingTab =
+        ui::MakeButton(box->transform(), "SettingTab", "Settings", {0.2f, 0.25f, 0.33f, 1});
     ui::Place(settingTab, {0, 1}, {0, 1}, {540, -70}, {300, 90});
     OnClick(settingTab, [t] {
       if (t) t->settingButton_Clicked();

@@ -11,8 +11,8 @@ struct RegisterToast {
     engine::RegisterPrefab("ToastMessagePrefab", [] {
       engine::GameObject* root = engine::GameObject::Create("ToastMessage");
       ui::Stretch(root);
-      engine::GameObject* panel = ui::MakePanel(root->transform(), "Panel", {0.08f, 0.08f, 0.1f, 0.85f}, {820, 110},
-                                                "rounded");
+      engine::GameObject* panel =
+          ui::MakePanel(root->transform(), "Panel", {0.08f, 0.08f, 0.1f, 0.85f}, {820, 110}, "rounded");
       panel->GetComponent<engine::Image>()->raycastTarget(false);
       engine::GameObject* holder = engine::GameObject::Create("Content", panel->transform());
       ui::Stretch(holder);

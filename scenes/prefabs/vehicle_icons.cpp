@@ -22,7 +22,9 @@ GameObject* Shape(engine::Transform* parent, const std::string& name, Color c, V
   return ui::MakeDecor(parent, name, c, pos, size, sprite);
 }
 
-Color Darker(Color c) { return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a}; }
+Color Darker(Color c) {
+  return {c.r * 0.7f, c.g * 0.7f, c.b * 0.7f, c.a};
+}
 
 }  // namespace
 
@@ -53,7 +55,8 @@ GameObject* MakeVehicleIcon(engine::Transform* parent, const std::string& name, 
     Shape(icon->transform(), "Trim", trim, {-w * 0.18f, h * 0.13f}, {w * 0.5f, h * 0.03f});
   }
   for (float x : {-0.3f, 0.0f, 0.3f})
-    Shape(icon->transform(), "Wheel", {0.05f, 0.05f, 0.06f, 1}, {w * x, -h * 0.25f}, {h * 0.24f, h * 0.24f}, "circle");
+    Shape(icon->transform(), "Wheel", {0.05f, 0.05f, 0.06f, 1}, {w * x, -h * 0.25f}, {h * 0.24f, h * 0.24f},
+          "circle");
   return icon;
 }
 
@@ -61,7 +64,8 @@ GameObject* MakeTryTruckPanel(engine::Transform* parent, const std::string& name
   const game::content::VehiclesFile& v = game::content::Vehicles();
   GameObject* panel = ui::MakePanel(parent, name, {0, 0, 0, 0.8f});
   ui::Stretch(panel);
-  GameObject* box = ui::MakePanel(panel->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {1200, 760}, "rounded");
+  GameObject* box =
+      ui::MakePanel(panel->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {1200, 760}, "rounded");
   ui::Place(ui::MakeLabel(box->transform(), "Title", "TRY A TRUCK", 70, {1, 0.82f, 0.25f, 1}, {1100, 110}),
             {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {1100, 110});
   auto* roll = panel->AddComponent<game::RandomTryTruckScript>();
@@ -76,7 +80,8 @@ GameObject* MakeTryTruckPanel(engine::Transform* parent, const std::string& name
     entry->SetActive(false);
     roll->PlaneRend.push_back(entry);
   }
-  GameObject* drive = ui::MakeButton(box->transform(), "DriveBtn", "DRIVE IT", {0.2f, 0.62f, 0.3f, 1}, {400, 110}, 48);
+  GameObject* drive =
+      ui::MakeButton(box->transform(), "DriveBtn", "DRIVE IT", {0.2f, 0.62f, 0.3f, 1}, {400, 110}, 48);
   ui::Place(drive, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -300}, {400, 110});
   drive->GetComponent<engine::Image>()->sprite("pill");
   drive->SetActive(false);

@@ -16,10 +16,12 @@ void CameraTour::LateUpdate() {
 void CameraTour::Place(float t) {
   if (stops.empty()) return;
   float total = 0;
-  for (size_t i = 1; i < stops.size(); ++i) total += stops[i].seconds;
+  for (size_t i = 1; i < stops.size(); ++i)
+    total += stops[i].seconds;
   if (loop && total > 0) t = std::fmod(t, total);
   size_t i = 1;
-  while (i < stops.size() && t > stops[i].seconds) t -= stops[i++].seconds;
+  while (i < stops.size() && t > stops[i].seconds)
+    t -= stops[i++].seconds;
   if (i >= stops.size()) {
     transform()->position(stops.back().position);
     transform()->LookAt(stops.back().lookAt);

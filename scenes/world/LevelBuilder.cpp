@@ -71,7 +71,8 @@ std::vector<GameObject*> Checkpoints(const std::string& group, Transform* level,
   GameObject* root = GameObject::Create(group, level);
   std::vector<GameObject*> out;
   for (size_t i = 0; i < points.size(); ++i)
-    out.push_back(Checkpoint("CheckPoint" + std::to_string(i), root->transform(), points[i], RoadYaw(graph, points[i])));
+    out.push_back(Checkpoint("CheckPoint" + std::to_string(i), root->transform(), points[i],
+                             RoadYaw(graph, points[i])));
   return out;
 }
 
@@ -90,8 +91,8 @@ GameObject* Obstacle(const game::content::ObstacleRecord& o, Transform* parent, 
                {(static_cast<float>(k) - 1.5f) * o.size.x / 4, o.size.y * 0.72f, 0},
                k % 2 ? Color{0.95f, 0.95f, 0.95f, 1} : Color{0.85f, 0.12f, 0.1f, 1});
     for (int s = -1; s <= 1; s += 2)
-      AddShape(go, Visual::Shape::kBox, {0.12f, o.size.y * 0.5f, o.size.z * 0.8f}, {s * o.size.x * 0.4f, o.size.y * 0.25f, 0},
-               {0.3f, 0.3f, 0.32f, 1});
+      AddShape(go, Visual::Shape::kBox, {0.12f, o.size.y * 0.5f, o.size.z * 0.8f},
+               {s * o.size.x * 0.4f, o.size.y * 0.25f, 0}, {0.3f, 0.3f, 0.32f, 1});
   } else if (o.kind == "crate") {
     AddShape(go, Visual::Shape::kBox, o.size, {0, o.size.y / 2, 0}, {0.62f, 0.44f, 0.24f, 1});
   } else if (o.kind == "barrel") {
@@ -99,19 +100,23 @@ GameObject* Obstacle(const game::content::ObstacleRecord& o, Transform* parent, 
       AddShape(go, Visual::Shape::kCylinder, {o.size.z, o.size.y, 1}, {k * o.size.x * 0.25f, o.size.y / 2, 0},
                {0.2f, 0.4f, 0.75f, 1});
   } else {  // a traffic cone
-    AddShape(go, Visual::Shape::kBox, {o.size.x * 1.3f, 0.06f, o.size.z * 1.3f}, {0, 0.03f, 0}, {0.95f, 0.45f, 0.05f, 1});
+    AddShape(go, Visual::Shape::kBox, {o.size.x * 1.3f, 0.06f, o.size.z * 1.3f}, {0, 0.03f, 0},
+             {0.95f, 0.45f, 0.05f, 1});
     AddShape(go, Visual::Shape::kBox, {o.size.x * 0.6f, o.size.y, o.size.z * 0.6f}, {0, o.size.y / 2, 0},
              {1, 0.5f, 0.05f, 1});
-    AddShape(go, Visual::Shape::kBox, {o.size.x * 0.62f, o.size.y * 0.18f, o.size.z * 0.62f}, {0, o.size.y * 0.6f, 0},
-             {0.97f, 0.97f, 0.97f, 1}, true);
+    AddShape(go, Visual::Shape::kBox, {o.size.x * 0.62f, o.size.y * 0.18f, o.size.z * 0.62f},
+             {0, o.size.y * 0.6f, 0}, {0.97f, 0.97f, 0.97f, 1}, true);
   }
   return go;
 }
 
 // A parked car in the way: tag "HurdleCar".
 GameObject* HurdleCar(const Pose& pose, Transform* parent, int i) {
-  static const Color kPaints[] = {{0.75f, 0.1f, 0.12f, 1}, {0.2f, 0.3f, 0.6f, 1}, {0.85f, 0.85f, 0.85f, 1},
-                                  {0.15f, 0.15f, 0.16f, 1}, {0.3f, 0.55f, 0.3f, 1}};
+  static const Color kPaints[] = {{0.75f, 0.1f, 0.12f, 1},
+                                  {0.2f, 0.3f, 0.6f, 1},
+                                  {0.85f, 0.85f, 0.85f, 1},
+                                  {0.15f, 0.15f, 0.16f, 1},
+                                  {0.3f, 0.55f, 0.3f, 1}};
   GameObject* go = GameObject::Create("HurdleCar" + std::to_string(i), parent);
   go->tag("HurdleCar");
   go->transform()->position(pose.position);
@@ -173,8 +178,8 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     timer->tag("Timer");
     timer->transform()->position(r.timers[i]);
     Trigger(timer, {4, 3, 4});
-    GameObject* face = ShapeObject("Clock", timer->transform(), Visual::Shape::kCylinder, {0, 2, 0}, {1.8f, 0.3f, 1},
-                                   kClock, 0, true);
+    GameObject* face = ShapeObject("Clock", timer->transform(), Visual::Shape::kCylinder, {0, 2, 0},
+                                   {1.8f, 0.3f, 1}, kClock, 0, true);
     face->transform()->localEulerAngles({90, 0, 0});
     AddShape(face, Visual::Shape::kBox, {0.15f, 0.4f, 0.7f}, {0, 0, 0.25f}, Color::white(), true);
     out.timers.push_back(timer);
@@ -187,7 +192,8 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     out.hurdleCars.push_back(HurdleCar(r.hurdleCars[i], obstacles->transform(), static_cast<int>(i)));
 
   GameObject* drops = GameObject::Create("DropZones", t);
-  auto water = engine::Material::Create(kWater, engine::Material::Pattern::kStripes, {0.22f, 0.45f, 0.72f, 1});
+  auto water =
+      engine::Material::Create(kWater, engine::Material::Pattern::kStripes, {0.22f, 0.45f, 0.72f, 1});
   water->mainTextureScale = {6, 1};
   for (size_t i = 0; i < r.dropZones.size(); ++i) {
     const game::content::AreaRecord& z = r.dropZones[i];
@@ -201,8 +207,10 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     if (i == 0) zone->AddComponent<game::doomoffset>();
     // A low kerb round the water, so it reads as a pond and not as paint.
     for (int s = -1; s <= 1; s += 2) {
-      AddShape(zone, Visual::Shape::kBox, {0.5f, 0.4f, z.size.z + 0.5f}, {s * z.size.x / 2, 0.2f, 0}, {0.5f, 0.5f, 0.48f, 1});
-      AddShape(zone, Visual::Shape::kBox, {z.size.x + 0.5f, 0.4f, 0.5f}, {0, 0.2f, s * z.size.z / 2}, {0.5f, 0.5f, 0.48f, 1});
+      AddShape(zone, Visual::Shape::kBox, {0.5f, 0.4f, z.size.z + 0.5f}, {s * z.size.x / 2, 0.2f, 0},
+               {0.5f, 0.5f, 0.48f, 1});
+      AddShape(zone, Visual::Shape::kBox, {z.size.x + 0.5f, 0.4f, 0.5f}, {0, 0.2f, s * z.size.z / 2},
+               {0.5f, 0.5f, 0.48f, 1});
     }
     out.dropZones.push_back(zone);
   }
@@ -212,10 +220,13 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     GameObject* bay = GameObject::Create("Bay", t);
     bay->transform()->position(b.position);
     bay->transform()->localEulerAngles({0, b.yaw, 0});
-    AddShape(bay, Visual::Shape::kQuad, {b.size.x, 0, b.size.z}, {0, kMarkingHeight - 0.01f, 0}, kBayFill, true);
+    AddShape(bay, Visual::Shape::kQuad, {b.size.x, 0, b.size.z}, {0, kMarkingHeight - 0.01f, 0}, kBayFill,
+             true);
     for (int s = -1; s <= 1; s += 2)
-      AddShape(bay, Visual::Shape::kQuad, {0.25f, 0, b.size.z}, {s * b.size.x / 2, kMarkingHeight, 0}, kBayLine, true);
-    AddShape(bay, Visual::Shape::kQuad, {b.size.x, 0, 0.25f}, {0, kMarkingHeight, b.size.z / 2}, kBayLine, true);
+      AddShape(bay, Visual::Shape::kQuad, {0.25f, 0, b.size.z}, {s * b.size.x / 2, kMarkingHeight, 0},
+               kBayLine, true);
+    AddShape(bay, Visual::Shape::kQuad, {b.size.x, 0, 0.25f}, {0, kMarkingHeight, b.size.z / 2}, kBayLine,
+             true);
   }
   return out;
 }

@@ -11,9 +11,9 @@
 namespace scenes::world {
 
 // A child of `parent` (or a root) at local `position`, turned `yaw` degrees, with one shape.
-engine::GameObject* ShapeObject(const std::string& name, engine::Transform* parent, engine::Visual::Shape shape,
-                                engine::Vector3 position, engine::Vector3 size, engine::Color color, float yaw = 0,
-                                bool unlit = false);
+engine::GameObject* ShapeObject(const std::string& name, engine::Transform* parent,
+                                engine::Visual::Shape shape, engine::Vector3 position, engine::Vector3 size,
+                                engine::Color color, float yaw = 0, bool unlit = false);
 // A second (third...) shape on an object that has one.
 engine::Visual* AddShape(engine::GameObject* go, engine::Visual::Shape shape, engine::Vector3 size,
                          engine::Vector3 offset, engine::Color color, bool unlit = false);
@@ -25,8 +25,8 @@ engine::GameObject* Block(const std::string& name, engine::Transform* parent, en
                           engine::Vector3 size, engine::Color color, float yaw = 0);
 // A flat quad on the ground (roads, fields); with `above` it is a marking drawn over the
 // ground layer's quads (road lines, bay lines).
-engine::GameObject* Flat(const std::string& name, engine::Transform* parent, engine::Vector3 position, float width,
-                         float length, engine::Color color, float yaw = 0, bool above = false);
+engine::GameObject* Flat(const std::string& name, engine::Transform* parent, engine::Vector3 position,
+                         float width, float length, engine::Color color, float yaw = 0, bool above = false);
 // A simple tree: a trunk and a canopy.
 engine::GameObject* Tree(engine::Transform* parent, engine::Vector3 position, float height);
 

@@ -32,7 +32,7 @@ constexpr Color kTailLight{0.9f, 0.08f, 0.05f, 1};
 constexpr Color kBeacon{1, 0.6f, 0.05f, 1};
 constexpr float kWheelDiameter = 1.05f;
 constexpr float kWheelWidth = 0.42f;
-constexpr float kFrameTop = 1.05f;  // the chassis rails' top, where the cab and tank sit
+constexpr float kFrameTop = 1.05f;      // the chassis rails' top, where the cab and tank sit
 constexpr float kTandemSpread = 1.36f;  // metres between the axles of a tandem
 // Where the tanker's nose reaches over the fifth wheel, metres ahead of the kingpin.
 constexpr float kNoseOverKingpin = 1.3f;
@@ -84,7 +84,8 @@ AxleLayout TruckAxles(const game::content::TruckLook& look) {
   if (look.axles >= 4) a.steered.push_back(front - kTandemSpread);
   float rear = -look.length / 2 + 1.5f;
   int driven = look.axles - static_cast<int>(a.steered.size());
-  if (driven <= 1) a.driven.push_back(rear);
+  if (driven <= 1)
+    a.driven.push_back(rear);
   else
     for (int i = 0; i < driven; ++i)
       a.driven.push_back(rear + kTandemSpread * (static_cast<float>(i) - static_cast<float>(driven - 1) / 2));
@@ -94,7 +95,8 @@ AxleLayout TruckAxles(const game::content::TruckLook& look) {
 
 float Mean(const std::vector<float>& v) {
   float s = 0;
-  for (float x : v) s += x;
+  for (float x : v)
+    s += x;
   return v.empty() ? 0 : s / static_cast<float>(v.size());
 }
 
@@ -107,7 +109,8 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
     // A bonnet 1.9 m long over the engine, with its grille and the cab behind it.
     Box(body, {w * 0.82f, 1.05f, 1.9f}, {0, kFrameTop + 0.5f, front - 0.95f}, paint);
     Box(body, {w * 0.6f, 0.8f, 0.12f}, {0, kFrameTop + 0.45f, front + 0.06f}, trim);
-    Box(body, {w * 0.96f, 0.22f, 1.2f}, {0, kFrameTop + 0.05f, front - 0.7f}, Darker(paint, 0.7f));  // fenders
+    Box(body, {w * 0.96f, 0.22f, 1.2f}, {0, kFrameTop + 0.05f, front - 0.7f},
+        Darker(paint, 0.7f));  // fenders
     cabFront = front - 1.9f;
   }
   float cabLength = l.cab == "heavy" ? 2.5f : 2.25f;
@@ -120,14 +123,15 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
   float z = cabFront - cabLength / 2;
   Box(body, {w, belt - cabBottom, cabLength}, {0, (belt + cabBottom) / 2, z}, paint);
   Box(body, {w, 0.14f, cabLength}, {0, belt + 0.07f, z}, trim);
-  Box(body, {w * 0.98f, glassTop - belt - 0.14f, cabLength * 0.96f}, {0, (glassTop + belt + 0.14f) / 2, z}, kGlass);
+  Box(body, {w * 0.98f, glassTop - belt - 0.14f, cabLength * 0.96f}, {0, (glassTop + belt + 0.14f) / 2, z},
+      kGlass);
   Box(body, {w, cabTop - glassTop, cabLength}, {0, (cabTop + glassTop) / 2, z}, paint);
   float back = cabFront - cabLength;
   if (l.cab == "sleeper") {
     // A sleeper box taller than the cab, with a roof fairing over the cab.
     float sleeper = 1.25f;
-    Box(body, {w, cabTop + 0.35f - cabBottom, sleeper}, {0, (cabTop + 0.35f + cabBottom) / 2, back - sleeper / 2},
-        Darker(paint, 0.9f));
+    Box(body, {w, cabTop + 0.35f - cabBottom, sleeper},
+        {0, (cabTop + 0.35f + cabBottom) / 2, back - sleeper / 2}, Darker(paint, 0.9f));
     Box(body, {w * 0.9f, 0.35f, cabLength * 0.7f}, {0, cabTop + 0.17f, back + cabLength * 0.35f}, trim);
     back -= sleeper;
   }
@@ -138,7 +142,8 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
     Box(body, {w * 0.5f, 0.14f, 0.3f}, {0, cabTop + 0.52f, cabFront - 0.4f}, kBeacon, true);
     Box(body, {w * 1.02f, 0.12f, 0.12f}, {0, 1.55f, cabFront + 0.35f}, trim);
     Box(body, {w * 1.02f, 0.12f, 0.12f}, {0, 0.95f, cabFront + 0.35f}, trim);
-    for (int s = -1; s <= 1; s += 2) Box(body, {0.12f, 0.8f, 0.12f}, {s * w * 0.42f, 1.25f, cabFront + 0.35f}, trim);
+    for (int s = -1; s <= 1; s += 2)
+      Box(body, {0.12f, 0.8f, 0.12f}, {s * w * 0.42f, 1.25f, cabFront + 0.35f}, trim);
   }
   if (HasBonnet(l.cab)) {
     // Twin exhaust stacks behind the cab.
@@ -164,10 +169,11 @@ void BuildTruckLook(GameObject* truck, const game::content::TruckLook& l, const 
   float plate = 1.3f, front = l.length / 2, back = -l.length / 2, w = l.width * 0.72f;
   float plateFront = axles.kingpin + plate / 2, plateBack = axles.kingpin - plate / 2;
   float railBottom = kFrameTop - 0.42f, underCab = kFrameTop - 0.1f;
-  Box(truck, {w, underCab - railBottom, front - cabBack}, {0, (underCab + railBottom) / 2, (front + cabBack) / 2},
-      kChassis);
+  Box(truck, {w, underCab - railBottom, front - cabBack},
+      {0, (underCab + railBottom) / 2, (front + cabBack) / 2}, kChassis);
   if (cabBack > plateFront)
-    Box(truck, {w, 0.42f, cabBack - plateFront}, {0, kFrameTop - 0.21f, (cabBack + plateFront) / 2}, kChassis);
+    Box(truck, {w, 0.42f, cabBack - plateFront}, {0, kFrameTop - 0.21f, (cabBack + plateFront) / 2},
+        kChassis);
   Box(truck, {w, 0.42f, plateBack - back}, {0, kFrameTop - 0.21f, (plateBack + back) / 2}, kChassis);
   Box(truck, {w, 0.56f, plate}, {0, kFrameTop - 0.14f, axles.kingpin}, Darker(kChassis, 1.6f));
   // Fuel tanks and a battery box between the cab and the drive axles.
@@ -176,12 +182,15 @@ void BuildTruckLook(GameObject* truck, const game::content::TruckLook& l, const 
     Box(body, {0.4f, 0.5f, 1.1f}, {s * (l.width / 2 - 0.25f), 0.8f, tankZ}, l.trim);
   // Tail lights on the rear crossmember.
   for (int s = -1; s <= 1; s += 2)
-    Box(body, {0.3f, 0.16f, 0.05f}, {s * (l.width * 0.36f - 0.2f), 0.8f, -l.length / 2 - 0.03f}, kTailLight, true);
+    Box(body, {0.3f, 0.16f, 0.05f}, {s * (l.width * 0.36f - 0.2f), 0.8f, -l.length / 2 - 0.03f}, kTailLight,
+        true);
 
   GameObject* wheels = GameObject::Create("Wheels", truck->transform());
   int n = 0;
-  for (float z : axles.steered) AddAxle(wheels->transform(), z, l.width, n++);
-  for (float z : axles.driven) AddAxle(wheels->transform(), z, l.width, n++);
+  for (float z : axles.steered)
+    AddAxle(wheels->transform(), z, l.width, n++);
+  for (float z : axles.driven)
+    AddAxle(wheels->transform(), z, l.width, n++);
 }
 
 float TankerWidth(const game::content::TankerLook& l) {
@@ -226,18 +235,22 @@ void BuildTankerLook(GameObject* tanker, const game::content::TankerLook& l) {
   }
   float top = l.profile == "oval" ? d * 0.41f : d * 0.45f;
   Box(tank, {0.6f, 0.08f, len * 0.7f}, {0, top + 0.06f, 0}, Darker(l.paint, 0.75f));  // the catwalk
-  for (int i = -1; i <= 1; ++i) Box(tank, {0.5f, 0.2f, 0.5f}, {0, top + 0.12f, i * len * 0.25f}, Darker(l.paint, 0.6f));
+  for (int i = -1; i <= 1; ++i)
+    Box(tank, {0.5f, 0.2f, 0.5f}, {0, top + 0.12f, i * len * 0.25f}, Darker(l.paint, 0.6f));
   // Landing legs at the front, a bumper with tail lights at the back.
-  for (int s = -1; s <= 1; s += 2) Box(tanker, {0.2f, 0.75f, 0.2f}, {s * 0.7f, 0.45f, len / 2 - 2.6f}, kChassis);
+  for (int s = -1; s <= 1; s += 2)
+    Box(tanker, {0.2f, 0.75f, 0.2f}, {s * 0.7f, 0.45f, len / 2 - 2.6f}, kChassis);
   Box(tanker, {w * 0.95f, 0.28f, 0.18f}, {0, 0.7f, -len / 2 + 0.05f}, kChassis);
   for (int s = -1; s <= 1; s += 2)
     Box(tanker, {0.32f, 0.16f, 0.05f}, {s * (w * 0.45f - 0.2f), 0.78f, -len / 2 - 0.05f}, kTailLight, true);
   GameObject* wheels = GameObject::Create("Wheels", tanker->transform());
   int n = 0;
-  for (float z : TankerAxles(l)) AddAxle(wheels->transform(), z, w, n++);
+  for (float z : TankerAxles(l))
+    AddAxle(wheels->transform(), z, w, n++);
 }
 
-GameObject* TriggerChild(GameObject* parent, const char* name, const char* tag, Vector3 size, Vector3 centre) {
+GameObject* TriggerChild(GameObject* parent, const char* name, const char* tag, Vector3 size,
+                         Vector3 centre) {
   GameObject* go = GameObject::Create(name, parent->transform());
   go->tag(tag);
   auto* box = go->AddComponent<engine::BoxCollider>();
@@ -333,7 +346,8 @@ GameObject* BuildTanker(const TankerRecord& record, GameObject* towing, const st
     local = spawn->localPosition();
     local.z -= l.length / 2;
   }
-  GameObject* tanker = GameObject::Create(name, truck ? ahead : (ahead->parent() ? ahead->parent() : nullptr));
+  GameObject* tanker =
+      GameObject::Create(name, truck ? ahead : (ahead->parent() ? ahead->parent() : nullptr));
   // The tanker hangs under the truck in the hierarchy, so switching the truck off takes its
   // tankers out of the world with it; its world pose is what the physics follows.
   tanker->transform()->position(ahead->TransformPoint(local));
@@ -375,7 +389,8 @@ GameObject* BuildTanker(const TankerRecord& record, GameObject* towing, const st
 GameObject* BuildTanker(int index, GameObject* towing, const std::string& name) {
   const VehiclesFile& file = File();
   size_t i = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(file.tankers.size()) - 1));
-  return BuildTanker(file.tankers[i], towing, name.empty() ? TankerName(static_cast<int>(i)) + "Second" : name);
+  return BuildTanker(file.tankers[i], towing,
+                     name.empty() ? TankerName(static_cast<int>(i)) + "Second" : name);
 }
 
 GameObject* BuildTruckModel(int index, Transform* parent, int tanker) {
@@ -388,7 +403,8 @@ GameObject* BuildTruckModel(int index, Transform* parent, int tanker) {
   if (tanker >= 0) {
     GameObject* t = BuildTankerModel(tanker, model->transform());
     const game::content::TankerLook& tl =
-        file.tankers[static_cast<size_t>(std::clamp(tanker, 0, static_cast<int>(file.tankers.size()) - 1))].look;
+        file.tankers[static_cast<size_t>(std::clamp(tanker, 0, static_cast<int>(file.tankers.size()) - 1))]
+            .look;
     t->transform()->localPosition({0, 0, axles.kingpin - (tl.length / 2 - kNoseOverKingpin)});
   }
   return model;

@@ -68,7 +68,8 @@ void DrawRoad(const RoadRecord& r, Transform* parent, std::map<JunctionKey, floa
     // Edge lines along both sides, and a dashed centre line.
     // Edge lines stop short of a junction, so the road crossing it stays open.
     auto it0 = junctions.find(KeyOf(a)), it1 = junctions.find(KeyOf(b));
-    float cut0 = it0 != junctions.end() ? it0->second * 0.6f : 0, cut1 = it1 != junctions.end() ? it1->second * 0.6f : 0;
+    float cut0 = it0 != junctions.end() ? it0->second * 0.6f : 0,
+          cut1 = it1 != junctions.end() ? it1->second * 0.6f : 0;
     float edgeLen = len - cut0 - cut1;
     if (edgeLen > 1) {
       Vector3 edgeMid = a + dir * (cut0 + edgeLen / 2);
@@ -123,7 +124,8 @@ void Building(const game::content::BuildingRecord& b, Transform* parent, int ind
     AddShape(go, S::kBox, {s.x - 0.3f, storey * 0.45f, s.z - 0.3f}, {0, y0 + storey * 0.225f, 0}, kGlass);
     AddShape(go, S::kBox, {s.x, storey * 0.55f, s.z}, {0, y0 + storey * 0.725f, 0}, b.color);
   }
-  AddShape(go, S::kBox, {s.x * 0.3f, 2.2f, s.z * 0.3f}, {s.x * 0.15f, s.y + 1.1f, -s.z * 0.15f}, Darker(b.color, 0.7f));
+  AddShape(go, S::kBox, {s.x * 0.3f, 2.2f, s.z * 0.3f}, {s.x * 0.15f, s.y + 1.1f, -s.z * 0.15f},
+           Darker(b.color, 0.7f));
   Solid(go, s);
 }
 
@@ -133,7 +135,8 @@ void PetrolStation(Transform* t) {
   Flat("Forecourt", t, {0, 0, 0}, 34, 26, kConcrete);
   // A canopy on four posts over two pump islands, a shop and a tall price sign.
   for (int x = -1; x <= 1; x += 2)
-    for (int z = -1; z <= 1; z += 2) Block("Post", t, {x * 10.0f, 0, z * 6.0f}, {0.5f, 5.5f, 0.5f}, kWhite);
+    for (int z = -1; z <= 1; z += 2)
+      Block("Post", t, {x * 10.0f, 0, z * 6.0f}, {0.5f, 5.5f, 0.5f}, kWhite);
   ShapeObject("Canopy", t, S::kBox, {0, 6.0f, 0}, {24, 0.7f, 16}, kWhite);
   ShapeObject("CanopyBand", t, S::kBox, {0, 5.5f, 0}, {24, 0.3f, 16}, kRed, 0, true);
   for (int x = -1; x <= 1; x += 2) {
@@ -155,7 +158,8 @@ void Depot(Transform* t) {
   Flat("Yard", t, {0, 0, 0}, 50, 44, kConcrete);
   // Three storage tanks with a pipe run, and an office.
   for (int i = 0; i < 3; ++i) {
-    GameObject* tank = ShapeObject("StorageTank", t, S::kCylinder, {-14.0f + 14 * i, 6, 8}, {11, 12, 1}, kWhite);
+    GameObject* tank =
+        ShapeObject("StorageTank", t, S::kCylinder, {-14.0f + 14 * i, 6, 8}, {11, 12, 1}, kWhite);
     AddShape(tank, S::kCylinder, {11.3f, 1.2f, 1}, {0, 3, 0}, {0.85f, 0.25f, 0.15f, 1});
   }
   ShapeObject("Pipes", t, S::kBox, {0, 1.5f, -1}, {36, 0.6f, 0.6f}, {0.6f, 0.6f, 0.62f, 1});
@@ -166,7 +170,8 @@ void Depot(Transform* t) {
 void Airport(Transform* t) {
   // A runway with its centre line, a terminal, a tower, a hangar and an airliner.
   Flat("Runway", t, {0, 0, 60}, 48, 420, {0.2f, 0.2f, 0.22f, 1}, 90);
-  for (int i = -9; i <= 9; ++i) Flat("RunwayLine", t, {i * 20.0f, 0, 60}, 0.8f, 10, kWhite, 90, true);
+  for (int i = -9; i <= 9; ++i)
+    Flat("RunwayLine", t, {i * 20.0f, 0, 60}, 0.8f, 10, kWhite, 90, true);
   Flat("Apron", t, {0, 0, 0}, 160, 60, {0.45f, 0.45f, 0.46f, 1});
   Block("Terminal", t, {-30, 0, -40}, {80, 12, 22}, {0.82f, 0.84f, 0.86f, 1});
   ShapeObject("TerminalGlass", t, S::kBox, {-30, 6, -28.9f}, {74, 7, 0.3f}, kGlass);
@@ -177,13 +182,16 @@ void Airport(Transform* t) {
   GameObject* plane = GameObject::Create("Airliner", t);
   plane->transform()->localPosition({10, 0, 8});
   plane->transform()->localEulerAngles({0, 70, 0});
-  GameObject* body = ShapeObject("Fuselage", plane->transform(), S::kCylinder, {0, 4, 0}, {4.2f, 36, 1}, kWhite);
+  GameObject* body =
+      ShapeObject("Fuselage", plane->transform(), S::kCylinder, {0, 4, 0}, {4.2f, 36, 1}, kWhite);
   body->transform()->localEulerAngles({90, 0, 0});
   ShapeObject("Wings", plane->transform(), S::kBox, {0, 3.2f, 1}, {34, 0.5f, 6}, {0.8f, 0.82f, 0.85f, 1});
   ShapeObject("Tail", plane->transform(), S::kBox, {0, 8, -16}, {0.5f, 7, 4}, {0.1f, 0.35f, 0.75f, 1});
-  ShapeObject("Stabiliser", plane->transform(), S::kBox, {0, 5, -16.5f}, {12, 0.4f, 3}, {0.8f, 0.82f, 0.85f, 1});
+  ShapeObject("Stabiliser", plane->transform(), S::kBox, {0, 5, -16.5f}, {12, 0.4f, 3},
+              {0.8f, 0.82f, 0.85f, 1});
   for (int s = -1; s <= 1; s += 2)
-    ShapeObject("Engine", plane->transform(), S::kBox, {s * 7.0f, 2.2f, 2}, {1.8f, 1.8f, 4}, {0.5f, 0.52f, 0.55f, 1});
+    ShapeObject("Engine", plane->transform(), S::kBox, {s * 7.0f, 2.2f, 2}, {1.8f, 1.8f, 4},
+                {0.5f, 0.52f, 0.55f, 1});
   Block("FuelBowser", t, {-8, 0, 14}, {2.6f, 2.8f, 8}, {0.95f, 0.75f, 0.1f, 1});
 }
 
@@ -205,14 +213,15 @@ void Farm(Transform* t) {
   AddShape(tractor, S::kBox, {1.6f, 1.6f, 1.6f}, {0, 2.8f, -0.7f}, kGlass);
   AddShape(tractor, S::kBox, {1.8f, 0.2f, 1.8f}, {0, 3.7f, -0.7f}, {0.2f, 0.55f, 0.2f, 1});
   for (int s = -1; s <= 1; s += 2) {
-    GameObject* big = ShapeObject("RearWheel", tractor->transform(), S::kCylinder, {s * 1.1f, 1, -0.8f}, {2, 0.6f, 1},
-                                  {0.1f, 0.1f, 0.1f, 1});
+    GameObject* big = ShapeObject("RearWheel", tractor->transform(), S::kCylinder, {s * 1.1f, 1, -0.8f},
+                                  {2, 0.6f, 1}, {0.1f, 0.1f, 0.1f, 1});
     big->transform()->localEulerAngles({0, 0, 90});
-    GameObject* small = ShapeObject("FrontWheel", tractor->transform(), S::kCylinder, {s * 0.95f, 0.55f, 1.6f},
-                                    {1.1f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1});
+    GameObject* small = ShapeObject("FrontWheel", tractor->transform(), S::kCylinder,
+                                    {s * 0.95f, 0.55f, 1.6f}, {1.1f, 0.4f, 1}, {0.1f, 0.1f, 0.1f, 1});
     small->transform()->localEulerAngles({0, 0, 90});
   }
-  for (int i = 0; i < 12; ++i) Block("FencePost", t, {-70.0f + 12 * i, 0, 47}, {0.3f, 1.3f, 0.3f}, {0.5f, 0.35f, 0.2f, 1});
+  for (int i = 0; i < 12; ++i)
+    Block("FencePost", t, {-70.0f + 12 * i, 0, 47}, {0.3f, 1.3f, 0.3f}, {0.5f, 0.35f, 0.2f, 1});
   ShapeObject("FenceRail", t, S::kBox, {-4, 1, 47}, {134, 0.2f, 0.15f}, {0.55f, 0.4f, 0.25f, 1});
 }
 
@@ -227,7 +236,8 @@ void AccidentSite(Transform* t) {
   AddShape(police, S::kBox, {1.92f, 0.3f, 4.62f}, {0, 0.7f, 0}, {0.1f, 0.2f, 0.6f, 1});
   AddShape(police, S::kBox, {1.2f, 0.2f, 0.4f}, {0, 1.35f, 0}, {0.2f, 0.3f, 1, 1}, true);
   for (int i = 0; i < 6; ++i) {
-    GameObject* cone = Block("Cone", t, {-8.0f + 3.2f * i, 0, 4.2f}, {0.45f, 0.8f, 0.45f}, {1, 0.45f, 0.05f, 1});
+    GameObject* cone =
+        Block("Cone", t, {-8.0f + 3.2f * i, 0, 4.2f}, {0.45f, 0.8f, 0.45f}, {1, 0.45f, 0.05f, 1});
     AddShape(cone, S::kBox, {0.47f, 0.15f, 0.47f}, {0, 0.5f, 0}, kWhite, true);
   }
   ShapeObject("WarningSign", t, S::kBox, {14, 1.4f, 4}, {1.6f, 1.6f, 0.1f}, {1, 0.8f, 0.1f, 1}, 0, true);
@@ -236,18 +246,20 @@ void AccidentSite(Transform* t) {
 void RepairYard(Transform* t) {
   Flat("Yard", t, {0, 0, 0}, 44, 30, kConcrete);
   Block("Workshop", t, {0, 0, -10}, {30, 9, 12}, {0.5f, 0.56f, 0.66f, 1});
-  for (int i = -1; i <= 1; ++i) ShapeObject("Door", t, S::kBox, {i * 9.0f, 3.5f, -3.9f}, {7, 6.5f, 0.2f}, {0.25f, 0.25f, 0.28f, 1});
+  for (int i = -1; i <= 1; ++i)
+    ShapeObject("Door", t, S::kBox, {i * 9.0f, 3.5f, -3.9f}, {7, 6.5f, 0.2f}, {0.25f, 0.25f, 0.28f, 1});
   ShapeObject("Sign", t, S::kBox, {0, 8, -3.8f}, {14, 1.4f, 0.3f}, {1, 0.6f, 0.1f, 1}, 0, true);
   for (int i = 0; i < 4; ++i)
-    ShapeObject("Tyres", t, S::kCylinder, {16, 0.6f + 0.6f * (i % 2), -2.0f + 1.5f * (i / 2)}, {1.2f, 0.55f, 1},
-                {0.1f, 0.1f, 0.1f, 1});
+    ShapeObject("Tyres", t, S::kCylinder, {16, 0.6f + 0.6f * (i % 2), -2.0f + 1.5f * (i / 2)},
+                {1.2f, 0.55f, 1}, {0.1f, 0.1f, 0.1f, 1});
   Block("CraneMast", t, {-18, 0, 6}, {0.8f, 10, 0.8f}, {0.95f, 0.75f, 0.1f, 1});
   ShapeObject("CraneJib", t, S::kBox, {-13, 10, 6}, {11, 0.6f, 0.6f}, {0.95f, 0.75f, 0.1f, 1});
 }
 
 void PetrolPump(Transform* t) {
   Flat("Pad", t, {0, 0, 0}, 16, 12, kConcrete);
-  for (int x = -1; x <= 1; x += 2) Block("Post", t, {x * 4.0f, 0, 0}, {0.3f, 4.2f, 0.3f}, kWhite);
+  for (int x = -1; x <= 1; x += 2)
+    Block("Post", t, {x * 4.0f, 0, 0}, {0.3f, 4.2f, 0.3f}, kWhite);
   ShapeObject("Roof", t, S::kBox, {0, 4.4f, 0}, {10, 0.5f, 6}, {0.1f, 0.55f, 0.25f, 1});
   GameObject* pump = Block("Pump", t, {0, 0, 0}, {1, 2, 0.8f}, {0.1f, 0.55f, 0.25f, 1});
   AddShape(pump, S::kBox, {0.8f, 0.5f, 0.82f}, {0, 1.5f, 0}, {0.95f, 0.95f, 0.6f, 1}, true);
@@ -259,7 +271,8 @@ void Square(Transform* t) {
   Flat("PathA", t, {0, 0, 0}, 6, 110, {0.75f, 0.7f, 0.6f, 1}, 0, true);
   Flat("PathB", t, {0, 0, 0}, 6, 110, {0.75f, 0.7f, 0.6f, 1}, 90, true);
   ShapeObject("FountainBasin", t, S::kCylinder, {0, 0.4f, 0}, {12, 0.8f, 1}, {0.7f, 0.7f, 0.72f, 1});
-  ShapeObject("FountainWater", t, S::kCylinder, {0, 0.85f, 0}, {11, 0.1f, 1}, {0.3f, 0.55f, 0.85f, 1}, 0, true);
+  ShapeObject("FountainWater", t, S::kCylinder, {0, 0.85f, 0}, {11, 0.1f, 1}, {0.3f, 0.55f, 0.85f, 1}, 0,
+              true);
   ShapeObject("FountainColumn", t, S::kCylinder, {0, 2, 0}, {1.2f, 3, 1}, {0.75f, 0.75f, 0.78f, 1});
   for (int i = 0; i < 8; ++i) {
     float a = static_cast<float>(i) * 0.785f;
@@ -272,7 +285,8 @@ void ParkingLot(Transform* t) {
   for (int x = -1; x <= 1; x += 2)
     for (int z = -1; z <= 1; z += 2) {
       Block("LampPost", t, {x * 95.0f, 0, z * 75.0f}, {0.4f, 10, 0.4f}, {0.4f, 0.4f, 0.42f, 1});
-      ShapeObject("Lamp", t, S::kBox, {x * 95.0f, 10.2f, z * 75.0f}, {1.4f, 0.4f, 0.8f}, {1, 0.95f, 0.7f, 1}, 0, true);
+      ShapeObject("Lamp", t, S::kBox, {x * 95.0f, 10.2f, z * 75.0f}, {1.4f, 0.4f, 0.8f}, {1, 0.95f, 0.7f, 1},
+                  0, true);
     }
   // Painted bays along every aisle.
   for (int row = 0; row < 3; ++row)
@@ -288,9 +302,15 @@ struct PlaceBuilder {
   void (*build)(Transform*);
 };
 constexpr PlaceBuilder kPlaceBuilders[] = {
-    {"petrolStation", PetrolStation}, {"depot", Depot},           {"airport", Airport},
-    {"farm", Farm},                   {"accident", AccidentSite}, {"repairYard", RepairYard},
-    {"petrolPump", PetrolPump},       {"square", Square},         {"parkingLot", ParkingLot},
+    {"petrolStation", PetrolStation},
+    {"depot", Depot},
+    {"airport", Airport},
+    {"farm", Farm},
+    {"accident", AccidentSite},
+    {"repairYard", RepairYard},
+    {"petrolPump", PetrolPump},
+    {"square", Square},
+    {"parkingLot", ParkingLot},
 };
 
 void BuildPlace(const PlaceRecord& p, Transform* parent) {
@@ -320,21 +340,24 @@ void Verges(const WorldFile& w, Transform* parent) {
   }
 }
 
-void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game::content::LevelRecord>& levels,
-                 bool traffic) {
+void BuildCommon(GameplayWorld& out, const WorldFile& w,
+                 const std::vector<game::content::LevelRecord>& levels, bool traffic) {
   out.world = GameObject::Create("World");
   GameObject* roadsObject = GameObject::Create("Roads", out.world->transform());
   out.roads = roadsObject->AddComponent<kit::RoadNetwork>();
   game::content::BuildRoadGraph(w, out.roads->graph);
   std::map<JunctionKey, float> junctions = Junctions(w);
-  for (const RoadRecord& r : w.roads) DrawRoad(r, roadsObject->transform(), junctions);
+  for (const RoadRecord& r : w.roads)
+    DrawRoad(r, roadsObject->transform(), junctions);
   for (auto& [key, width] : junctions)
-    Flat("Junction", roadsObject->transform(), {static_cast<float>(key.first), 0, static_cast<float>(key.second)},
-         width, width, kAsphalt);
+    Flat("Junction", roadsObject->transform(),
+         {static_cast<float>(key.first), 0, static_cast<float>(key.second)}, width, width, kAsphalt);
   GameObject* buildings = GameObject::Create("Buildings", out.world->transform());
-  for (size_t i = 0; i < w.buildings.size(); ++i) Building(w.buildings[i], buildings->transform(), static_cast<int>(i));
+  for (size_t i = 0; i < w.buildings.size(); ++i)
+    Building(w.buildings[i], buildings->transform(), static_cast<int>(i));
   GameObject* places = GameObject::Create("Places", out.world->transform());
-  for (const PlaceRecord& p : w.places) BuildPlace(p, places->transform());
+  for (const PlaceRecord& p : w.places)
+    BuildPlace(p, places->transform());
   Verges(w, GameObject::Create("Trees", out.world->transform())->transform());
 
   out.levelsRoot = GameObject::Create("levels");
@@ -394,13 +417,15 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game:
   out.freeModeExtraThings = [world] {
     GameObject* root = GameObject::Create("FreeModeExtraThings");
     for (const game::content::ZoneRecord& z : world->missionZones) {
-      GameObject* zone = GameObject::Create("FreeModeMissionZone" + std::to_string(z.index), root->transform());
+      GameObject* zone =
+          GameObject::Create("FreeModeMissionZone" + std::to_string(z.index), root->transform());
       zone->tag(kFreeModeCheckPointTag);
       zone->transform()->position(z.position);
       auto* c = zone->AddComponent<engine::SphereCollider>();
       c->isTrigger(true);
       c->radius(z.radius);
-      AddShape(zone, S::kCylinder, {z.radius * 2, 0.15f, 1}, {0, kMarkingHeight, 0}, {1, 0.8f, 0.1f, 1}, true);
+      AddShape(zone, S::kCylinder, {z.radius * 2, 0.15f, 1}, {0, kMarkingHeight, 0}, {1, 0.8f, 0.1f, 1},
+               true);
       AddShape(zone, S::kCylinder, {1.2f, 5, 1}, {0, 2.5f, 0}, {1, 0.85f, 0.2f, 1}, true);
     }
     for (const game::content::CardRecord& c : world->cards) {
@@ -411,7 +436,7 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w, const std::vector<game:
       box->isTrigger(true);
       box->size({4, 3, 4});
       box->center({0, 1.5f, 0});
-      Color face = c.truckNo == 9 ? Color{0.95f, 0.3f, 0.2f, 1}
+      Color face = c.truckNo == 9    ? Color{0.95f, 0.3f, 0.2f, 1}
                    : c.truckNo == 10 ? Color{0.8f, 0.15f, 0.5f, 1}
                                      : Color{1, 0.78f, 0.2f, 1};
       AddShape(card, S::kBox, {1.6f, 2.2f, 0.12f}, {0, 2.2f, 0}, face, true);
@@ -455,17 +480,20 @@ void PreviewLevel(GameplayWorld& w, int levelNumber, int truckIndex, int tankerI
   if (levelNumber < 1 || levelNumber > static_cast<int>(w.levels.size()) || w.players.empty()) return;
   LevelObjects& level = w.levels[static_cast<size_t>(levelNumber - 1)];
   level.level->SetActive(true);
-  TruckObjects& t = w.players[static_cast<size_t>(std::clamp(truckIndex, 0, static_cast<int>(w.players.size()) - 1))];
+  TruckObjects& t =
+      w.players[static_cast<size_t>(std::clamp(truckIndex, 0, static_cast<int>(w.players.size()) - 1))];
   t.truck->transform()->position(level.startPos->position());
   t.truck->transform()->rotation(level.startPos->rotation());
   t.truck->SetActive(true);
   const game::content::LevelRecord& r = *level.record;
   if (!r.isJustTruck && !t.tankers.empty()) {
-    GameObject* first = t.tankers[static_cast<size_t>(std::clamp(tankerIndex, 0, static_cast<int>(t.tankers.size()) - 1))];
+    GameObject* first =
+        t.tankers[static_cast<size_t>(std::clamp(tankerIndex, 0, static_cast<int>(t.tankers.size()) - 1))];
     first->SetActive(true);
     if (r.isDoubleTanker) BuildTanker(tankerIndex, first);
   }
-  for (size_t i = 1; i < level.checkpoints.size(); ++i) level.checkpoints[i]->SetActive(false);
+  for (size_t i = 1; i < level.checkpoints.size(); ++i)
+    level.checkpoints[i]->SetActive(false);
   w.finishPoint->transform()->position(level.fpos->transform()->position());
   w.finishPoint->transform()->rotation(level.fpos->transform()->rotation());
   w.finishPoint->SetActive(true);

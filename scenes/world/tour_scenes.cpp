@@ -39,12 +39,13 @@ void BuildWorldFlythrough() {
   GameplayWorld w = BuildGameplayWorld();
   CameraTour* tour = TourCamera(w);
   // Down the avenues and along the streets at about 50 km/h, 6 m up.
-  const Vector3 path[] = {{0, 6, -290},    {0, 6, 150},     {300, 6, 150}, {300, 6, -300},
+  const Vector3 path[] = {{0, 6, -290},    {0, 6, 150},    {300, 6, 150},  {300, 6, -300},
                           {-300, 6, -300}, {-300, 6, 300}, {-150, 6, 300}, {-150, 6, -150}};
   for (size_t i = 0; i < std::size(path); ++i) {
     Vector3 next = path[(i + 1) % std::size(path)];
     float seconds = i == 0 ? 0 : (path[i] - path[i - 1]).magnitude() / 14;
-    tour->stops.push_back({path[i], path[i] + (next - path[i]).normalized() * 60 + Vector3{0, -4, 0}, seconds});
+    tour->stops.push_back(
+        {path[i], path[i] + (next - path[i]).normalized() * 60 + Vector3{0, -4, 0}, seconds});
   }
   w.trafficSpawner->player = w.driveCameraObject;
   w.trafficSpawner->gameObject()->SetActive(true);

@@ -42,7 +42,8 @@ GameObject* Panel(GameObject* parent, const std::string& name, Color color, cons
   return go;
 }
 
-GameObject* Label(GameObject* parent, const std::string& name, const std::string& text, int size, Color color) {
+GameObject* Label(GameObject* parent, const std::string& name, const std::string& text, int size,
+                  Color color) {
   GameObject* go = GameObject::Create(name, parent->transform());
   Place(go, {0, 0}, {1, 1}, {0, 0}, {0, 0});
   auto* t = go->AddComponent<engine::Text>();
@@ -70,8 +71,8 @@ void SetText(const engine::Handle<GameObject>& go, const std::string& text) {
 // Anchor (and pivot) of a MAX position code: rows top, centre, bottom; columns left, centre, right.
 Vector2 AnchorOf(AdViewPosition p) {
   int i = static_cast<int>(p);
-  static const Vector2 kAnchors[] = {{0, 1}, {0.5f, 1}, {1, 1}, {0.5f, 0.5f}, {0, 0.5f},
-                                     {1, 0.5f}, {0, 0}, {0.5f, 0}, {1, 0}};
+  static const Vector2 kAnchors[] = {{0, 1},    {0.5f, 1}, {1, 1},    {0.5f, 0.5f}, {0, 0.5f},
+                                     {1, 0.5f}, {0, 0},    {0.5f, 0}, {1, 0}};
   return i >= 0 && i < 9 ? kAnchors[i] : Vector2{0, 0.5f};
 }
 
@@ -102,7 +103,8 @@ void MaxOverlay::EnsureObjects() {
   GameObject* unit = Label(card, "Unit", "", 34, kInk);
   Place(unit, {0, 0.5f}, {1, 0.5f}, {0, 90}, {-80, 70});
   unit_ = unit;
-  GameObject* pitch = Label(card, "Pitch", "Bigger tankers, longer hauls.\nThis is a simulated ad.", 44, kInk);
+  GameObject* pitch =
+      Label(card, "Pitch", "Bigger tankers, longer hauls.\nThis is a simulated ad.", 44, kInk);
   Place(pitch, {0, 0.5f}, {1, 0.5f}, {0, -30}, {-80, 140});
   GameObject* countdown = Label(card, "Countdown", "", 44, kInk);
   Place(countdown, {0, 0}, {1, 0}, {0, 80}, {-80, 80});
@@ -139,7 +141,8 @@ void MaxOverlay::Sync() {
       Place(go, anchor, anchor, {0, 0}, size, anchor);
       GameObject* edge = Panel(go, "Edge", kMax);
       Place(edge, {0, 0}, {0, 1}, {0, 0}, {18, 0}, {0, 0.5f});
-      Label(go, "Text", std::string(v.mrec ? "AppLovin MAX 300x250" : "AppLovin MAX banner") + "\n" + v.unitId,
+      Label(go, "Text",
+            std::string(v.mrec ? "AppLovin MAX 300x250" : "AppLovin MAX banner") + "\n" + v.unitId,
             v.mrec ? 40 : 30, kInk);
       views_.push_back(go);
     }
@@ -162,8 +165,10 @@ void MaxOverlay::Tick() {
   }
   double left = MaxSimulator::fullScreenRemaining();
   std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
-  if (format == "REWARDED") SetText(countdown_, left > 0 ? "Reward in " + seconds + " s" : "Reward earned");
-  else SetText(countdown_, format == "INTER" && left > 0 ? "Close in " + seconds + " s" : "");
+  if (format == "REWARDED")
+    SetText(countdown_, left > 0 ? "Reward in " + seconds + " s" : "Reward earned");
+  else
+    SetText(countdown_, format == "INTER" && left > 0 ? "Close in " + seconds + " s" : "");
   if (close_) close_->SetActive(MaxSimulator::fullScreenClosable());
 }
 

@@ -49,11 +49,16 @@ struct UnitSimulation {
 enum class Kind { Banner, MRec, Interstitial, Rewarded, AppOpen };
 const char* FormatText(Kind k) {
   switch (k) {
-    case Kind::Banner: return "BANNER";
-    case Kind::MRec: return "MREC";
-    case Kind::Interstitial: return "INTER";
-    case Kind::Rewarded: return "REWARDED";
-    case Kind::AppOpen: return "APPOPEN";
+    case Kind::Banner:
+      return "BANNER";
+    case Kind::MRec:
+      return "MREC";
+    case Kind::Interstitial:
+      return "INTER";
+    case Kind::Rewarded:
+      return "REWARDED";
+    case Kind::AppOpen:
+      return "APPOPEN";
   }
   return "BANNER";
 }
@@ -112,9 +117,11 @@ struct MaxSystem : engine::EngineSystem {
   UnitSimulation Sim(const std::string& unitId) const {
     UnitSimulation sim;
     const engine::json::Value& root = Simulation();
-    if (const engine::json::Value* d = root.Find("Default")) engine::json::Overwrite(sim, *d, "MaxSimulation.Default");
+    if (const engine::json::Value* d = root.Find("Default"))
+      engine::json::Overwrite(sim, *d, "MaxSimulation.Default");
     if (const engine::json::Value* units = root.Find("Units"))
-      if (const engine::json::Value* u = units->Find(unitId)) engine::json::Overwrite(sim, *u, "MaxSimulation.Units." + unitId);
+      if (const engine::json::Value* u = units->Find(unitId))
+        engine::json::Overwrite(sim, *u, "MaxSimulation.Units." + unitId);
     sim.FillRate = std::clamp(sim.FillRate, 0.0, 1.0);
     sim.LatencySeconds = std::max(0.0, sim.LatencySeconds);
     return sim;
@@ -126,7 +133,8 @@ struct MaxSystem : engine::EngineSystem {
     return std::uniform_real_distribution<double>(0, 1)(rng) < rate;
   }
 
-  void Trace(std::string_view event, std::string format = {}, std::string unit = {}, std::string detail = {}) {
+  void Trace(std::string_view event, std::string format = {}, std::string unit = {},
+             std::string detail = {}) {
     engine::json::Object fields{{"network", "MAX"}, {"event", std::string(event)}};
     if (!format.empty()) fields.emplace_back("format", std::move(format));
     if (!unit.empty()) fields.emplace_back("unit", std::move(unit));
@@ -162,7 +170,9 @@ struct MaxSystem : engine::EngineSystem {
   }
 };
 
-MaxSystem& Sdk() { return engine::Engine::Current()->System<MaxSystem>(); }
+MaxSystem& Sdk() {
+  return engine::Engine::Current()->System<MaxSystem>();
+}
 
 void MaxSystem::LoadFullScreen(Kind kind, const std::string& unitId) {
   FullScreenState& st = ads[{static_cast<int>(kind), unitId}];
@@ -173,7 +183,9 @@ void MaxSystem::LoadFullScreen(Kind kind, const std::string& unitId) {
   UnitSimulation sim = Sim(unitId);
   bool offline = engine::Application::offline();
   bool fill = !unitId.empty() && !offline && Roll(sim.FillRate);
-  ErrorCode code = unitId.empty() ? ErrorCode::AdLoadFailed : offline ? ErrorCode::NoNetwork : ErrorCodeNamed(sim.LoadErrorCode);
+  ErrorCode code = unitId.empty() ? ErrorCode::AdLoadFailed
+                   : offline      ? ErrorCode::NoNetwork
+                                  : ErrorCodeNamed(sim.LoadErrorCode);
   st.loading = true;
   Trace("load", FormatText(kind), unitId);
   AdInfo info = Info(kind, unitId, sim);
@@ -188,8 +200,11 @@ void MaxSystem::LoadFullScreen(Kind kind, const std::string& unitId) {
       },
       [this, kind, unitId, fill, code, info] {
         FullScreenEvents& events = EventsOf(kind);
-        if (fill) events.OnAdLoadedEvent.Raise(unitId, info);
-        else events.OnAdLoadFailedEvent.Raise(unitId, ErrorInfo{code, std::string("Failed to load: ") + Name(code)});
+        if (fill)
+          events.OnAdLoadedEvent.Raise(unitId, info);
+        else
+          events.OnAdLoadFailedEvent.Raise(unitId,
+                                           ErrorInfo{code, std::string("Failed to load: ") + Name(code)});
       });
 }
 
@@ -202,8 +217,8 @@ void MaxSystem::DisplayFailed(Kind kind, const std::string& unitId, ErrorCode co
         return true;
       },
       [this, kind, unitId, code, info] {
-        EventsOf(kind).OnAdDisplayFailedEvent.Raise(unitId, ErrorInfo{code, std::string("Failed to display: ") + Name(code)},
-                                                   info);
+        EventsOf(kind).OnAdDisplayFailedEvent.Raise(
+            unitId, ErrorInfo{code, std::string("Failed to display: ") + Name(code)}, info);
       });
 }
 
@@ -225,7 +240,7 @@ void MaxSystem::ShowFullScreen(Kind kind, const std::string& unitId) {
   personAnswers = person;
   shownAt = engine::Engine::Current()->clock().unscaledTime;
   Trace("show", FormatText(kind), unitId, person ? "person" : SimulatedPlayer::Name(policy.action));
-  double length = kind == Kind::Rewarded ? Setting("RewardedSeconds", 15)
+  double length = kind == Kind::Rewarded  ? Setting("RewardedSeconds", 15)
                   : kind == Kind::AppOpen ? kEventGap * 3
                                           : Setting("InterstitialCloseAfterSeconds", 5);
   length = std::max(length, 0.0);
@@ -234,22 +249,26 @@ void MaxSystem::ShowFullScreen(Kind kind, const std::string& unitId) {
   AdInfo info = Info(kind, unitId, sim);
   thread.Raise(gap, std::string(FormatText(kind)) + " displayed", {},
                [this, kind, unitId, info] { EventsOf(kind).OnAdDisplayedEvent.Raise(unitId, info); });
-  int paid = !sim.PaidEvents || policy.paid == PaidDelivery::kMissing ? 0 : policy.paid == PaidDelivery::kTwice ? 2 : 1;
+  int paid = !sim.PaidEvents || policy.paid == PaidDelivery::kMissing ? 0
+             : policy.paid == PaidDelivery::kTwice                    ? 2
+                                                                      : 1;
   for (int i = 0; i < paid; ++i)
-    thread.Raise(gap * 2, std::string(FormatText(kind)) + " revenue paid",
-                 [this, kind, unitId, info] {
-                   Trace("revenue-paid", FormatText(kind), unitId);
-                   GameAnalytics::ReportMaxImpression(info);
-                   return true;
-                 },
-                 [this, kind, unitId, info] { EventsOf(kind).OnAdRevenuePaidEvent.Raise(unitId, info); });
+    thread.Raise(
+        gap * 2, std::string(FormatText(kind)) + " revenue paid",
+        [this, kind, unitId, info] {
+          Trace("revenue-paid", FormatText(kind), unitId);
+          GameAnalytics::ReportMaxImpression(info);
+          return true;
+        },
+        [this, kind, unitId, info] { EventsOf(kind).OnAdRevenuePaidEvent.Raise(unitId, info); });
   showLength = length;
   overlay.Sync();
   if (person) {  // the reward comes due with the video's end; the close waits for the person
     if (kind == Kind::Rewarded) Rewarded(unitId, id, length, true);
     return;
   }
-  if (policy.action == FullScreenAdAction::kClose) return Hidden(kind, unitId, id, Setting("CloseEarlySeconds", 1));
+  if (policy.action == FullScreenAdAction::kClose)
+    return Hidden(kind, unitId, id, Setting("CloseEarlySeconds", 1));
   if (kind != Kind::Rewarded) return Hidden(kind, unitId, id, length);
   switch (policy.reward) {
     case RewardDelivery::kBeforeClose:
@@ -314,7 +333,9 @@ void MaxSystem::LoadView(const std::string& unitId) {
   UnitSimulation sim = Sim(unitId);
   bool offline = engine::Application::offline();
   bool fill = !unitId.empty() && !offline && Roll(sim.FillRate);
-  ErrorCode code = unitId.empty() ? ErrorCode::AdLoadFailed : offline ? ErrorCode::NoNetwork : ErrorCodeNamed(sim.LoadErrorCode);
+  ErrorCode code = unitId.empty() ? ErrorCode::AdLoadFailed
+                   : offline      ? ErrorCode::NoNetwork
+                                  : ErrorCodeNamed(sim.LoadErrorCode);
   Kind kind = v.kind;
   v.loading = true;
   AdInfo info = Info(kind, unitId, sim);
@@ -332,8 +353,11 @@ void MaxSystem::LoadView(const std::string& unitId) {
       },
       [this, kind, unitId, fill, code, info] {
         AdViewEvents& events = ViewEventsOf(kind);
-        if (fill) events.OnAdLoadedEvent.Raise(unitId, info);
-        else events.OnAdLoadFailedEvent.Raise(unitId, ErrorInfo{code, std::string("Failed to load: ") + Name(code)});
+        if (fill)
+          events.OnAdLoadedEvent.Raise(unitId, info);
+        else
+          events.OnAdLoadFailedEvent.Raise(unitId,
+                                           ErrorInfo{code, std::string("Failed to load: ") + Name(code)});
       });
 }
 
@@ -383,50 +407,77 @@ void MoveView(Kind kind, const std::string& unitId, AdViewPosition position) {
 
 const char* Name(ErrorCode code) {
   switch (code) {
-    case ErrorCode::Unspecified: return "Unspecified";
-    case ErrorCode::NoFill: return "NoFill";
-    case ErrorCode::AdLoadFailed: return "AdLoadFailed";
-    case ErrorCode::AdDisplayFailed: return "AdDisplayFailed";
-    case ErrorCode::NetworkError: return "NetworkError";
-    case ErrorCode::NetworkTimeout: return "NetworkTimeout";
-    case ErrorCode::NoNetwork: return "NoNetwork";
-    case ErrorCode::FullscreenAdAlreadyShowing: return "FullscreenAdAlreadyShowing";
-    case ErrorCode::FullscreenAdNotReady: return "FullscreenAdNotReady";
-    case ErrorCode::DontRetry: return "DontRetry";
+    case ErrorCode::Unspecified:
+      return "Unspecified";
+    case ErrorCode::NoFill:
+      return "NoFill";
+    case ErrorCode::AdLoadFailed:
+      return "AdLoadFailed";
+    case ErrorCode::AdDisplayFailed:
+      return "AdDisplayFailed";
+    case ErrorCode::NetworkError:
+      return "NetworkError";
+    case ErrorCode::NetworkTimeout:
+      return "NetworkTimeout";
+    case ErrorCode::NoNetwork:
+      return "NoNetwork";
+    case ErrorCode::FullscreenAdAlreadyShowing:
+      return "FullscreenAdAlreadyShowing";
+    case ErrorCode::FullscreenAdNotReady:
+      return "FullscreenAdNotReady";
+    case ErrorCode::DontRetry:
+      return "DontRetry";
   }
   return "Unspecified";
 }
 
 ErrorCode ErrorCodeNamed(const std::string& name) {
-  for (ErrorCode c : {ErrorCode::NoFill, ErrorCode::AdLoadFailed, ErrorCode::AdDisplayFailed, ErrorCode::NetworkError,
-                      ErrorCode::NetworkTimeout, ErrorCode::NoNetwork, ErrorCode::FullscreenAdAlreadyShowing,
-                      ErrorCode::FullscreenAdNotReady, ErrorCode::DontRetry})
+  for (ErrorCode c :
+       {ErrorCode::NoFill, ErrorCode::AdLoadFailed, ErrorCode::AdDisplayFailed, ErrorCode::NetworkError,
+        ErrorCode::NetworkTimeout, ErrorCode::NoNetwork, ErrorCode::FullscreenAdAlreadyShowing,
+        ErrorCode::FullscreenAdNotReady, ErrorCode::DontRetry})
     if (name == Name(c)) return c;
   return ErrorCode::Unspecified;
 }
 
 const char* Name(ConsentFlowUserGeography g) {
   switch (g) {
-    case ConsentFlowUserGeography::Unknown: return "Unknown";
-    case ConsentFlowUserGeography::Gdpr: return "Gdpr";
-    case ConsentFlowUserGeography::Other: return "Other";
+    case ConsentFlowUserGeography::Unknown:
+      return "Unknown";
+    case ConsentFlowUserGeography::Gdpr:
+      return "Gdpr";
+    case ConsentFlowUserGeography::Other:
+      return "Other";
   }
   return "Unknown";
 }
 
 const char* Name(AdViewPosition p) {
-  static constexpr const char* kNames[] = {"TopLeft",    "TopCenter",   "TopRight",   "Centered",   "CenterLeft",
-                                           "CenterRight", "BottomLeft", "BottomCenter", "BottomRight"};
+  static constexpr const char* kNames[] = {"TopLeft",    "TopCenter",    "TopRight",
+                                           "Centered",   "CenterLeft",   "CenterRight",
+                                           "BottomLeft", "BottomCenter", "BottomRight"};
   int i = static_cast<int>(p);
   return i >= 0 && i < 9 ? kNames[i] : "CenterLeft";
 }
 
-SdkEvent<SdkConfiguration>& MaxSdkCallbacks::OnSdkInitializedEvent() { return Events().initialized; }
-AdViewEvents& MaxSdkCallbacks::Banner() { return Events().banner; }
-AdViewEvents& MaxSdkCallbacks::MRec() { return Events().mrec; }
-FullScreenEvents& MaxSdkCallbacks::Interstitial() { return Events().interstitial; }
-RewardedEvents& MaxSdkCallbacks::Rewarded() { return Events().rewarded; }
-FullScreenEvents& MaxSdkCallbacks::AppOpen() { return Events().appOpen; }
+SdkEvent<SdkConfiguration>& MaxSdkCallbacks::OnSdkInitializedEvent() {
+  return Events().initialized;
+}
+AdViewEvents& MaxSdkCallbacks::Banner() {
+  return Events().banner;
+}
+AdViewEvents& MaxSdkCallbacks::MRec() {
+  return Events().mrec;
+}
+FullScreenEvents& MaxSdkCallbacks::Interstitial() {
+  return Events().interstitial;
+}
+RewardedEvents& MaxSdkCallbacks::Rewarded() {
+  return Events().rewarded;
+}
+FullScreenEvents& MaxSdkCallbacks::AppOpen() {
+  return Events().appOpen;
+}
 
 void MaxSdk::InitializeSdk() {
   MaxSystem& s = Sdk();
@@ -437,7 +488,9 @@ void MaxSdk::InitializeSdk() {
   s.initStarted = true;
   std::string key = engine::Engine::Current()->settings().GetString("MaxSdkKey");
   bool keyOk = key.size() == kSdkKeyLength;
-  if (!keyOk) engine::Log::Error("AppLovin SDK: no valid SDK key in the SDK's configuration (\"MaxSdkKey\", 86 characters)");
+  if (!keyOk)
+    engine::Log::Error(
+        "AppLovin SDK: no valid SDK key in the SDK's configuration (\"MaxSdkKey\", 86 characters)");
   s.Trace("initialize", "", "", keyOk ? "" : "no sdk key");
   auto answered = std::make_shared<SdkConfiguration>();
   s.thread.Raise(
@@ -454,30 +507,41 @@ void MaxSdk::InitializeSdk() {
       [answered] { Events().initialized.Raise(*answered); });
 }
 
-bool MaxSdk::IsInitialized() { return Sdk().initialized; }
-SdkConfiguration MaxSdk::GetSdkConfiguration() { return Sdk().config; }
+bool MaxSdk::IsInitialized() {
+  return Sdk().initialized;
+}
+SdkConfiguration MaxSdk::GetSdkConfiguration() {
+  return Sdk().config;
+}
 
 void MaxSdk::SetHasUserConsent(bool consent) {
   MaxSystem& s = Sdk();
   s.hasUserConsent = consent;
   s.Trace("consent", "", "", consent ? "granted" : "denied");
 }
-bool MaxSdk::HasUserConsent() { return Sdk().hasUserConsent.value_or(false); }
+bool MaxSdk::HasUserConsent() {
+  return Sdk().hasUserConsent.value_or(false);
+}
 
 void MaxSdk::SetTestDeviceAdvertisingIdentifiers(const std::vector<std::string>& ids) {
   MaxSystem& s = Sdk();
   s.testDevices = ids;
   s.Trace("test-devices", "", "", std::to_string(ids.size()));
 }
-void MaxSdk::SetVerboseLogging(bool enabled) { Sdk().verbose = enabled; }
-bool MaxSdk::IsVerboseLoggingEnabled() { return Sdk().verbose; }
+void MaxSdk::SetVerboseLogging(bool enabled) {
+  Sdk().verbose = enabled;
+}
+bool MaxSdk::IsVerboseLoggingEnabled() {
+  return Sdk().verbose;
+}
 
 void MaxSdk::ShowMediationDebugger() {
   MaxSystem& s = Sdk();
   s.debuggerOpen = true;
   s.Trace("debugger", "", "", "open");
-  engine::Log::Info("AppLovin mediation debugger: SDK " + std::string(s.initialized ? "initialized" : "not initialized") +
-                    ", " + std::to_string(s.views.size() + s.ads.size()) + " ad units, consent " +
+  engine::Log::Info("AppLovin mediation debugger: SDK " +
+                    std::string(s.initialized ? "initialized" : "not initialized") + ", " +
+                    std::to_string(s.views.size() + s.ads.size()) + " ad units, consent " +
                     (s.hasUserConsent ? (*s.hasUserConsent ? "granted" : "denied") : "not set"));
 }
 void MaxSdk::CloseMediationDebugger() {
@@ -486,10 +550,15 @@ void MaxSdk::CloseMediationDebugger() {
   s.debuggerOpen = false;
   s.Trace("debugger", "", "", "closed");
 }
-bool MaxSdk::MediationDebuggerOpen() { return Sdk().debuggerOpen; }
+bool MaxSdk::MediationDebuggerOpen() {
+  return Sdk().debuggerOpen;
+}
 
-void MaxSdk::CreateBanner(const std::string& unit, AdViewPosition p) { Sdk().CreateView(Kind::Banner, unit, p); }
-void MaxSdk::SetBannerExtraParameter(const std::string& unit, const std::string& key, const std::string& value) {
+void MaxSdk::CreateBanner(const std::string& unit, AdViewPosition p) {
+  Sdk().CreateView(Kind::Banner, unit, p);
+}
+void MaxSdk::SetBannerExtraParameter(const std::string& unit, const std::string& key,
+                                     const std::string& value) {
   MaxSystem& s = Sdk();
   AdViewState* v = s.View(unit, Kind::Banner);
   if (!v) return;
@@ -501,23 +570,55 @@ void MaxSdk::SetBannerExtraParameter(const std::string& unit, const std::string&
     }
   v->extras.emplace_back(key, value);
 }
-void MaxSdk::UpdateBannerPosition(const std::string& unit, AdViewPosition p) { MoveView(Kind::Banner, unit, p); }
-void MaxSdk::ShowBanner(const std::string& unit) { ShowView(Kind::Banner, unit, true); }
-void MaxSdk::HideBanner(const std::string& unit) { ShowView(Kind::Banner, unit, false); }
-void MaxSdk::CreateMRec(const std::string& unit, AdViewPosition p) { Sdk().CreateView(Kind::MRec, unit, p); }
-void MaxSdk::UpdateMRecPosition(const std::string& unit, AdViewPosition p) { MoveView(Kind::MRec, unit, p); }
-void MaxSdk::ShowMRec(const std::string& unit) { ShowView(Kind::MRec, unit, true); }
-void MaxSdk::HideMRec(const std::string& unit) { ShowView(Kind::MRec, unit, false); }
+void MaxSdk::UpdateBannerPosition(const std::string& unit, AdViewPosition p) {
+  MoveView(Kind::Banner, unit, p);
+}
+void MaxSdk::ShowBanner(const std::string& unit) {
+  ShowView(Kind::Banner, unit, true);
+}
+void MaxSdk::HideBanner(const std::string& unit) {
+  ShowView(Kind::Banner, unit, false);
+}
+void MaxSdk::CreateMRec(const std::string& unit, AdViewPosition p) {
+  Sdk().CreateView(Kind::MRec, unit, p);
+}
+void MaxSdk::UpdateMRecPosition(const std::string& unit, AdViewPosition p) {
+  MoveView(Kind::MRec, unit, p);
+}
+void MaxSdk::ShowMRec(const std::string& unit) {
+  ShowView(Kind::MRec, unit, true);
+}
+void MaxSdk::HideMRec(const std::string& unit) {
+  ShowView(Kind::MRec, unit, false);
+}
 
-void MaxSdk::LoadInterstitial(const std::string& unit) { Sdk().LoadFullScreen(Kind::Interstitial, unit); }
-bool MaxSdk::IsInterstitialReady(const std::string& unit) { return Sdk().Ready(Kind::Interstitial, unit); }
-void MaxSdk::ShowInterstitial(const std::string& unit) { Sdk().ShowFullScreen(Kind::Interstitial, unit); }
-void MaxSdk::LoadRewardedAd(const std::string& unit) { Sdk().LoadFullScreen(Kind::Rewarded, unit); }
-bool MaxSdk::IsRewardedAdReady(const std::string& unit) { return Sdk().Ready(Kind::Rewarded, unit); }
-void MaxSdk::ShowRewardedAd(const std::string& unit) { Sdk().ShowFullScreen(Kind::Rewarded, unit); }
-void MaxSdk::LoadAppOpenAd(const std::string& unit) { Sdk().LoadFullScreen(Kind::AppOpen, unit); }
-bool MaxSdk::IsAppOpenAdReady(const std::string& unit) { return Sdk().Ready(Kind::AppOpen, unit); }
-void MaxSdk::ShowAppOpenAd(const std::string& unit) { Sdk().ShowFullScreen(Kind::AppOpen, unit); }
+void MaxSdk::LoadInterstitial(const std::string& unit) {
+  Sdk().LoadFullScreen(Kind::Interstitial, unit);
+}
+bool MaxSdk::IsInterstitialReady(const std::string& unit) {
+  return Sdk().Ready(Kind::Interstitial, unit);
+}
+void MaxSdk::ShowInterstitial(const std::string& unit) {
+  Sdk().ShowFullScreen(Kind::Interstitial, unit);
+}
+void MaxSdk::LoadRewardedAd(const std::string& unit) {
+  Sdk().LoadFullScreen(Kind::Rewarded, unit);
+}
+bool MaxSdk::IsRewardedAdReady(const std::string& unit) {
+  return Sdk().Ready(Kind::Rewarded, unit);
+}
+void MaxSdk::ShowRewardedAd(const std::string& unit) {
+  Sdk().ShowFullScreen(Kind::Rewarded, unit);
+}
+void MaxSdk::LoadAppOpenAd(const std::string& unit) {
+  Sdk().LoadFullScreen(Kind::AppOpen, unit);
+}
+bool MaxSdk::IsAppOpenAdReady(const std::string& unit) {
+  return Sdk().Ready(Kind::AppOpen, unit);
+}
+void MaxSdk::ShowAppOpenAd(const std::string& unit) {
+  Sdk().ShowFullScreen(Kind::AppOpen, unit);
+}
 
 MaxSdkUtils::TcfConsent MaxSdkUtils::GetTcfConsentStatus(int purpose) {
   std::optional<bool> stored = ump::TcfStore::PurposeConsent(purpose);
@@ -527,11 +628,16 @@ MaxSdkUtils::TcfConsent MaxSdkUtils::GetTcfConsentStatus(int purpose) {
 
 std::vector<MaxAdView> MaxSimulator::adViews() {
   std::vector<MaxAdView> out;
-  for (const auto& [unit, v] : Sdk().views) out.push_back({unit, v.kind == Kind::MRec, v.position, v.shown, v.loaded, v.extras});
+  for (const auto& [unit, v] : Sdk().views)
+    out.push_back({unit, v.kind == Kind::MRec, v.position, v.shown, v.loaded, v.extras});
   return out;
 }
-std::string MaxSimulator::fullScreenFormat() { return Sdk().showingFormat; }
-std::string MaxSimulator::fullScreenUnit() { return Sdk().showingUnit; }
+std::string MaxSimulator::fullScreenFormat() {
+  return Sdk().showingFormat;
+}
+std::string MaxSimulator::fullScreenUnit() {
+  return Sdk().showingUnit;
+}
 double MaxSimulator::fullScreenRemaining() {
   MaxSystem& s = Sdk();
   if (s.showingFormat.empty()) return 0;
@@ -539,14 +645,19 @@ double MaxSimulator::fullScreenRemaining() {
 }
 bool MaxSimulator::fullScreenClosable() {
   MaxSystem& s = Sdk();
-  return !s.showingFormat.empty() && s.personAnswers && (s.showingKind != Kind::Interstitial || fullScreenRemaining() <= 0);
+  return !s.showingFormat.empty() && s.personAnswers &&
+         (s.showingKind != Kind::Interstitial || fullScreenRemaining() <= 0);
 }
 void MaxSimulator::CloseFullScreen() {
   MaxSystem& s = Sdk();
   if (!fullScreenClosable()) return;
   s.Hidden(s.showingKind, s.showingUnit, s.showId, 0);
 }
-std::vector<std::string> MaxSimulator::testDevices() { return Sdk().testDevices; }
-uint64_t MaxSimulator::eventsRaised() { return Sdk().thread.raised(); }
+std::vector<std::string> MaxSimulator::testDevices() {
+  return Sdk().testDevices;
+}
+uint64_t MaxSimulator::eventsRaised() {
+  return Sdk().thread.raised();
+}
 
 }  // namespace sdk::max

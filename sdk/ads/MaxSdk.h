@@ -134,7 +134,8 @@ struct MaxSdk {
 
   // A banner is created hidden and loads (and refreshes) at once.
   static void CreateBanner(const std::string& adUnitId, AdViewPosition position);
-  static void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key, const std::string& value);
+  static void SetBannerExtraParameter(const std::string& adUnitId, const std::string& key,
+                                      const std::string& value);
   static void UpdateBannerPosition(const std::string& adUnitId, AdViewPosition position);
   static void ShowBanner(const std::string& adUnitId);
   static void HideBanner(const std::string& adUnitId);

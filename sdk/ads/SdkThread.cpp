@@ -49,7 +49,8 @@ void SdkThread::RunOnSdkThread(std::function<void()> fn, const std::string& what
   if (!error.empty()) engine::Log::Error(name_ + ": a handler of " + what + " failed: " + error);
 }
 
-void SdkThread::Raise(double delay, std::string what, std::function<bool()> onMain, std::function<void()> onSdk) {
+void SdkThread::Raise(double delay, std::string what, std::function<bool()> onMain,
+                      std::function<void()> onSdk) {
   auto delivery = engine::Deliveries::Announce<bool>(
       delay,
       [this, what, onMain = std::move(onMain), onSdk = std::move(onSdk)](bool) {

@@ -26,7 +26,8 @@ void Adjust::TrackThirdPartySharing(const AdjustThirdPartySharing& sharing) {
     options.Set(o.key, o.value);
     partners.Set(o.partner, std::move(options));
   }
-  engine::json::Value enabled = sharing.isEnabled ? engine::json::Value(*sharing.isEnabled) : engine::json::Value();
+  engine::json::Value enabled =
+      sharing.isEnabled ? engine::json::Value(*sharing.isEnabled) : engine::json::Value();
   RecordAnalytics(kBackend, "thirdpartysharing", "",
                   engine::json::Object{{"enabled", std::move(enabled)}, {"granular", std::move(partners)}});
 }

@@ -13,7 +13,9 @@ struct AppMetricaState : engine::EngineSystem {
   bool activated = false;
   std::vector<std::pair<std::string, std::string>> buffer;
 };
-AppMetricaState& State() { return engine::Engine::Current()->System<AppMetricaState>(); }
+AppMetricaState& State() {
+  return engine::Engine::Current()->System<AppMetricaState>();
+}
 constexpr std::string_view kBackend = "AppMetrica";
 }  // namespace
 
@@ -24,7 +26,9 @@ void AppMetrica::Activate(const AppMetricaConfig& config) {
   RecordAnalytics(kBackend, "activate", "", engine::json::Object{{"hasApiKey", !config.apiKey.empty()}});
 }
 
-bool AppMetrica::IsActivated() { return engine::Engine::Current() && State().activated; }
+bool AppMetrica::IsActivated() {
+  return engine::Engine::Current() && State().activated;
+}
 
 void AppMetrica::ReportEvent(std::string_view name, std::string_view jsonParams) {
   State().buffer.emplace_back(std::string(name), std::string(jsonParams));
@@ -34,19 +38,27 @@ void AppMetrica::SendEventsBuffer() {
   auto& s = State();
   auto events = std::move(s.buffer);
   s.buffer.clear();
-  for (auto& [name, params] : events) RecordAnalytics(kBackend, "event", name, engine::json::Object{{"json", params}});
+  for (auto& [name, params] : events)
+    RecordAnalytics(kBackend, "event", name, engine::json::Object{{"json", params}});
   RecordAnalytics(kBackend, "flush", "", engine::json::Object{{"events", events.size()}});
 }
 
 const char* Name(AppMetricaAdType t) {
   switch (t) {
-    case AppMetricaAdType::Native: return "Native";
-    case AppMetricaAdType::Banner: return "Banner";
-    case AppMetricaAdType::Rewarded: return "Rewarded";
-    case AppMetricaAdType::Interstitial: return "Interstitial";
-    case AppMetricaAdType::Mrec: return "Mrec";
-    case AppMetricaAdType::AppOpen: return "AppOpen";
-    case AppMetricaAdType::Other: return "Other";
+    case AppMetricaAdType::Native:
+      return "Native";
+    case AppMetricaAdType::Banner:
+      return "Banner";
+    case AppMetricaAdType::Rewarded:
+      return "Rewarded";
+    case AppMetricaAdType::Interstitial:
+      return "Interstitial";
+    case AppMetricaAdType::Mrec:
+      return "Mrec";
+    case AppMetricaAdType::AppOpen:
+      return "AppOpen";
+    case AppMetricaAdType::Other:
+      return "Other";
   }
   return "Other";
 }
@@ -61,11 +73,14 @@ void AppMetrica::ReportAdRevenue(const AdRevenue& r) {
                                        {"adPlacementName", r.adPlacementName}});
 }
 
-void AppMetrica::ReportError(std::string_view condition, std::string_view message, std::string_view stackTrace) {
+void AppMetrica::ReportError(std::string_view condition, std::string_view message,
+                             std::string_view stackTrace) {
   RecordAnalytics(kBackend, "error", condition,
                   engine::json::Object{{"message", message}, {"stackTrace", stackTrace}});
 }
 
-size_t AppMetrica::bufferedEvents() { return State().buffer.size(); }
+size_t AppMetrica::bufferedEvents() {
+  return State().buffer.size();
+}
 
 }  // namespace sdk

@@ -14,7 +14,15 @@ struct AppMetricaConfig {
 };
 
 // AppMetrica's own ad types, with the service's published values.
-enum class AppMetricaAdType { Native = 0, Banner = 1, Rewarded = 2, Interstitial = 3, Mrec = 4, AppOpen = 5, Other = 6 };
+enum class AppMetricaAdType {
+  Native = 0,
+  Banner = 1,
+  Rewarded = 2,
+  Interstitial = 3,
+  Mrec = 4,
+  AppOpen = 5,
+  Other = 6
+};
 const char* Name(AppMetricaAdType type);
 
 // One ad-revenue record.

@@ -67,16 +67,21 @@ struct FirebaseState : engine::EngineSystem {
       std::lock_guard lock(shared->mutex);
       work.swap(shared->forMainThread);
     }
-    for (auto& fn : work) fn();
+    for (auto& fn : work)
+      fn();
   }
 
   // Catches the calls of a continuation that outlived its wait.
   void OnDeliver() override { RunForMainThread(); }
 };
 
-FirebaseState& State() { return engine::Engine::Current()->System<FirebaseState>(); }
+FirebaseState& State() {
+  return engine::Engine::Current()->System<FirebaseState>();
+}
 
-double Latency() { return engine::Engine::Current()->settings().GetDouble("FirebaseLatencySeconds", 0.1); }
+double Latency() {
+  return engine::Engine::Current()->settings().GetDouble("FirebaseLatencySeconds", 0.1);
+}
 
 // The state the calling thread may touch: the main thread's own, or the one of the
 // continuation running here; null on a thread the SDK does not know.
@@ -98,8 +103,11 @@ void OnMainThread(std::function<void()> fn) {
 
 // Answers `then` on the main thread after the SDK's latency.
 void Later(FirebaseContinuation then, FirebaseTask task) {
-  auto delivery = engine::Deliveries::Announce<FirebaseTask>(
-      Latency(), [then](FirebaseTask t) { if (then) then(t); }, {}, {"Firebase call"});
+  auto delivery = engine::Deliveries::Announce<FirebaseTask>(Latency(),
+                                                             [then](FirebaseTask t) {
+                                                               if (then) then(t);
+                                                             },
+                                                             {}, {"Firebase call"});
   delivery.Deliver(std::move(task));
 }
 
@@ -126,7 +134,8 @@ void Continue(DependencyStatus status, const std::function<void(DependencyStatus
     double limit = engine::Engine::Current()->settings().GetDouble("DeliveryTimeoutSeconds", 60, 0,
                                                                    engine::kMaxDeliveryTimeoutSeconds);
     if (finished.wait_for(std::chrono::duration<double>(std::max(limit, 0.001))) != std::future_status::ready)
-      engine::Log::Warning("Firebase dependency-check continuation is still running; its calls will follow later");
+      engine::Log::Warning(
+          "Firebase dependency-check continuation is still running; its calls will follow later");
   }
   s.RunForMainThread();
 }
@@ -176,7 +185,9 @@ void Fetch(double cacheExpirationSeconds, FirebaseContinuation then) {
   std::string path = source.empty() ? engine::ContentPath("firebase_remote.json") : source;
   auto delivery = engine::Deliveries::Announce<FetchResult>(
       Latency(), [then, path](FetchResult r) { FinishFetch(r, path, then); },
-      [then, path] { FinishFetch({false, "", "reading " + path + " gave no answer"}, path, then); },
+      [then, path] {
+        FinishFetch({false, "", "reading " + path + " gave no answer"}, path, then);
+      },
       {"Firebase remote values from " + path});
   // File reads are the SDK's work off the main thread.
   if (!s.Worker().Post([delivery, path](std::stop_token) mutable {
@@ -189,40 +200,55 @@ void Fetch(double cacheExpirationSeconds, FirebaseContinuation then) {
 
 std::string Lower(std::string_view text) {
   std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return out;
 }
 }  // namespace
 
-const char* Name(DependencyStatus s) { return s == DependencyStatus::Available ? "Available" : "UnavailableOther"; }
+const char* Name(DependencyStatus s) {
+  return s == DependencyStatus::Available ? "Available" : "UnavailableOther";
+}
 
 const char* Name(ConsentType t) {
   switch (t) {
-    case ConsentType::AnalyticsStorage: return "AnalyticsStorage";
-    case ConsentType::AdStorage: return "AdStorage";
-    case ConsentType::AdUserData: return "AdUserData";
-    case ConsentType::AdPersonalization: return "AdPersonalization";
+    case ConsentType::AnalyticsStorage:
+      return "AnalyticsStorage";
+    case ConsentType::AdStorage:
+      return "AdStorage";
+    case ConsentType::AdUserData:
+      return "AdUserData";
+    case ConsentType::AdPersonalization:
+      return "AdPersonalization";
   }
   return "AnalyticsStorage";
 }
 
-const char* Name(ConsentStatus s) { return s == ConsentStatus::Granted ? "Granted" : "Denied"; }
+const char* Name(ConsentStatus s) {
+  return s == ConsentStatus::Granted ? "Granted" : "Denied";
+}
 
 const char* Name(LastFetchStatus s) {
   switch (s) {
-    case LastFetchStatus::Success: return "Success";
-    case LastFetchStatus::Failure: return "Failure";
-    case LastFetchStatus::Pending: return "Pending";
+    case LastFetchStatus::Success:
+      return "Success";
+    case LastFetchStatus::Failure:
+      return "Failure";
+    case LastFetchStatus::Pending:
+      return "Pending";
   }
   return "Pending";
 }
 
 void FirebaseApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continueWith) {
   FirebaseState& s = State();
-  bool available = engine::Engine::Current()->settings().GetString("FirebaseDependencies", "available") == "available";
+  bool available =
+      engine::Engine::Current()->settings().GetString("FirebaseDependencies", "available") == "available";
   auto delivery = engine::Deliveries::Announce<DependencyStatus>(
       Latency(), [continueWith](DependencyStatus status) { Continue(status, continueWith); },
-      [] { engine::Log::Warning("Firebase dependency check gave no answer; Firebase stays off for this run"); },
+      [] {
+        engine::Log::Warning("Firebase dependency check gave no answer; Firebase stays off for this run");
+      },
       {"Firebase dependency check"});
   if (!s.Worker().Post([delivery, available](std::stop_token) mutable {
         delivery.Deliver(available ? DependencyStatus::Available : DependencyStatus::UnavailableOther);
@@ -242,7 +268,9 @@ void FirebaseAnalytics::SetAnalyticsCollectionEnabled(bool enabled) {
     return;
   }
   s->collectionEnabled.store(enabled);
-  OnMainThread([enabled] { RecordAnalytics(kBackend, "collection", "", engine::json::Object{{"enabled", enabled}}); });
+  OnMainThread([enabled] {
+    RecordAnalytics(kBackend, "collection", "", engine::json::Object{{"enabled", enabled}});
+  });
 }
 
 bool FirebaseAnalytics::analyticsCollectionEnabled() {
@@ -254,13 +282,15 @@ void FirebaseAnalytics::LogEvent(std::string_view name, std::vector<FirebasePara
   if (!analyticsCollectionEnabled()) return;
   engine::json::Object params;
   params.reserve(parameters.size());
-  for (auto& p : parameters) params.emplace_back(std::move(p.name), std::move(p.value));
+  for (auto& p : parameters)
+    params.emplace_back(std::move(p.name), std::move(p.value));
   RecordAnalytics(kBackend, "event", name, std::move(params));
 }
 
 void FirebaseAnalytics::SetConsent(const std::map<ConsentType, ConsentStatus>& consent) {
   engine::json::Object params;
-  for (auto& [type, status] : consent) params.emplace_back(Name(type), Name(status));
+  for (auto& [type, status] : consent)
+    params.emplace_back(Name(type), Name(status));
   RecordAnalytics(kBackend, "consent", "", std::move(params));
 }
 
@@ -273,7 +303,8 @@ bool ConfigValue::BooleanValue() const {
     if (t == "true" || t == "1" || t == "yes" || t == "on") return true;
     if (t == "false" || t == "0" || t == "no" || t == "off") return false;
   }
-  engine::Log::Warning("Firebase remote value " + engine::json::Write(value_) + " is not a boolean; read as false");
+  engine::Log::Warning("Firebase remote value " + engine::json::Write(value_) +
+                       " is not a boolean; read as false");
   return false;
 }
 
@@ -286,7 +317,8 @@ double ConfigValue::DoubleValue() const {
     double d = std::strtod(t.c_str(), &end);
     if (end == t.c_str() + t.size()) return d;
   }
-  engine::Log::Warning("Firebase remote value " + engine::json::Write(value_) + " is not a number; read as 0");
+  engine::Log::Warning("Firebase remote value " + engine::json::Write(value_) +
+                       " is not a number; read as 0");
   return 0;
 }
 
@@ -300,7 +332,9 @@ void FirebaseRemoteConfig::SetDefaultsAsync(engine::json::Object defaults, Fireb
 }
 
 void FirebaseRemoteConfig::FetchAsync(double cacheExpirationSeconds, FirebaseContinuation then) {
-  OnMainThread([cacheExpirationSeconds, then = std::move(then)]() mutable { Fetch(cacheExpirationSeconds, std::move(then)); });
+  OnMainThread([cacheExpirationSeconds, then = std::move(then)]() mutable {
+    Fetch(cacheExpirationSeconds, std::move(then));
+  });
 }
 
 void FirebaseRemoteConfig::ActivateAsync(FirebaseContinuation then) {
@@ -313,7 +347,9 @@ void FirebaseRemoteConfig::ActivateAsync(FirebaseContinuation then) {
   });
 }
 
-LastFetchStatus FirebaseRemoteConfig::lastFetchStatus() { return State().fetchStatus; }
+LastFetchStatus FirebaseRemoteConfig::lastFetchStatus() {
+  return State().fetchStatus;
+}
 
 ConfigValue FirebaseRemoteConfig::GetValue(std::string_view key) {
   FirebaseState& s = State();

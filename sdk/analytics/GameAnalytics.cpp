@@ -17,61 +17,85 @@ struct GAState : engine::EngineSystem {
   bool maxImpressions = false;
   std::set<std::string, std::less<>> admobUnits;
 };
-GAState& State() { return engine::Engine::Current()->System<GAState>(); }
+GAState& State() {
+  return engine::Engine::Current()->System<GAState>();
+}
 constexpr std::string_view kBackend = "GameAnalytics";
 
 // The SDK refuses events before it runs; the warning names the event so a start-up order
 // problem is visible in the log instead of as a silent gap in the reports.
 bool Ready(std::string_view kind, std::string_view name) {
   if (State().initialized) return true;
-  engine::Log::Warning("GameAnalytics is not initialised yet; " + std::string(kind) + " event \"" + std::string(name) +
-                       "\" dropped");
+  engine::Log::Warning("GameAnalytics is not initialised yet; " + std::string(kind) + " event \"" +
+                       std::string(name) + "\" dropped");
   return false;
 }
 }  // namespace
 
 const char* GameAnalytics::SeverityName(GAErrorSeverity s) {
   switch (s) {
-    case GAErrorSeverity::kDebug: return "debug";
-    case GAErrorSeverity::kInfo: return "info";
-    case GAErrorSeverity::kWarning: return "warning";
-    case GAErrorSeverity::kError: return "error";
-    case GAErrorSeverity::kCritical: return "critical";
+    case GAErrorSeverity::kDebug:
+      return "debug";
+    case GAErrorSeverity::kInfo:
+      return "info";
+    case GAErrorSeverity::kWarning:
+      return "warning";
+    case GAErrorSeverity::kError:
+      return "error";
+    case GAErrorSeverity::kCritical:
+      return "critical";
   }
   return "error";
 }
 
 const char* GameAnalytics::Name(GAProgressionStatus s) {
   switch (s) {
-    case GAProgressionStatus::Start: return "Start";
-    case GAProgressionStatus::Complete: return "Complete";
-    case GAProgressionStatus::Fail: return "Fail";
+    case GAProgressionStatus::Start:
+      return "Start";
+    case GAProgressionStatus::Complete:
+      return "Complete";
+    case GAProgressionStatus::Fail:
+      return "Fail";
   }
   return "Start";
 }
 
-const char* GameAnalytics::Name(GAResourceFlowType f) { return f == GAResourceFlowType::Source ? "Source" : "Sink"; }
+const char* GameAnalytics::Name(GAResourceFlowType f) {
+  return f == GAResourceFlowType::Source ? "Source" : "Sink";
+}
 
 const char* GameAnalytics::Name(GAAdAction a) {
   switch (a) {
-    case GAAdAction::Clicked: return "Clicked";
-    case GAAdAction::Show: return "Show";
-    case GAAdAction::FailedShow: return "FailedShow";
-    case GAAdAction::RewardReceived: return "RewardReceived";
-    case GAAdAction::Request: return "Request";
-    case GAAdAction::Loaded: return "Loaded";
+    case GAAdAction::Clicked:
+      return "Clicked";
+    case GAAdAction::Show:
+      return "Show";
+    case GAAdAction::FailedShow:
+      return "FailedShow";
+    case GAAdAction::RewardReceived:
+      return "RewardReceived";
+    case GAAdAction::Request:
+      return "Request";
+    case GAAdAction::Loaded:
+      return "Loaded";
   }
   return "Show";
 }
 
 const char* GameAnalytics::Name(GAAdType t) {
   switch (t) {
-    case GAAdType::Video: return "Video";
-    case GAAdType::RewardedVideo: return "RewardedVideo";
-    case GAAdType::Playable: return "Playable";
-    case GAAdType::Interstitial: return "Interstitial";
-    case GAAdType::OfferWall: return "OfferWall";
-    case GAAdType::Banner: return "Banner";
+    case GAAdType::Video:
+      return "Video";
+    case GAAdType::RewardedVideo:
+      return "RewardedVideo";
+    case GAAdType::Playable:
+      return "Playable";
+    case GAAdType::Interstitial:
+      return "Interstitial";
+    case GAAdType::OfferWall:
+      return "OfferWall";
+    case GAAdType::Banner:
+      return "Banner";
   }
   return "Video";
 }
@@ -81,11 +105,14 @@ void GameAnalytics::Initialize() {
   if (s.initialized) return;
   s.initialized = true;
   auto& settings = engine::Engine::Current()->settings();
-  bool keys = !settings.GetString("GameAnalyticsGameKey").empty() && !settings.GetString("GameAnalyticsSecretKey").empty();
+  bool keys = !settings.GetString("GameAnalyticsGameKey").empty() &&
+              !settings.GetString("GameAnalyticsSecretKey").empty();
   RecordAnalytics(kBackend, "initialize", "", engine::json::Object{{"hasKeys", keys}});
 }
 
-bool GameAnalytics::IsInitialized() { return engine::Engine::Current() && State().initialized; }
+bool GameAnalytics::IsInitialized() {
+  return engine::Engine::Current() && State().initialized;
+}
 
 void GameAnalytics::NewDesignEvent(std::string_view eventId) {
   if (!Ready("design", eventId)) return;
@@ -93,7 +120,8 @@ void GameAnalytics::NewDesignEvent(std::string_view eventId) {
 }
 
 void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, std::string_view progression01,
-                                        std::optional<std::string_view> progression02, std::optional<int> score) {
+                                        std::optional<std::string_view> progression02,
+                                        std::optional<int> score) {
   if (!Ready("progression", progression01)) return;
   engine::json::Object params{{"status", Name(status)}};
   if (progression02) params.emplace_back("progression02", *progression02);
@@ -112,8 +140,9 @@ void GameAnalytics::NewResourceEvent(GAResourceFlowType flow, std::string_view c
 void GameAnalytics::NewAdEvent(GAAdAction action, GAAdType adType, std::string_view adSdkName,
                                std::string_view adPlacement) {
   if (!Ready("ad", adPlacement)) return;
-  RecordAnalytics(kBackend, "ad", Name(action),
-                  engine::json::Object{{"adType", Name(adType)}, {"adSdkName", adSdkName}, {"placement", adPlacement}});
+  RecordAnalytics(
+      kBackend, "ad", Name(action),
+      engine::json::Object{{"adType", Name(adType)}, {"adSdkName", adSdkName}, {"placement", adPlacement}});
 }
 
 void GameAnalytics::SubscribeMaxImpressions() {

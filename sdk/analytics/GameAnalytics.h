@@ -32,7 +32,8 @@ class GameAnalytics {
                                   std::optional<int> score = std::nullopt);
   static void NewResourceEvent(GAResourceFlowType flow, std::string_view currency, float amount,
                                std::string_view itemType, std::string_view itemId);
-  static void NewAdEvent(GAAdAction action, GAAdType adType, std::string_view adSdkName, std::string_view adPlacement);
+  static void NewAdEvent(GAAdAction action, GAAdType adType, std::string_view adSdkName,
+                         std::string_view adPlacement);
 
   // Impression-level revenue: once subscribed, the SDK reports every paid impression of that
   // network (MAX: every ad unit; AdMob: the one ad unit) as an "impression" event. Subscribing

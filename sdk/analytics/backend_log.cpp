@@ -35,7 +35,8 @@ struct BackendFiles : engine::EngineSystem {
     for (auto& [k, file] : files)
       if (file.f && std::fclose(file.f) != 0) Failed(k, std::strerror(errno));
     if (writeErrors > 1)
-      engine::Log::Critical(std::to_string(writeErrors) + " analytics records could not be written in this run");
+      engine::Log::Critical(std::to_string(writeErrors) +
+                            " analytics records could not be written in this run");
   }
 
   // The first loss says why on standard error (the log may be off); the rest are counted.
@@ -56,7 +57,8 @@ struct BackendFiles : engine::EngineSystem {
       size_t records = std::exchange(file.unflushed, 0);
       errno = 0;
       if (std::fflush(file.f) != 0 || std::ferror(file.f)) {
-        Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"), records);
+        Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"),
+               records);
         std::clearerr(file.f);
       }
     }
@@ -66,7 +68,8 @@ struct BackendFiles : engine::EngineSystem {
     auto it = files.find(backend);
     if (it != files.end()) return &it->second;
     std::string name;
-    for (char c : backend) name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char c : backend)
+      name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     std::FILE* f = nullptr;
     const std::string& dir = engine::Engine::Current()->config().dataDir;
     if (!dir.empty()) {
@@ -120,7 +123,8 @@ void RecordAnalytics(std::string_view backend, std::string_view type, std::strin
     errno = 0;
     // A full buffer writes on its own: a failure then loses what was waiting with this one.
     if (std::fwrite(text.data(), 1, text.size(), file->f) != text.size() || std::ferror(file->f)) {
-      files.Failed(backend, std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"),
+      files.Failed(backend,
+                   std::string("writing failed: ") + (errno ? std::strerror(errno) : "unknown error"),
                    std::exchange(file->unflushed, 0) + 1);
       std::clearerr(file->f);
     } else {
@@ -129,7 +133,8 @@ void RecordAnalytics(std::string_view backend, std::string_view type, std::strin
   } else if (auto why = files.whyNoFile.find(backend); why != files.whyNoFile.end()) {
     files.Failed(backend, why->second);
   }
-  e->trace().Record("analytics", {{"backend", backend}, {"type", type}, {"name", name}, {"params", std::move(params)}});
+  e->trace().Record("analytics",
+                    {{"backend", backend}, {"type", type}, {"name", name}, {"params", std::move(params)}});
 }
 
 size_t AnalyticsWriteErrors() {

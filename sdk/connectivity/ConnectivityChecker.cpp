@@ -31,7 +31,8 @@ struct CheckerState : engine::EngineSystem {
     status = s;
     engine::Engine::Current()->trace().Record("connectivity", {{"status", ConnectivityStatusName(s)}});
     auto copy = listeners;
-    for (auto& [id, fn] : copy) fn(s);
+    for (auto& [id, fn] : copy)
+      fn(s);
   }
 
   void Probe() {
@@ -41,7 +42,8 @@ struct CheckerState : engine::EngineSystem {
     if (engine::Application::offline()) return Set(ConnectivityStatus::NoDNSConnection);
     std::string url = settings.GetString("ConnectivityProbeUrl", "");
     if (url.empty()) {
-      bool reachable = engine::Application::internetReachability() != engine::NetworkReachability::kNotReachable;
+      bool reachable =
+          engine::Application::internetReachability() != engine::NetworkReachability::kNotReachable;
       return Set(reachable ? ConnectivityStatus::Connected : ConnectivityStatus::NoDNSConnection);
     }
     long expectedStatus = settings.GetInt("ConnectivityExpectedStatus", 204);
@@ -63,15 +65,21 @@ struct CheckerState : engine::EngineSystem {
   }
 };
 
-CheckerState& State() { return engine::Engine::Current()->System<CheckerState>(); }
+CheckerState& State() {
+  return engine::Engine::Current()->System<CheckerState>();
+}
 }  // namespace
 
 const char* ConnectivityStatusName(ConnectivityStatus s) {
   switch (s) {
-    case ConnectivityStatus::PendingCheck: return "PendingCheck";
-    case ConnectivityStatus::NoDNSConnection: return "NoDNSConnection";
-    case ConnectivityStatus::WalledGarden: return "WalledGarden";
-    case ConnectivityStatus::Connected: return "Connected";
+    case ConnectivityStatus::PendingCheck:
+      return "PendingCheck";
+    case ConnectivityStatus::NoDNSConnection:
+      return "NoDNSConnection";
+    case ConnectivityStatus::WalledGarden:
+      return "WalledGarden";
+    case ConnectivityStatus::Connected:
+      return "Connected";
   }
   return "PendingCheck";
 }
@@ -87,8 +95,12 @@ void ConnectivityChecker::StartChecking(bool stopOnSuccess, bool interruptActive
   }
 }
 
-void ConnectivityChecker::StopChecking() { State().running = false; }
-ConnectivityStatus ConnectivityChecker::status() { return State().status; }
+void ConnectivityChecker::StopChecking() {
+  State().running = false;
+}
+ConnectivityStatus ConnectivityChecker::status() {
+  return State().status;
+}
 
 int ConnectivityChecker::AddStatusChangedListener(std::function<void(ConnectivityStatus)> listener) {
   auto& s = State();

@@ -34,7 +34,9 @@ struct UmpSystem : engine::EngineSystem {
   std::vector<bool> toggles;
   std::function<void(const FormError*)> onDismissed;
 
-  const engine::json::Value& Sim() const { return engine::Engine::Current()->settings().root()["ConsentSimulation"]; }
+  const engine::json::Value& Sim() const {
+    return engine::Engine::Current()->settings().root()["ConsentSimulation"];
+  }
   double Latency() const { return std::max(0.0, Sim()["LatencySeconds"].asDouble(0.3)); }
   int ErrorCode(std::string_view key) const { return static_cast<int>(Sim()[key].asInt(0)); }
 
@@ -52,20 +54,25 @@ struct UmpSystem : engine::EngineSystem {
 
   ConsentStatus Derive() const {
     if (!InRegion()) return ConsentStatus::NotRequired;
-    return engine::PlayerPrefs::HasKey(TcfStore::kPurposeConsents) ? ConsentStatus::Obtained : ConsentStatus::Required;
+    return engine::PlayerPrefs::HasKey(TcfStore::kPurposeConsents) ? ConsentStatus::Obtained
+                                                                   : ConsentStatus::Required;
   }
 
   void Dismiss(const FormError* error);
   void StoreChoice(const std::vector<int>& granted, bool all);
 };
 
-UmpSystem& Ump() { return engine::Engine::Current()->System<UmpSystem>(); }
+UmpSystem& Ump() {
+  return engine::Engine::Current()->System<UmpSystem>();
+}
 
-FormError MakeError(int code) { return FormError{code, ErrorText(code)}; }
+FormError MakeError(int code) {
+  return FormError{code, ErrorText(code)};
+}
 
 // Raises `done` on the service's thread with the error of `code` (0: none).
-void Answer(UmpSystem& s, double delay, std::string what, int code, std::function<void(const FormError*)> done,
-            std::function<bool()> onMain = {}) {
+void Answer(UmpSystem& s, double delay, std::string what, int code,
+            std::function<void(const FormError*)> done, std::function<bool()> onMain = {}) {
   s.thread.Raise(delay, std::move(what), std::move(onMain), [done = std::move(done), code] {
     if (!done) return;
     if (code == 0) return done(nullptr);
@@ -98,48 +105,66 @@ void UmpSystem::Dismiss(const FormError* error) {
 // The scripted player's choice, from the settings.
 void ScriptedChoice(UmpSystem& s, uint64_t showId) {
   double look = std::max(0.0, s.Sim()["ChoiceSeconds"].asDouble(1));
-  s.thread.Raise(look, "consent choice", [&s, showId] {
-    if (!s.showing || s.showId != showId) return false;
-    std::string choice = s.Sim()["Choice"].asString("accept-all");
-    if (choice == "accept-all") ConsentForm::AcceptAll();
-    else if (choice == "reject-all") ConsentForm::RejectAll();
-    else if (choice == "dismiss") s.Dismiss(nullptr);
-    else {
-      std::vector<int> granted;
-      std::istringstream in(choice);
-      for (int p; in >> p;) granted.push_back(p);
-      s.StoreChoice(granted, false);
-      s.Dismiss(nullptr);
-    }
-    return false;
-  }, {});
+  s.thread.Raise(look, "consent choice",
+                 [&s, showId] {
+                   if (!s.showing || s.showId != showId) return false;
+                   std::string choice = s.Sim()["Choice"].asString("accept-all");
+                   if (choice == "accept-all")
+                     ConsentForm::AcceptAll();
+                   else if (choice == "reject-all")
+                     ConsentForm::RejectAll();
+                   else if (choice == "dismiss")
+                     s.Dismiss(nullptr);
+                   else {
+                     std::vector<int> granted;
+                     std::istringstream in(choice);
+                     for (int p; in >> p;)
+                       granted.push_back(p);
+                     s.StoreChoice(granted, false);
+                     s.Dismiss(nullptr);
+                   }
+                   return false;
+                 },
+                 {});
 }
 
 }  // namespace
 
 const char* Name(ConsentStatus s) {
   switch (s) {
-    case ConsentStatus::Unknown: return "Unknown";
-    case ConsentStatus::NotRequired: return "NotRequired";
-    case ConsentStatus::Required: return "Required";
-    case ConsentStatus::Obtained: return "Obtained";
+    case ConsentStatus::Unknown:
+      return "Unknown";
+    case ConsentStatus::NotRequired:
+      return "NotRequired";
+    case ConsentStatus::Required:
+      return "Required";
+    case ConsentStatus::Obtained:
+      return "Obtained";
   }
   return "Unknown";
 }
 
 const char* ErrorText(int code) {
   switch (code) {
-    case 1: return "Internal error.";
-    case 2: return "Invalid operation: the form cannot be shown now.";
-    case 3: return "Network error.";
-    case 4: return "Timed out.";
-    default: return "Unknown error.";
+    case 1:
+      return "Internal error.";
+    case 2:
+      return "Invalid operation: the form cannot be shown now.";
+    case 3:
+      return "Network error.";
+    case 4:
+      return "Timed out.";
+    default:
+      return "Unknown error.";
   }
 }
 
-bool InConsentRegion() { return Ump().InRegion(); }
+bool InConsentRegion() {
+  return Ump().InRegion();
+}
 
-void ConsentInformation::Update(const ConsentRequestParameters& request, std::function<void(const FormError*)> onUpdate) {
+void ConsentInformation::Update(const ConsentRequestParameters& request,
+                                std::function<void(const FormError*)> onUpdate) {
   UmpSystem& s = Ump();
   const auto& ids = request.ConsentDebugSettings.TestDeviceHashedIds;
   std::string device = s.Sim()["DeviceHashedId"].asString();
@@ -217,9 +242,15 @@ void ConsentForm::Show(std::function<void(const FormError*)> onDismissed) {
   if (scripted) ScriptedChoice(s, id);
 }
 
-const std::vector<int>& ConsentForm::Purposes() { return kFormPurposes; }
-bool ConsentForm::Showing() { return Ump().showing; }
-std::vector<bool> ConsentForm::Toggles() { return Ump().toggles; }
+const std::vector<int>& ConsentForm::Purposes() {
+  return kFormPurposes;
+}
+bool ConsentForm::Showing() {
+  return Ump().showing;
+}
+std::vector<bool> ConsentForm::Toggles() {
+  return Ump().toggles;
+}
 
 void ConsentForm::Toggle(int purpose) {
   UmpSystem& s = Ump();

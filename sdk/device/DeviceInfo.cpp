@@ -19,8 +19,10 @@ bool ReadMeminfo(MemoryInfo& out) {
   std::string unit;
   bool total = false, avail = false;
   while (in >> key >> kb >> unit) {
-    if (key == "MemTotal:") out.totalMem = kb * 1024, total = true;
-    else if (key == "MemAvailable:") out.availMem = kb * 1024, avail = true;
+    if (key == "MemTotal:")
+      out.totalMem = kb * 1024, total = true;
+    else if (key == "MemAvailable:")
+      out.availMem = kb * 1024, avail = true;
   }
   return total && avail;
 }
@@ -60,12 +62,14 @@ std::optional<std::string> DeviceInfo::GetAdvertisingId() {
   // A version-4 UUID, like a phone's ad id, from the game's one seeded generator, so a run
   // with a given seed registers the same device.
   unsigned char b[16];
-  for (auto& x : b) x = static_cast<unsigned char>(engine::Random::Range(0, 256));
+  for (auto& x : b)
+    x = static_cast<unsigned char>(engine::Random::Range(0, 256));
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
   char id[37];
-  std::snprintf(id, sizeof id, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0], b[1],
-                b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  std::snprintf(id, sizeof id, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", b[0],
+                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
+                b[15]);
   std::ofstream out(path, std::ios::trunc);
   if (!(out << id << '\n')) return std::nullopt;
   return std::string(id);

@@ -34,15 +34,21 @@ struct ServiceState : engine::EngineSystem {
     auto list = std::move(pending);
     pending.clear();
     for (auto& p : list) {
-      if (p.due <= now + 1e-9) p.complete();
-      else pending.push_back(std::move(p));
+      if (p.due <= now + 1e-9)
+        p.complete();
+      else
+        pending.push_back(std::move(p));
     }
   }
 };
 
-ServiceState& State() { return engine::Engine::Current()->System<ServiceState>(); }
+ServiceState& State() {
+  return engine::Engine::Current()->System<ServiceState>();
+}
 
-double Latency() { return engine::Engine::Current()->settings().GetDouble("RemoteConfigLatencySeconds", 0.05); }
+double Latency() {
+  return engine::Engine::Current()->settings().GetDouble("RemoteConfigLatencySeconds", 0.05);
+}
 
 // Answers in a later frame, as the service would.
 void Later(std::function<void()> fn) {
@@ -50,7 +56,9 @@ void Later(std::function<void()> fn) {
   s.pending.push_back({engine::Engine::Current()->clock().unscaledTime + Latency(), std::move(fn)});
 }
 
-ServiceOp NewOp() { return std::make_shared<ServiceOperation>(); }
+ServiceOp NewOp() {
+  return std::make_shared<ServiceOperation>();
+}
 
 void Finish(const ServiceOp& op, bool ok, std::string error = {}) {
   op->ok = ok;
@@ -62,7 +70,8 @@ void Finish(const ServiceOp& op, bool ok, std::string error = {}) {
 std::string NewPlayerId() {
   static const char kDigits[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string id;
-  for (int i = 0; i < 28; ++i) id += kDigits[engine::Random::Range(0, 36)];
+  for (int i = 0; i < 28; ++i)
+    id += kDigits[engine::Random::Range(0, 36)];
   return id;
 }
 
@@ -81,11 +90,13 @@ void CompleteFetch(const ServiceOp& op, bool ok, const std::string& origin, cons
     }
   }
   engine::Engine::Current()->trace().Record(
-      "remoteconfig", {{"event", "fetch"}, {"origin", origin}, {"ok", response.ok}, {"error", response.error}});
+      "remoteconfig",
+      {{"event", "fetch"}, {"origin", origin}, {"ok", response.ok}, {"error", response.error}});
   // Like the real service, only a fetch that brought a configuration notifies.
   if (response.ok) {
     auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn(response);
+    for (auto& [id, fn] : listeners)
+      fn(response);
   }
   Finish(op, response.ok, response.error);
 }
@@ -99,7 +110,9 @@ std::string RuntimeConfig::GetJson(std::string_view key, std::string_view fallba
   return std::string(fallback);
 }
 
-bool RemoteConfigService::servicesInitialized() { return State().initialized; }
+bool RemoteConfigService::servicesInitialized() {
+  return State().initialized;
+}
 
 ServiceOp RemoteConfigService::InitializeServices() {
   auto op = NewOp();
@@ -110,7 +123,9 @@ ServiceOp RemoteConfigService::InitializeServices() {
   return op;
 }
 
-bool RemoteConfigService::isSignedIn() { return !State().player.empty(); }
+bool RemoteConfigService::isSignedIn() {
+  return !State().player.empty();
+}
 
 ServiceOp RemoteConfigService::SignInAnonymously() {
   auto op = NewOp();
@@ -121,7 +136,8 @@ ServiceOp RemoteConfigService::SignInAnonymously() {
     std::string path = dir + "/remote_config_player";
     std::string id;
     if (engine::ReadLocalFile(path, engine::FileKind::kSettings, id)) {
-      while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back()))) id.pop_back();
+      while (!id.empty() && std::isspace(static_cast<unsigned char>(id.back())))
+        id.pop_back();
       if (id.size() == 28) {
         s.player = id;
         return Finish(op, true);
@@ -135,8 +151,12 @@ ServiceOp RemoteConfigService::SignInAnonymously() {
   return op;
 }
 
-std::string RemoteConfigService::playerId() { return State().player; }
-bool RemoteConfigService::available() { return State().initialized && !State().player.empty(); }
+std::string RemoteConfigService::playerId() {
+  return State().player;
+}
+bool RemoteConfigService::available() {
+  return State().initialized && !State().player.empty();
+}
 
 int RemoteConfigService::SubscribeFetchCompleted(FetchCompleted listener) {
   auto& s = State();
@@ -174,6 +194,8 @@ ServiceOp RemoteConfigService::FetchConfigs(const engine::json::Value&, const en
   return op;
 }
 
-const RuntimeConfig& RemoteConfigService::appConfig() { return State().config; }
+const RuntimeConfig& RemoteConfigService::appConfig() {
+  return State().config;
+}
 
 }  // namespace sdk

@@ -51,7 +51,8 @@ class RemoteConfigService {
   static int SubscribeFetchCompleted(FetchCompleted listener);
   static void UnsubscribeFetchCompleted(int id);
   // Listeners hear every fetch that brought a configuration, before the operation completes.
-  static ServiceOp FetchConfigs(const engine::json::Value& userAttributes, const engine::json::Value& appAttributes);
+  static ServiceOp FetchConfigs(const engine::json::Value& userAttributes,
+                                const engine::json::Value& appAttributes);
   static const RuntimeConfig& appConfig();
 };
 

@@ -15,15 +15,18 @@ namespace {
 
 void Record(const char* call, const ReviewResult& r) {
   engine::Engine::Current()->trace().Record(
-      "review", {{"call", call}, {"ok", r.ok}, {"error", r.error}, {"ticket", static_cast<long long>(r.info.ticket)}});
+      "review",
+      {{"call", call}, {"ok", r.ok}, {"error", r.error}, {"ticket", static_cast<long long>(r.info.ticket)}});
 }
 
 // The service's answer for a call, decided on its thread from what the main thread copied.
 ReviewResult Answer(const std::string& setting, long ticket) {
   ReviewResult r;
   r.ok = setting == "success";
-  if (!r.ok) r.error = setting;
-  else r.info.ticket = ticket;
+  if (!r.ok)
+    r.error = setting;
+  else
+    r.info.ticket = ticket;
   return r;
 }
 
@@ -48,13 +51,17 @@ struct ReviewManager::Impl {
           if (done) done(lost);
         },
         {std::string("in-app review ") + call});
-    if (!worker.Post([delivery, outcome, ticket](std::stop_token) mutable { delivery.Deliver(Answer(outcome, ticket)); }))
+    if (!worker.Post([delivery, outcome, ticket](std::stop_token) mutable {
+          delivery.Deliver(Answer(outcome, ticket));
+        }))
       engine::Log::Warning("in-app review: the service is shutting down");
   }
 };
 
 ReviewManager::ReviewManager() : impl_(std::make_unique<Impl>()) {}
-ReviewManager::~ReviewManager() { impl_->worker.Stop(); }
+ReviewManager::~ReviewManager() {
+  impl_->worker.Stop();
+}
 
 void ReviewManager::RequestReviewFlow(std::function<void(ReviewResult)> done) {
   std::string outcome = engine::Engine::Current()->settings().GetString("ReviewRequestResult", "success");

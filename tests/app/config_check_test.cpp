@@ -16,7 +16,9 @@ struct LintCase {
   int exitCode;
   std::vector<std::string> problems;  // each expected as a whole line, in order
 };
-void PrintTo(const LintCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LintCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ConfigCheck : public ::testing::TestWithParam<LintCase> {
  protected:
@@ -29,7 +31,8 @@ const LintCase kCases[] = {
     {"UnknownMemberWithItsSuggestion",
      R"({"RemoteJsonValues": {"Main_Control_Switch": {"All_Intersitial_Satus": true}}})",
      1,
-     {"Main_Control_Switch.All_Intersitial_Satus: unknown member, ignored (did you mean \"All_Intersitial_Status\"?)"}},
+     {"Main_Control_Switch.All_Intersitial_Satus: unknown member, ignored (did you mean "
+      "\"All_Intersitial_Status\"?)"}},
     {"UnknownTopLevelRecord",
      R"({"RemoteJsonValues": {"Other_Variables": {}}})",
      1,
@@ -47,20 +50,25 @@ const LintCase kCases[] = {
          "GamePlay_Banner": {"AdStatus": true, "AdType": "Applovin", "AdSize": "Huge", "BannerPosition": "Middle"}}}})",
      1,
      {"Banner.GamePlay_Banner.AdSize: unknown size \"Huge\" (Banner, Adaptive, Smart or Collapsible)",
-      "Banner.GamePlay_Banner.AdType: unknown AdType \"Applovin\" (\"Admob\" or \"MAX\"): the hub would call MAX",
-      "Banner.GamePlay_Banner.BannerPosition: unknown position \"Middle\": AdMob would show it at TopLeft, MAX at TopCenter",
+      "Banner.GamePlay_Banner.AdType: unknown AdType \"Applovin\" (\"Admob\" or \"MAX\"): the hub would call "
+      "MAX",
+      "Banner.GamePlay_Banner.BannerPosition: unknown position \"Middle\": AdMob would show it at TopLeft, "
+      "MAX at TopCenter",
       "Banner: 1 of the record's 11 placements; missing (they keep the hub's values): PrivacyPolicy_Banner, "
-      "MainMenuScreen_Banner, VehicleSelection_Banner, ModeSelection_Banner, LevelSelection_Banner, IAPScreen_Banner, "
+      "MainMenuScreen_Banner, VehicleSelection_Banner, ModeSelection_Banner, LevelSelection_Banner, "
+      "IAPScreen_Banner, "
       "GameComplete_Banner, GameFail_Banner, GameTimeUp_Banner, PauseMenu_Banner"}},
     {"PositionAdmobHasNot",
      R"({"RemoteJsonValues": {"AdBreak_Interstitial": {"AdBreakSqaureBannerType": "Admob", "SquareBannerPosition": "CenterLeft"}}})",
      1,
-     {"AdBreak_Interstitial.SquareBannerPosition: AdMob has no CenterLeft position: it would show at TopLeft"}},
+     {"AdBreak_Interstitial.SquareBannerPosition: AdMob has no CenterLeft position: it would show at "
+      "TopLeft"}},
     {"NoRemoteJsonValues",
      R"({"Main_Control_Switch": {"All_Banner_Status": true}})",
      1,
      {"RemoteJsonValues: not found: the hub would keep its offline configuration",
-      "document: looks like the ad record itself; it should sit under \"RemoteJsonValues\" (checked as such below)"}},
+      "document: looks like the ad record itself; it should sit under \"RemoteJsonValues\" (checked as such "
+      "below)"}},
     {"RecordTextNotJson", R"({"RemoteJsonValues": "{nope"})", 1, {}},
     {"NotJson", "{\"RemoteJsonValues\": ", 2, {}},
     {"NotAnObject", "[1, 2]", 2, {"document: should be a JSON object"}},
@@ -77,7 +85,9 @@ TEST_P(ConfigCheck, ProblemsAndExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, ConfigCheck, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<LintCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LintCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(ConfigCheckSummary, SaysWhatTheHubEndsUpWithOverItsBaseline) {
   engine::Log::SetEcho(false);

@@ -21,7 +21,8 @@ std::string Capture(const std::string& cmd) {
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   std::string out;
   char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p.get())) out.append(buf, n);
+  while (size_t n = fread(buf, 1, sizeof buf, p.get()))
+    out.append(buf, n);
   return out;
 }
 

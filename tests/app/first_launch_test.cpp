@@ -14,14 +14,17 @@ std::string Capture(const std::string& cmd) {
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   std::string out;
   char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p.get())) out.append(buf, n);
+  while (size_t n = fread(buf, 1, sizeof buf, p.get()))
+    out.append(buf, n);
   return out;
 }
 
 TEST(FirstLaunch, OneSecondOfTheGameWritesTheFreshInstallValues) {
   testsupport::TempDir dir("first");
   std::string bin = FUELRUN_BINARY;
-  ASSERT_EQ(std::system((bin + " --headless --offline --seconds 1 --data-dir " + dir.str() + " 2>/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system(
+                (bin + " --headless --offline --seconds 1 --data-dir " + dir.str() + " 2>/dev/null").c_str()),
+            0);
   auto prefs = engine::json::Parse(Capture(bin + " prefs --compact --data-dir " + dir.str()));
   ASSERT_TRUE(prefs.ok);
   // The whole first-launch table is DataManager's test; here the binary's own launch must

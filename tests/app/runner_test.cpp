@@ -50,7 +50,8 @@ const SceneRegistration kStarting("Test.Starting", [] {
 });
 
 std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("fuelrun-test-" + name + "-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("fuelrun-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -67,13 +68,13 @@ app::RunnerOptions Options(const std::string& script) {
 }
 
 TEST(Runner, PlaysAScriptAndTracesIt) {
-  app::Runner r(Options(
-      "expect scene Test.Title\n"
-      "expect active Canvas/Panel false   # hidden at first\n"
-      "wait 1.05\n"
-      "expect active Canvas/Panel\n"
-      "wait 1\n"
-      "expect scene \"Test.Menu\"\n"));
+  app::Runner r(
+      Options("expect scene Test.Title\n"
+              "expect active Canvas/Panel false   # hidden at first\n"
+              "wait 1.05\n"
+              "expect active Canvas/Panel\n"
+              "wait 1\n"
+              "expect scene \"Test.Menu\"\n"));
   EXPECT_EQ(r.Run(), 0) << r.error();
   auto scenes = r.trace().Select("scene");
   ASSERT_EQ(scenes.size(), 3u);
@@ -83,7 +84,8 @@ TEST(Runner, PlaysAScriptAndTracesIt) {
   EXPECT_NEAR(scenes[2]["rt"].asDouble(), 2.0, 1.0 / 60 + 1e-6);
   auto expects = r.trace().Select("expect");
   ASSERT_EQ(expects.size(), 4u);
-  for (auto& e : expects) EXPECT_TRUE(e["ok"].asBool());
+  for (auto& e : expects)
+    EXPECT_TRUE(e["ok"].asBool());
 }
 
 TEST(Runner, ExitCodesNameTheFailingLine) {
@@ -118,7 +120,8 @@ TEST(Runner, AnExpectationOnTheFirstLineSeesTheFirstFrame) {
   EXPECT_EQ(r.Run(), 0) << r.error();
   auto expects = r.trace().Select("expect");
   ASSERT_EQ(expects.size(), 2u);
-  EXPECT_EQ(expects[0]["frame"].asInt(), expects[1]["frame"].asInt()) << "only the first expectation runs a frame";
+  EXPECT_EQ(expects[0]["frame"].asInt(), expects[1]["frame"].asInt())
+      << "only the first expectation runs a frame";
 }
 
 // Earns coins the way the game stores them, then moves on.
@@ -128,7 +131,8 @@ struct Earner : Component {
     SceneManager::LoadScene("Test.Menu");
   }
 };
-const SceneRegistration kEarning("Test.Earning", [] { GameObject::Create("Earner")->AddComponent<Earner>(); });
+const SceneRegistration kEarning("Test.Earning",
+                                 [] { GameObject::Create("Earner")->AddComponent<Earner>(); });
 
 TEST(Runner, ProgressLinesShowTheStoredCoinBalance) {
   auto o = Options("frames 2\n");
@@ -141,7 +145,8 @@ TEST(Runner, ProgressLinesShowTheStoredCoinBalance) {
       << progress.str();
   EXPECT_NE(progress.str().find("scene \"Test.Menu\" load (direct), coins 750\n"), std::string::npos)
       << progress.str();
-  EXPECT_NE(r.EndingLine().find("stopped (end of script) after 0.03 s of game time (2 frames)"), std::string::npos)
+  EXPECT_NE(r.EndingLine().find("stopped (end of script) after 0.03 s of game time (2 frames)"),
+            std::string::npos)
       << r.EndingLine();
 }
 
@@ -166,8 +171,8 @@ TEST(Runner, BinaryWritesTheTraceAndFailsOnAFailedExpectation) {
   std::string trace = (dir / "trace.jsonl").string();
   std::string script = (dir / "s.txt").string();
   std::ofstream(script) << "wait 0.5\nexpect scene \"Game Over\"\n";
-  std::string cmd = std::string(FUELRUN_BINARY) + " --headless --data-dir " + dir.string() + " --trace " + trace +
-                    " --script " + script + " 2>" + (dir / "err.txt").string();
+  std::string cmd = std::string(FUELRUN_BINARY) + " --headless --data-dir " + dir.string() + " --trace " +
+                    trace + " --script " + script + " 2>" + (dir / "err.txt").string();
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 1);
   std::ifstream err(dir / "err.txt");

@@ -28,7 +28,8 @@ std::string ReadAll(const std::filesystem::path& path) {
 // The series blocks a page carries, by chart id.
 std::map<std::string, Value> SeriesOf(const std::string& page) {
   std::map<std::string, Value> out;
-  static const std::regex kBlock(R"re(<script type="application/json" class="series" data-chart="([a-z]+)">([^<]*)</script>)re");
+  static const std::regex kBlock(
+      R"re(<script type="application/json" class="series" data-chart="([a-z]+)">([^<]*)</script>)re");
   for (std::sregex_iterator it(page.begin(), page.end(), kBlock), end; it != end; ++it)
     out[(*it)[1]] = engine::json::Parse((*it)[2].str()).value;
   return out;
@@ -36,20 +37,23 @@ std::map<std::string, Value> SeriesOf(const std::string& page) {
 
 Value Ints(std::initializer_list<int> v) {
   engine::json::Array a;
-  for (int i : v) a.push_back(i);
+  for (int i : v)
+    a.push_back(i);
   return a;
 }
 Value Texts(std::initializer_list<const char*> v) {
   engine::json::Array a;
-  for (const char* s : v) a.push_back(s);
+  for (const char* s : v)
+    a.push_back(s);
   return a;
 }
 
-std::string Ga(int second, const std::string& type, const std::string& name, const std::string& params = "{}") {
+std::string Ga(int second, const std::string& type, const std::string& name,
+               const std::string& params = "{}") {
   char time[32];
   std::snprintf(time, sizeof time, "2026-12-24T10:%02d:%02d", second / 60, second % 60);
-  return std::string(R"({"time":")") + time + R"(","backend":"GameAnalytics","type":")" + type + R"(","name":")" +
-         name + R"(","params":)" + params + "}\n";
+  return std::string(R"({"time":")") + time + R"(","backend":"GameAnalytics","type":")" + type +
+         R"(","name":")" + name + R"(","params":)" + params + "}\n";
 }
 std::string Pref(int frame, const std::string& key, const std::string& value) {
   return R"({"frame":)" + std::to_string(frame) + R"(,"t":0,"rt":)" + std::to_string(frame / 60.0) +
@@ -62,33 +66,41 @@ TEST(SessionReport, EveryChartCarriesTheFixturesNumbers) {
   std::ofstream ga(dir.path() / "data/analytics/gameanalytics.jsonl");
   ga << Ga(0, "initialize", "") << Ga(5, "progression", "Mode_MissionMode_Start_Level_4")
      << Ga(6, "progression", "Mode_MissionMode_Env_Desert_Start_Level_4")  // another form of the same start
-     << Ga(40, "progression", "Mode_MissionMode_Failed_Level_4") << Ga(45, "progression", "Mode_MissionMode_Start_Level_4")
-     << Ga(90, "progression", "Mode_MissionMode_Complete_Level_4") << Ga(95, "progression", "Mode_ParkingMode_Start_Level_2")
+     << Ga(40, "progression", "Mode_MissionMode_Failed_Level_4")
+     << Ga(45, "progression", "Mode_MissionMode_Start_Level_4")
+     << Ga(90, "progression", "Mode_MissionMode_Complete_Level_4")
+     << Ga(95, "progression", "Mode_ParkingMode_Start_Level_2")
      << Ga(96, "resource", "Coins", R"({"flow":"Source","amount":1300,"itemType":"Reward","itemId":"x"})")
      << Ga(97, "resource", "Coins", R"({"flow":"Sink","amount":500,"itemType":"Vehicle","itemId":"x"})")
-     << Ga(98, "ad", "Request", R"({"adSdkName":"admob"})") << Ga(98, "ad", "Request", R"({"adSdkName":"admob"})")
+     << Ga(98, "ad", "Request", R"({"adSdkName":"admob"})")
+     << Ga(98, "ad", "Request", R"({"adSdkName":"admob"})")
      << Ga(99, "ad", "Loaded", R"({"adSdkName":"admob"})") << Ga(99, "ad", "Show", R"({"adSdkName":"admob"})")
      << Ga(100, "ad", "FailedShow", R"({"adSdkName":"max"})") << "not json at all\n"
      << Ga(120, "initialize", "") << Ga(150, "design", "Game_Start");
   ga.close();
   std::ofstream(dir.path() / "data/analytics/adjust.jsonl")
-      << R"({"time":"x","backend":"Adjust","type":"adrevenue","name":"admob_sdk","params":{"revenue":0.25}})" << "\n"
-      << R"({"time":"x","backend":"Adjust","type":"adrevenue","name":"applovin_max_sdk","params":{"revenue":0.5}})" << "\n";
+      << R"({"time":"x","backend":"Adjust","type":"adrevenue","name":"admob_sdk","params":{"revenue":0.25}})"
+      << "\n"
+      << R"({"time":"x","backend":"Adjust","type":"adrevenue","name":"applovin_max_sdk","params":{"revenue":0.5}})"
+      << "\n";
   std::ofstream trace(dir.path() / "trace.jsonl");
-  trace << Pref(10, "Mode", "0") << Pref(10, "CurrentLevel", "4") << Pref(100, "GameOverStatus", "\"Crash\"")
-        << Pref(100, "Stars", "1") << Pref(100, "Time", "7") << Pref(101, "TotalEarning", "1200")
-        << Pref(200, "GameOverStatus", "\"LevelCompleted\"") << Pref(200, "Stars", "2") << Pref(200, "Time", "12")
-        << Pref(201, "TotalEarning", "2500")
-        << R"({"frame":300,"t":5,"rt":5,"kind":"placement","op":"o","format":"f","placement":"GameOverNext_Interstitial","result":"refused:delay"})"
-        << "\n"
-        << R"({"frame":301,"t":5,"rt":5,"kind":"placement","op":"o","format":"f","placement":"UnlockMission_Rewarded","result":"network:MAX"})"
-        << "\n"
-        << R"({"frame":302,"t":5,"rt":6.5,"kind":"reward","op":"o","placement":"UnlockMission_Rewarded"})" << "\n";
+  trace
+      << Pref(10, "Mode", "0") << Pref(10, "CurrentLevel", "4") << Pref(100, "GameOverStatus", "\"Crash\"")
+      << Pref(100, "Stars", "1") << Pref(100, "Time", "7") << Pref(101, "TotalEarning", "1200")
+      << Pref(200, "GameOverStatus", "\"LevelCompleted\"") << Pref(200, "Stars", "2")
+      << Pref(200, "Time", "12") << Pref(201, "TotalEarning", "2500")
+      << R"({"frame":300,"t":5,"rt":5,"kind":"placement","op":"o","format":"f","placement":"GameOverNext_Interstitial","result":"refused:delay"})"
+      << "\n"
+      << R"({"frame":301,"t":5,"rt":5,"kind":"placement","op":"o","format":"f","placement":"UnlockMission_Rewarded","result":"network:MAX"})"
+      << "\n"
+      << R"({"frame":302,"t":5,"rt":6.5,"kind":"reward","op":"o","placement":"UnlockMission_Rewarded"})"
+      << "\n";
   trace.close();
 
   app::SessionData data;
   std::string error;
-  ASSERT_TRUE(app::ReadSession((dir.path() / "data").string(), (dir.path() / "trace.jsonl").string(), data, error))
+  ASSERT_TRUE(
+      app::ReadSession((dir.path() / "data").string(), (dir.path() / "trace.jsonl").string(), data, error))
       << error;
   EXPECT_EQ(data.unreadable, 1);
   std::map<std::string, Value> s = SeriesOf(app::RenderReport(data));
@@ -122,7 +134,8 @@ TEST(SessionReport, EveryChartCarriesTheFixturesNumbers) {
 
 TEST(SessionReport, LabelsFromRecordsNeverReachGnuplotsScript) {
   app::SessionData data;
-  data.placements["x'; system 'touch /tmp/fuelrun-pwned'; '"]["network:Admob\"; system \"touch /tmp/fuelrun-pwned\"; \""] = 1;
+  data.placements["x'; system 'touch /tmp/fuelrun-pwned'; '"]
+                 ["network:Admob\"; system \"touch /tmp/fuelrun-pwned\"; \""] = 1;
   std::string page = app::RenderReport(data);
   EXPECT_FALSE(std::filesystem::exists("/tmp/fuelrun-pwned"));
   EXPECT_NE(page.find("<section id=\"placements\">"), std::string::npos);
@@ -133,14 +146,16 @@ TEST(SessionReport, LabelsFromRecordsNeverReachGnuplotsScript) {
 TEST(SessionReportOfARealSession, PlacementsAndRewardsMatchTheTraceAndThePageRenders) {
   testsupport::TempDir dir("reportrun");
   std::string script = (dir.path() / "s.txt").string();
-  std::ofstream(script) << "wait 4\nads watch\nplacement FreeCoinsVehicleSelection_Rewarded_Ad\n"
-                           "placement Show_GamePlay_Banner_Ad\nwait 17\nads close\n"
-                           "placement UnlockVehicle_Rewarded_Ad\nplacement GarageSelection_Interstitial_Ad\nwait 2\n";
+  std::ofstream(script)
+      << "wait 4\nads watch\nplacement FreeCoinsVehicleSelection_Rewarded_Ad\n"
+         "placement Show_GamePlay_Banner_Ad\nwait 17\nads close\n"
+         "placement UnlockVehicle_Rewarded_Ad\nplacement GarageSelection_Interstitial_Ad\nwait 2\n";
   std::string data = (dir.path() / "data").string(), trace = (dir.path() / "trace.jsonl").string();
   std::string html = (dir.path() / "report.html").string();
   std::string bin = FUELRUN_BINARY;
-  ASSERT_EQ(std::system((bin + " --headless --data-dir " + data + " --script " + script + " --trace " + trace +
-                         " 2>/dev/null >/dev/null").c_str()),
+  ASSERT_EQ(std::system((bin + " --headless --data-dir " + data + " --script " + script + " --trace " +
+                         trace + " 2>/dev/null >/dev/null")
+                            .c_str()),
             0);
   ASSERT_EQ(std::system((bin + " report " + data + " --trace " + trace + " -o " + html).c_str()), 0);
 
@@ -170,16 +185,18 @@ TEST(SessionReportOfARealSession, PlacementsAndRewardsMatchTheTraceAndThePageRen
   if (std::system("command -v chromium >/dev/null 2>&1") != 0) GTEST_SKIP() << "chromium is not installed";
   std::string shot = (dir.path() / "shot.png").string(), log = (dir.path() / "chromium.log").string();
   std::string root = geteuid() == 0 ? " --no-sandbox" : "";
-  std::string cmd = "timeout 90 chromium --headless --disable-gpu --disable-quic --no-first-run "
-                    "--disable-background-networking --disable-component-update --disable-sync" +
-                    root + " --user-data-dir=" + (dir.path() / "profile").string() +
-                    " --enable-logging=stderr --v=0 --window-size=1000,2400 --screenshot=" + shot + " file://" + html +
-                    " >" + log + " 2>&1";
+  std::string cmd =
+      "timeout 90 chromium --headless --disable-gpu --disable-quic --no-first-run "
+      "--disable-background-networking --disable-component-update --disable-sync" +
+      root + " --user-data-dir=" + (dir.path() / "profile").string() +
+      " --enable-logging=stderr --v=0 --window-size=1000,2400 --screenshot=" + shot + " file://" + html +
+      " >" + log + " 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(log);
   EXPECT_GT(std::filesystem::file_size(shot), 20000u) << "a page with charts, not a blank one";
   std::string console = ReadAll(log);
   EXPECT_EQ(console.find("Uncaught"), std::string::npos) << console;
-  EXPECT_EQ(console.find("CONSOLE(") == std::string::npos || console.find("Error") == std::string::npos, true) << console;
+  EXPECT_EQ(console.find("CONSOLE(") == std::string::npos || console.find("Error") == std::string::npos, true)
+      << console;
 }
 
 }  // namespace

@@ -60,7 +60,8 @@ class SmallDisk {
     static const std::string block(4096, 'f');
     size_t written = 0;
     for (size_t n = block.size(); n > 0; n /= 2)
-      while (std::fwrite(block.data(), 1, n, f) == n) written += n;
+      while (std::fwrite(block.data(), 1, n, f) == n)
+        written += n;
     std::fclose(f);
     return written;
   }
@@ -75,7 +76,8 @@ class SmallDisk {
 
 size_t CountToasts(const engine::Trace& trace, const std::string& text) {
   size_t n = 0;
-  for (auto& r : trace.Select("toast")) n += r["text"].asString() == text;
+  for (auto& r : trace.Select("toast"))
+    n += r["text"].asString() == text;
   return n;
 }
 
@@ -83,7 +85,8 @@ size_t CountToasts(const engine::Trace& trace, const std::string& text) {
 size_t CountShownErrors(const engine::Trace& trace, const std::string& part) {
   size_t n = 0;
   for (auto& r : trace.Select("log"))
-    if (r["level"].asString() == "error" && r["text"].asString().find(part) != std::string::npos && r["shown"].asBool())
+    if (r["level"].asString() == "error" && r["text"].asString().find(part) != std::string::npos &&
+        r["shown"].asBool())
       ++n;
   return n;
 }
@@ -92,7 +95,8 @@ std::string Capture(const std::string& cmd) {
   std::unique_ptr<FILE, int (*)(FILE*)> p(popen(cmd.c_str(), "r"), pclose);
   std::string out;
   char buf[4096];
-  while (size_t n = fread(buf, 1, sizeof buf, p.get())) out.append(buf, n);
+  while (size_t n = fread(buf, 1, sizeof buf, p.get()))
+    out.append(buf, n);
   return out;
 }
 
@@ -181,7 +185,8 @@ TEST(StoreDisk, AReadOnlyDataFolderShowsTheSavedCoinsAndOverwritesNothing) {
 
   std::ifstream after(path, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), bytes);
-  auto shown = engine::json::Parse(Capture(std::string(FUELRUN_BINARY) + " prefs --compact --data-dir " + data));
+  auto shown =
+      engine::json::Parse(Capture(std::string(FUELRUN_BINARY) + " prefs --compact --data-dir " + data));
   ASSERT_TRUE(shown.ok);
   EXPECT_EQ(shown.value["TotalEarning"]["value"].asInt(), 30000);
 }

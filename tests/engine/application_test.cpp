@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "engine/settings.h"
-#include "support/temp_dir.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 using namespace engine;
 
@@ -104,7 +104,8 @@ TEST(AppWindow, AnOpenedLinkLeavesNoZombieAndItsQueryIsMaskedInTheTrace) {
     cfg.headless = false;
     Engine e(cfg);
     e.trace().KeepInMemory(true);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(Application::OpenURL("https://example.org/?ref=secret" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_TRUE(Application::OpenURL("https://example.org/?ref=secret" + std::to_string(i)));
     auto urls = e.trace().Select("url");
     ASSERT_EQ(urls.size(), 3u);
     EXPECT_EQ(urls[0]["url"].asString(), "https://example.org/?ref=***");

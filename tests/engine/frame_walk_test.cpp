@@ -54,7 +54,8 @@ TEST_F(FrameWalk, AComponentEnabledDuringTheWalkIsVisitedOnlyWhenItComesLater) {
   Frames(1);  // all start
   before->enabled(false);
   after->enabled(false);
-  EXPECT_EQ(Frame(), (std::vector<std::string>{"switcher", "after", "before.late", "switcher.late", "after.late"}));
+  EXPECT_EQ(Frame(),
+            (std::vector<std::string>{"switcher", "after", "before.late", "switcher.late", "after.late"}));
   // Back in their places from the next frame on.
   EXPECT_EQ(Frame(), (std::vector<std::string>{"before", "switcher", "after", "before.late", "switcher.late",
                                                "after.late"}));
@@ -86,29 +87,33 @@ TEST_F(FrameWalk, NotStartedInactiveAndHooklessComponentsAreNotWalked) {
   GameObject* hidden = GameObject::Create("hidden");
   hidden->AddComponent<Probe>("hidden");
   hidden->SetActive(false);
-  for (int i = 0; i < 20; ++i) GameObject::Create("quiet")->AddComponent<Quiet>();
+  for (int i = 0; i < 20; ++i)
+    GameObject::Create("quiet")->AddComponent<Quiet>();
   Probe* b = Make("b");
   EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "a.late", "b.late"}));
   // Created between frames: starts at the next frame's start step, then walks in attachment order.
   Make("c", [] {});
   EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "b", "c", "a.late", "b.late", "c.late"}));
   hidden->SetActive(true);
-  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "hidden", "b", "c", "a.late", "hidden.late", "b.late",
-                                               "c.late"}));
+  EXPECT_EQ(Frame(),
+            (std::vector<std::string>{"a", "hidden", "b", "c", "a.late", "hidden.late", "b.late", "c.late"}));
   b->enabled(false);
   b->enabled(true);
-  EXPECT_EQ(Frame(), (std::vector<std::string>{"a", "hidden", "b", "c", "a.late", "hidden.late", "b.late",
-                                               "c.late"}));
+  EXPECT_EQ(Frame(),
+            (std::vector<std::string>{"a", "hidden", "b", "c", "a.late", "hidden.late", "b.late", "c.late"}));
 }
 
 TEST_F(FrameWalk, WalkOrderSurvivesTheCompactionOfDestroyedSlots) {
   std::vector<GameObject*> junk;
   Make("a");
-  for (int i = 0; i < 100; ++i) junk.push_back(GameObject::Create("junk"));
-  for (GameObject* go : junk) go->AddComponent<Quiet>();
+  for (int i = 0; i < 100; ++i)
+    junk.push_back(GameObject::Create("junk"));
+  for (GameObject* go : junk)
+    go->AddComponent<Quiet>();
   Make("b");
   Frames(2);
-  for (GameObject* go : junk) Destroy(go);
+  for (GameObject* go : junk)
+    Destroy(go);
   Frames(1);  // destroyed, and the slots compacted
   Make("c");
   Frames(1);

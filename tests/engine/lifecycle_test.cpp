@@ -62,9 +62,11 @@ TEST_F(Lifecycle, FrameOrderWithinOneFrame) {
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
   // One fixed step per 1/50 s frame.
   Frames(1, 0.02);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "invoke", "a.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a.Start", "a.FixedUpdate", "a.Update", "invoke", "a.LateUpdate"}));
   Frames(1, 0.02);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "routine", "a.LateUpdate", "endOfFrame"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"a.FixedUpdate", "a.Update", "routine", "a.LateUpdate", "endOfFrame"}));
 }
 
 TEST_F(Lifecycle, ActivationPropagatesAndStartRunsOnce) {
@@ -98,7 +100,8 @@ TEST_F(Lifecycle, InactiveObjectWakesOnlyWhenActivated) {
   EXPECT_TRUE(Take().empty());
   go->SetActive(true);
   Frames(1);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"s.Awake", "s.OnEnable", "s.Start", "s.Update", "s.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, BuildScopeWakesAfterTheWholeBuild) {
@@ -194,7 +197,8 @@ TEST_F(Lifecycle, StructuralChangesDuringAWalkAreDeferred) {
     void Update() override {
       ++*counter;
       if (victim) Destroy(victim.get());
-      for (int i = 0; i < 50; ++i) GameObject::Create("spawned")->AddComponent<Spawned>();
+      for (int i = 0; i < 50; ++i)
+        GameObject::Create("spawned")->AddComponent<Spawned>();
     }
   };
   auto* a = GameObject::Create("a")->AddComponent<Spawner>();
@@ -241,7 +245,8 @@ TEST_F(Lifecycle, PrefabFactoriesBuildFreshCopies) {
   GameObject* b = Instantiate("Test.Crate");
   ASSERT_TRUE(a && b);
   EXPECT_NE(a, b);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"crate.Awake", "crate.OnEnable", "crate.Awake", "crate.OnEnable"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"crate.Awake", "crate.OnEnable", "crate.Awake", "crate.OnEnable"}));
   EXPECT_EQ(Instantiate("Test.NoSuchPrefab"), nullptr);
 }
 

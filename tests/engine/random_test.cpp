@@ -44,7 +44,8 @@ TEST_F(RandomTest, AFloatRangeReachesBothEndsExactly) {
 TEST_F(RandomTest, TheSameSeedGivesTheSameSequence) {
   auto draw = [] {
     std::vector<int> v;
-    for (int i = 0; i < 50; ++i) v.push_back(Random::Range(0, 1000));
+    for (int i = 0; i < 50; ++i)
+      v.push_back(Random::Range(0, 1000));
     return v;
   };
   Random::InitState(42);

@@ -71,7 +71,8 @@ TEST_F(Routines, LongChainsOfFinishedChildrenDoNotOverflowTheStack) {
     co_return;
   };
   Host()->StartRoutine([](long& c, auto leaf) -> Routine {
-    for (int i = 0; i < 100000; ++i) co_await leaf(c);
+    for (int i = 0; i < 100000; ++i)
+      co_await leaf(c);
   }(count, leaf));
   EXPECT_EQ(count, 100000);
   EXPECT_EQ(engine_.pendingRoutineCount(), 0u);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/file_read.h"
@@ -26,7 +26,8 @@ class SettingsTest : public testsupport::EngineTest {
 TEST_F(SettingsTest, AValueOfTheWrongTypeGivesTheDefaultAndWarnsOncePerKey) {
   Settings s;
   s.Merge(json::Parse(R"({"Timeout": "abc", "Count": 2.5, "Big": 1e30, "Whole": 204.0, "On": 1, "Name": 7,
-                          "Fine": 3})").value);
+                          "Fine": 3})")
+              .value);
   const struct {
     std::function<std::string()> read;
     std::string value;
@@ -55,7 +56,8 @@ TEST_F(SettingsTest, AValueOfTheWrongTypeGivesTheDefaultAndWarnsOncePerKey) {
     }
   }
   size_t warnings = 0;
-  for (auto& r : engine_.trace().Select("log")) warnings += r["level"].asString() == "warning";
+  for (auto& r : engine_.trace().Select("log"))
+    warnings += r["level"].asString() == "warning";
   EXPECT_EQ(warnings, 5u);
 }
 

@@ -27,8 +27,10 @@ TEST_F(GameplayWorlds, GamePlayHoldsTwentyLevelsTenTrucksAndTheMarkers) {
     EXPECT_EQ(l.level->transform()->GetChild(0), l.startPos);
     EXPECT_EQ(l.fpos->tag(), "FPos");
     EXPECT_GE(l.checkpoints.size(), 4u);
-    for (GameObject* cp : l.checkpoints) EXPECT_EQ(cp->tag(), "CheckPoint");
-    for (GameObject* z : l.dropZones) EXPECT_EQ(z->tag(), "Ground");
+    for (GameObject* cp : l.checkpoints)
+      EXPECT_EQ(cp->tag(), "CheckPoint");
+    for (GameObject* z : l.dropZones)
+      EXPECT_EQ(z->tag(), "Ground");
     EXPECT_EQ(l.startPos2 != nullptr, !l.record->tasks.empty());
     EXPECT_EQ(l.startPos3 != nullptr, l.record->tasks.size() >= 2);
   }
@@ -74,7 +76,8 @@ TEST_F(GameplayWorlds, PreviewSwitchesOnTheLevelTheTruckAndItsTankers) {
 TEST_F(GameplayWorlds, TheParkingLotHoldsTenLevelsEachWithItsBay) {
   GameplayWorld w = BuildParkingWorld();
   ASSERT_EQ(w.levels.size(), 10u);
-  for (const LevelObjects& l : w.levels) EXPECT_NE(l.level->transform()->Find("Bay"), nullptr);
+  for (const LevelObjects& l : w.levels)
+    EXPECT_NE(l.level->transform()->Find("Bay"), nullptr);
   EXPECT_EQ(w.trafficSpawner, nullptr);
   EXPECT_EQ(w.players.size(), 10u);
 }

@@ -24,15 +24,18 @@ class MissionDrive : public testsupport::EngineTest, public ::testing::WithParam
     double start = engine_.clock().time;
     ap->Engage();
     Frames(2);
-    while (ap->status() != kit::AutopilotStatus::kArrived && engine_.clock().time - start < limit) Frames(30);
-    EXPECT_EQ(ap->status(), kit::AutopilotStatus::kArrived) << kit::AutopilotStatusName(ap->status()) << " "
-                                                            << ap->obstacle();
+    while (ap->status() != kit::AutopilotStatus::kArrived && engine_.clock().time - start < limit)
+      Frames(30);
+    EXPECT_EQ(ap->status(), kit::AutopilotStatus::kArrived)
+        << kit::AutopilotStatusName(ap->status()) << " " << ap->obstacle();
     ap->Disengage();
     return engine_.clock().time - start;
   }
   static void Show(std::vector<GameObject*>& on, std::vector<GameObject*>& off) {
-    for (GameObject* g : off) g->SetActive(false);
-    for (GameObject* g : on) g->SetActive(true);
+    for (GameObject* g : off)
+      g->SetActive(false);
+    for (GameObject* g : on)
+      g->SetActive(true);
   }
 };
 
@@ -62,7 +65,8 @@ TEST_P(MissionDrive, TheBuiltInDriverArrivesWithTwentyFiveToSixtySecondsLeft) {
     Show(*tasks[i].checkpoints, *done);
     done = tasks[i].checkpoints;
     if (r.tasks[i].isJustTruck)
-      for (GameObject* t : truck.tankers) t->SetActive(false);
+      for (GameObject* t : truck.tankers)
+        t->SetActive(false);
     truck.truck->transform()->position(tasks[i].start->position());
     truck.truck->transform()->rotation(tasks[i].start->rotation());
     w.finishPoint->transform()->position(tasks[i].finish->position());
@@ -72,7 +76,8 @@ TEST_P(MissionDrive, TheBuiltInDriverArrivesWithTwentyFiveToSixtySecondsLeft) {
   seconds += game::content::kRefuelBarSeconds * r.refuelStops;
   double left = r.levelTime - seconds;
   RecordProperty("seconds_left", std::to_string(left));
-  std::printf("level %d: %.1f s driven of %.0f, %.1f s left\n", number, seconds, static_cast<double>(r.levelTime), left);
+  std::printf("level %d: %.1f s driven of %.0f, %.1f s left\n", number, seconds,
+              static_cast<double>(r.levelTime), left);
   EXPECT_GE(left, 25) << "level " << number << " took " << seconds << " s of " << r.levelTime;
   EXPECT_LE(left, 60) << "level " << number << " took " << seconds << " s of " << r.levelTime;
 }

@@ -41,7 +41,8 @@ TEST_F(TruckBuilder, TheTruckCarriesTheTaggedPartsTheRunNeeds) {
   for (GameObject* tanker : t.tankers) {
     EXPECT_FALSE(tanker->activeSelf());
     EXPECT_EQ(tanker->transform()->parent(), t.truck->transform());
-    EXPECT_EQ(tanker->transform()->Find(kSecondTankerSpawnPoint)->gameObject()->tag(), "SecondTankerSpawnPoint");
+    EXPECT_EQ(tanker->transform()->Find(kSecondTankerSpawnPoint)->gameObject()->tag(),
+              "SecondTankerSpawnPoint");
   }
   EXPECT_FALSE(t.controller->engineRunning());
 }

@@ -20,16 +20,19 @@ class EngineTest : public ::testing::Test {
     engine_.trace().KeepInMemory(true);
   }
   void Frames(int n, double dt = 1.0 / 60.0) {
-    for (int i = 0; i < n; ++i) engine_.Frame(dt);
+    for (int i = 0; i < n; ++i)
+      engine_.Frame(dt);
   }
   // Runs frames until `seconds` of unscaled time have passed.
   void Seconds(double seconds, double dt = 1.0 / 60.0) {
     double end = engine_.clock().unscaledTime + seconds;
-    while (engine_.clock().unscaledTime + 1e-9 < end) engine_.Frame(dt);
+    while (engine_.clock().unscaledTime + 1e-9 < end)
+      engine_.Frame(dt);
   }
   std::vector<std::string> LogTexts() const {
     std::vector<std::string> out;
-    for (auto& r : engine_.trace().Select("log")) out.push_back(r["text"].asString());
+    for (auto& r : engine_.trace().Select("log"))
+      out.push_back(r["text"].asString());
     return out;
   }
   engine::Engine engine_;

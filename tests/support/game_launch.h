@@ -51,7 +51,8 @@ inline void AddQuickAds(engine::json::Object& settings) {
 }
 
 // A test launch on an online device with plenty of memory and quickly answering ads.
-inline app::RunnerOptions OnlineTestRun(const std::string& dataDir, const std::string& firstScene = "Splash") {
+inline app::RunnerOptions OnlineTestRun(const std::string& dataDir,
+                                        const std::string& firstScene = "Splash") {
   app::RunnerOptions o = TestRun(dataDir, firstScene, /*offline=*/false);
   engine::json::Object settings{{"Reachability", "lan"},
                                 {"DeviceTotalMemoryBytes", int64_t(8) << 30},

@@ -333,7 +333,8 @@ TEST(DesktopWindow, DrawsOffScreenWithTheDummyVideoDriver) {
                            {{"DISPLAY", ""}, {"SDL_VIDEODRIVER", "dummy"}, {"SDL_AUDIODRIVER", "dummy"}},
                            bad.str() + "/out.txt", bad.str() + "/err.txt");
   EXPECT_EQ(desktoptest::Wait(pid, 60), 1);
-  EXPECT_NE(desktoptest::ReadText(bad.str() + "/err.txt").find("script line 2: screenshot " + nowhere + ": cannot write"),
+  EXPECT_NE(desktoptest::ReadText(bad.str() + "/err.txt")
+                .find("script line 2: screenshot " + nowhere + ": cannot write"),
             std::string::npos)
       << desktoptest::ReadText(bad.str() + "/err.txt");
 }

@@ -18,7 +18,8 @@ using engine::json::Value;
 std::vector<Value> ReadTrace(const std::string& path) {
   std::vector<Value> out;
   std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) out.push_back(engine::json::Parse(line).value);
+  for (std::string line; std::getline(in, line);)
+    out.push_back(engine::json::Parse(line).value);
   return out;
 }
 
@@ -44,7 +45,8 @@ PlayedRun Play(const std::string& url, bool offline) {
   std::ofstream(settings) << R"({"RemoteConfigSource":")" << url << R"(/config","Reachability":"lan"})";
   std::string trace = (dir.path() / "trace.jsonl").string();
   std::string cmd = std::string(FUELRUN_BINARY) + " --headless --seconds 3 --data-dir " + dir.str() +
-                    " --settings " + settings + " --trace " + trace + (offline ? " --offline" : "") + " 2>/dev/null";
+                    " --settings " + settings + " --trace " + trace + (offline ? " --offline" : "") +
+                    " 2>/dev/null";
   int status = std::system(cmd.c_str());
   return {ReadTrace(trace), WEXITSTATUS(status)};
 }
@@ -63,9 +65,9 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
   PlayedRun online = Play(base, false);
   EXPECT_EQ(online.exitCode, 0);
   EXPECT_EQ(served.load(), 1);
-  for (const char* line : {"Initializing services...", "Sign-in complete.", "Subscribing to FetchCompleted event.",
-                           "Initialize remote call: Start", "Initialize remote call: Ended", "Initialize ads: End",
-                           "Config fetch completed."})
+  for (const char* line : {"Initializing services...", "Sign-in complete.",
+                           "Subscribing to FetchCompleted event.", "Initialize remote call: Start",
+                           "Initialize remote call: Ended", "Initialize ads: End", "Config fetch completed."})
     EXPECT_TRUE(online.Logged(line)) << line;
   auto config = online.Kind("adconfig");
   ASSERT_EQ(config.size(), 1u);
@@ -73,7 +75,8 @@ TEST(RemoteConfigOverHttp, AHeadlessRunAppliesTheServedConfiguration) {
   EXPECT_TRUE(config[0]["All_Intersitial_Status"].asBool(false));
   EXPECT_FALSE(config[0]["Show_Rewarded_FailOver_Ads"].asBool(true));
   std::vector<std::string> inits;
-  for (auto& ad : online.Kind("ad")) inits.push_back(ad["call"].asString());
+  for (auto& ad : online.Kind("ad"))
+    inits.push_back(ad["call"].asString());
   EXPECT_EQ(inits, (std::vector<std::string>{"InitializeAdmob", "InitializeAppLovin"}));
 
   PlayedRun offline = Play(base, true);
@@ -91,7 +94,8 @@ namespace {
 TEST(ConfigCheckOverHttp, LintsAServedDocumentAndSaysWhenNothingAnswers) {
   testsupport::LocalHttpServer server;
   server.server().Get("/config", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"RemoteJsonValues":{"Main_Control_Switch":{"All_Banner_Satus":false}}})", "application/json");
+    res.set_content(R"({"RemoteJsonValues":{"Main_Control_Switch":{"All_Banner_Satus":false}}})",
+                    "application/json");
   });
   std::string base = server.Start();
   auto run = [](const std::string& url) {

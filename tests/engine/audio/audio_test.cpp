@@ -22,7 +22,8 @@ class AudioTest : public ::testing::Test {
     music->outputAudioMixerGroup(AudioMixer::FindGroup("music"));
   }
   void Run(double seconds) {
-    for (long i = 0, n = static_cast<long>(seconds / kFrame + 0.5); i < n; ++i) engine.Frame(kFrame);
+    for (long i = 0, n = static_cast<long>(seconds / kFrame + 0.5); i < n; ++i)
+      engine.Frame(kFrame);
   }
   std::vector<std::string> Sounds() const {
     std::vector<std::string> out;
@@ -54,10 +55,10 @@ TEST_F(AudioTest, TheNullBackendRecordsOverlappingOneShotsAndMixerChanges) {
   music->loop(true);
   music->Play();
   music->Stop();
-  EXPECT_EQ(Sounds(), (std::vector<std::string>{
-                          "param SoundVol sounds -20", "param MusicVol music -80", "one-shot ClickSound sounds 1",
-                          "one-shot ClickSound sounds 1", "one-shot Horn sounds 0.5", "play MenuMusic music 1",
-                          "stop MenuMusic music"}));
+  EXPECT_EQ(Sounds(), (std::vector<std::string>{"param SoundVol sounds -20", "param MusicVol music -80",
+                                                "one-shot ClickSound sounds 1",
+                                                "one-shot ClickSound sounds 1", "one-shot Horn sounds 0.5",
+                                                "play MenuMusic music 1", "stop MenuMusic music"}));
   float db = 0;
   EXPECT_TRUE(AudioMixer::GetFloat("MusicVol", db));
   EXPECT_EQ(db, -80);

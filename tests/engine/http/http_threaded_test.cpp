@@ -72,7 +72,8 @@ class HttpServer : public testsupport::EngineTest {
     ASSERT_GT(port_, 0);
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // A stop() before the server loop runs is lost and the loop then never ends.
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!server_.is_running())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   void TearDown() override {
     {
@@ -248,7 +249,8 @@ TEST(HttpShutdown, TheEngineCanBeDestroyedWithRequestsInFlight) {
   int port = server.bind_to_any_port("127.0.0.1");
   std::thread serving([&] { server.listen_after_bind(); });
   // A stop() before the server loop runs is lost and the loop then never ends.
-  while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!server.is_running())
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   bool called = false;
   auto start = std::chrono::steady_clock::now();
   {

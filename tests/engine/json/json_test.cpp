@@ -359,7 +359,8 @@ TEST(JsonShortest, PlainNumbersStayPlain) {
     float f;
     const char* text;
   } cases[] = {{-20.0f, "-20"}, {0.1f, "0.1"}, {3686.4f, "3686.4"}, {1e-5f, "1e-05"}, {100.0f, "100"}};
-  for (auto c : cases) EXPECT_EQ(engine::json::ShortestFloat(c.f), c.text);
+  for (auto c : cases)
+    EXPECT_EQ(engine::json::ShortestFloat(c.f), c.text);
   EXPECT_EQ(engine::json::Write(engine::json::Value(-20.0f)), "-20.0");
 }
 
@@ -376,13 +377,16 @@ TEST_F(JsonRecords, CheckNamesUnknownMembersWithTheirNearestFieldAndWrongTypesBy
   ASSERT_TRUE(doc.ok);
   std::vector<json::CheckProblem> problems = json::Check<Config>(doc.value);
   std::vector<std::string> lines;
-  for (const auto& p : problems) lines.push_back(p.path + ": " + p.message);
+  for (const auto& p : problems)
+    lines.push_back(p.path + ": " + p.message);
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "Other_Varibles.Ratio: should be a finite number, not a string",
                        "Levels[1]: should be a whole number in the int range, not a string",
-                       "Main_Control_Switch.All_Baner_Status: unknown member, ignored (did you mean \"All_Banner_Status\"?)",
+                       "Main_Control_Switch.All_Baner_Status: unknown member, ignored (did you mean "
+                       "\"All_Banner_Status\"?)",
                        "Main_Control_Switch.Colour: unknown member, ignored",
-                       "Main_Control_Switch.all_rewarded_status: unknown member, ignored (did you mean \"All_Rewarded_Status\"?)",
+                       "Main_Control_Switch.all_rewarded_status: unknown member, ignored (did you mean "
+                       "\"All_Rewarded_Status\"?)",
                        "Extra[0].AdTyp: unknown member, ignored (did you mean \"AdType\"?)",
                        "Unheard: unknown member, ignored",
                    }));

@@ -41,7 +41,9 @@ struct HitchCase {
 };
 
 // Failure messages (and test listings) name the case, not its bytes.
-void PrintTo(const HitchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Hitch : public PhysicsTest, public ::testing::WithParamInterface<HitchCase> {};
 

@@ -26,7 +26,9 @@ struct Driver : Component {
 
 enum class Mover { kDynamic, kKinematicVelocity, kKinematicMovePosition };
 constexpr const char* kMoverNames[] = {"Dynamic", "KinematicVelocity", "KinematicMovePosition"};
-void PrintTo(Mover m, std::ostream* os) { *os << kMoverNames[static_cast<int>(m)]; }
+void PrintTo(Mover m, std::ostream* os) {
+  *os << kMoverNames[static_cast<int>(m)];
+}
 
 class TriggerCrossing : public Triggers, public ::testing::WithParamInterface<Mover> {};
 
@@ -56,8 +58,11 @@ INSTANTIATE_TEST_SUITE_P(Movers, TriggerCrossing,
                          });
 
 enum class SwitchOff { kDisableCollider, kDeactivateZone, kDestroyZone, kDeactivateMover };
-constexpr const char* kSwitchOffNames[] = {"DisableCollider", "DeactivateZone", "DestroyZone", "DeactivateMover"};
-void PrintTo(SwitchOff w, std::ostream* os) { *os << kSwitchOffNames[static_cast<int>(w)]; }
+constexpr const char* kSwitchOffNames[] = {"DisableCollider", "DeactivateZone", "DestroyZone",
+                                           "DeactivateMover"};
+void PrintTo(SwitchOff w, std::ostream* os) {
+  *os << kSwitchOffNames[static_cast<int>(w)];
+}
 
 class TriggerSwitchedOff : public Triggers, public ::testing::WithParamInterface<SwitchOff> {};
 

@@ -128,7 +128,8 @@ TEST_F(PrefsCrashTest, KilledInTheMiddleOfSavingKeepsItsLastCompletedSave) {
       // Each save writes the same counter into every key, so a torn save would show.
       for (int n = PlayerPrefs::GetInt("counter");;) {
         ++n;
-        for (int k = 0; k < kKeys; ++k) PlayerPrefs::SetInt("k" + std::to_string(k), n);
+        for (int k = 0; k < kKeys; ++k)
+          PlayerPrefs::SetInt("k" + std::to_string(k), n);
         PlayerPrefs::SetFloat("f", static_cast<float>(n) + 0.5f);
         PlayerPrefs::SetString("s", "save " + std::to_string(n) + std::string(200, '.'));
         if (n % 3 == 0) {
@@ -157,7 +158,8 @@ TEST_F(PrefsCrashTest, KilledInTheMiddleOfSavingKeepsItsLastCompletedSave) {
     int n = store.GetInt("counter");
     // The save in flight at the kill may or may not have reached the file, but as a whole.
     ASSERT_TRUE(n == reported || n == reported + 1) << n << " after reporting " << reported;
-    for (int k = 0; k < kKeys; ++k) ASSERT_EQ(store.GetInt("k" + std::to_string(k), -1), n) << "key k" << k;
+    for (int k = 0; k < kKeys; ++k)
+      ASSERT_EQ(store.GetInt("k" + std::to_string(k), -1), n) << "key k" << k;
     EXPECT_EQ(store.GetFloat("f"), static_cast<float>(n) + 0.5f);
     EXPECT_EQ(store.GetString("s"), "save " + std::to_string(n) + std::string(200, '.'));
     EXPECT_EQ(store.HasKey("odd"), n % 3 != 0);
@@ -166,8 +168,9 @@ TEST_F(PrefsCrashTest, KilledInTheMiddleOfSavingKeepsItsLastCompletedSave) {
     inFlightLanded += n == reported + 1;
     counter = n;
   }
-  std::printf("%d kills, %d saves kept, %d saves in flight at the kill that landed whole; %s\n", kRounds, totalSaves,
-              inFlightLanded, HasFailure() ? "SOMETHING WAS LOST OR TORN" : "nothing lost, nothing torn");
+  std::printf("%d kills, %d saves kept, %d saves in flight at the kill that landed whole; %s\n", kRounds,
+              totalSaves, inFlightLanded,
+              HasFailure() ? "SOMETHING WAS LOST OR TORN" : "nothing lost, nothing torn");
   // The rounds have to have written something for the check to mean anything.
   EXPECT_GE(totalSaves, kRounds);
 }

@@ -76,14 +76,24 @@ TEST_F(PlayerPrefsTest, AwkwardKeysAndTextSurviveARelaunch) {
 }
 
 TEST_F(PlayerPrefsTest, NumbersComeBackExactly) {
-  const float floats[] = {0.1f, -20.0f, 1.0f / 3.0f, FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, -0.0f,
-                          std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+  const float floats[] = {0.1f,
+                          -20.0f,
+                          1.0f / 3.0f,
+                          FLT_MAX,
+                          -FLT_MAX,
+                          FLT_MIN,
+                          FLT_TRUE_MIN,
+                          -0.0f,
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity(),
                           std::numeric_limits<float>::quiet_NaN()};
   const int ints[] = {0, -1, 1, INT_MAX, INT_MIN};
   {
     auto e = NewEngine();
-    for (size_t i = 0; i < std::size(floats); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
-    for (size_t i = 0; i < std::size(ints); ++i) PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i)
+      PlayerPrefs::SetFloat("f" + std::to_string(i), floats[i]);
+    for (size_t i = 0; i < std::size(ints); ++i)
+      PlayerPrefs::SetInt("i" + std::to_string(i), ints[i]);
     PlayerPrefs::Save();
   }
   auto e = NewEngine();
@@ -95,7 +105,8 @@ TEST_F(PlayerPrefsTest, NumbersComeBackExactly) {
       EXPECT_EQ(std::memcmp(&got, &floats[i], sizeof got), 0) << floats[i] << " came back as " << got;
     }
   }
-  for (size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 42), ints[i]);
+  for (size_t i = 0; i < std::size(ints); ++i)
+    EXPECT_EQ(PlayerPrefs::GetInt("i" + std::to_string(i), 42), ints[i]);
   EXPECT_TRUE(Warnings(*e).empty());
 }
 
@@ -183,12 +194,14 @@ void MakeDamagedStore(const std::string& path) {
   {
     PrefStore store;
     ASSERT_TRUE(store.Open(path));
-    for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'v'));
+    for (int i = 0; i < 400; ++i)
+      store.SetString("key" + std::to_string(i), std::string(100, 'v'));
     ASSERT_TRUE(store.Commit());
   }
   std::string bytes = prefstest::ReadAll(path);
   ASSERT_GT(bytes.size(), 6u * 4096u);
-  for (size_t i = 2 * 4096; i < 5 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  for (size_t i = 2 * 4096; i < 5 * 4096; ++i)
+    bytes[i] = static_cast<char>(0xA5);
   prefstest::WriteAll(path, bytes);
 }
 
@@ -199,14 +212,18 @@ TEST_F(PlayerPrefsTest, UnusableFilesAreMovedAsideAndAFreshStoreTakesOver) {
     bool movedAside;
   };
   const Case cases[] = {
-      {"text", [](const std::string& p) { WriteAll(p, "these are not the preferences you are looking for\n"); },
+      {"text",
+       [](const std::string& p) { WriteAll(p, "these are not the preferences you are looking for\n"); },
        true},
-      {"truncated header", [](const std::string& p) { WriteAll(p, std::string("SQLite format 3\0\x10\0", 19)); }, true},
+      {"truncated header",
+       [](const std::string& p) { WriteAll(p, std::string("SQLite format 3\0\x10\0", 19)); }, true},
       {"another program's database",
-       [](const std::string& p) { MakeDatabase(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); }, true},
+       [](const std::string& p) { MakeDatabase(p, "CREATE TABLE scores (name TEXT, points INTEGER)"); },
+       true},
       {"a table named prefs of another layout",
        [](const std::string& p) {
-         MakeDatabase(p, "CREATE TABLE prefs (k, v); PRAGMA application_id = 1179807312; PRAGMA user_version = 1");
+         MakeDatabase(
+             p, "CREATE TABLE prefs (k, v); PRAGMA application_id = 1179807312; PRAGMA user_version = 1");
        },
        true},
       {"damaged pages", MakeDamagedStore, true},

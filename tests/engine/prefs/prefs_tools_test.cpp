@@ -118,14 +118,16 @@ Output RunFuelrun(const std::vector<std::string>& args, const std::string& xdg) 
   std::vector<std::string> all = {FUELRUN_BINARY};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
+  for (auto& a : all)
+    argv.push_back(a.data());
   argv.push_back(nullptr);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
   env.push_back("XDG_DATA_HOME=" + xdg);
   std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
+  for (auto& e : env)
+    envp.push_back(e.data());
   envp.push_back(nullptr);
   pid_t pid;
   int rc = posix_spawn(&pid, FUELRUN_BINARY, &fa, nullptr, argv.data(), envp.data());
@@ -136,7 +138,8 @@ Output RunFuelrun(const std::vector<std::string>& args, const std::string& xdg) 
   auto drain = [](int fd, std::string& to) {
     char buf[4096];
     ssize_t n;
-    while ((n = read(fd, buf, sizeof buf)) > 0) to.append(buf, static_cast<size_t>(n));
+    while ((n = read(fd, buf, sizeof buf)) > 0)
+      to.append(buf, static_cast<size_t>(n));
     close(fd);
   };
   drain(out[0], o.out);
@@ -170,8 +173,10 @@ TEST_F(PrefsToolsTest, PrefsCommandSetsAndPrintsTheStore) {
   auto parsed = engine::json::Parse(shown.out);
   ASSERT_TRUE(parsed.ok) << shown.out;
   std::vector<std::string> keys;
-  for (auto& [k, v] : parsed.value.asObject()) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"Mode", "Sound", "TotalEarning", "gameoverUnlockLastBarFill", awkward}));
+  for (auto& [k, v] : parsed.value.asObject())
+    keys.push_back(k);
+  EXPECT_EQ(keys, (std::vector<std::string>{"Mode", "Sound", "TotalEarning", "gameoverUnlockLastBarFill",
+                                            awkward}));
   const auto& doc = parsed.value;
   EXPECT_EQ(engine::json::Write(doc["TotalEarning"]), R"({"type":"int","value":500})");
   EXPECT_EQ(doc["Sound"]["type"].asString(), "float");
@@ -186,7 +191,8 @@ TEST_F(PrefsToolsTest, PrefsCommandSetsAndPrintsTheStore) {
 
   // Looking leaves no journal files behind.
   std::vector<std::string> files;
-  for (auto& f : std::filesystem::directory_iterator(data)) files.push_back(f.path().filename().string());
+  for (auto& f : std::filesystem::directory_iterator(data))
+    files.push_back(f.path().filename().string());
   EXPECT_EQ(files, std::vector<std::string>{"prefs.sqlite3"});
 }
 
@@ -194,14 +200,10 @@ TEST_F(PrefsToolsTest, PrefsCommandRefusesBadInputAndChangesNothing) {
   Seed(storePath());
   std::string before = ReadAll(storePath());
   const std::vector<std::vector<std::string>> bad = {
-      {"set", "TotalEarning", "int", "12abc"},
-      {"set", "TotalEarning", "int", "99999999999"},
-      {"set", "TotalEarning", "int", ""},
-      {"set", "Sound", "float", "loud"},
-      {"set", "Sound", "float", "1e99"},
-      {"set", "TotalEarning", "bool", "1"},
-      {"set", "TotalEarning", "int"},
-      {"get", "TotalEarning"},
+      {"set", "TotalEarning", "int", "12abc"}, {"set", "TotalEarning", "int", "99999999999"},
+      {"set", "TotalEarning", "int", ""},      {"set", "Sound", "float", "loud"},
+      {"set", "Sound", "float", "1e99"},       {"set", "TotalEarning", "bool", "1"},
+      {"set", "TotalEarning", "int"},          {"get", "TotalEarning"},
   };
   for (const auto& args : bad) {
     std::vector<std::string> all = {"prefs", "--data-dir", dir_str()};

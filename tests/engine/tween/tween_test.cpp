@@ -76,7 +76,8 @@ class TweenTest : public ::testing::Test {
  protected:
   void Run(double seconds) {
     long frames = static_cast<long>(seconds / kFrame + 0.5);
-    for (long i = 0; i < frames; ++i) engine.Frame(kFrame);
+    for (long i = 0; i < frames; ++i)
+      engine.Frame(kFrame);
   }
   Engine engine;
   GameObject* box = GameObject::Create("Box");
@@ -186,7 +187,8 @@ TEST_F(TweenTest, KillByTargetByIdAndWithCompletion) {
 TEST_F(TweenTest, ADestroyedTargetStopsItsTweensSilently) {
   bool completed = false;
   TweenHandle h = Tween::Scale(t, 2.0f, 0.5f).OnComplete([&] { completed = true; });
-  Tween::Value(0, 1, 0.5f, [](float) {}, box);
+  Tween::Value(
+      0, 1, 0.5f, [](float) {}, box);
   Run(0.1);
   Destroy(box);
   Run(1);

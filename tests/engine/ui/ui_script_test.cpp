@@ -30,9 +30,8 @@ void BuildMenu() {
   GameObject* play = Element("Play", panel->transform(), {0, 0});
   play->AddComponent<Image>();
   Handle<Text> labelHandle = label;
-  play->AddComponent<Button>()->onClick.AddListener([labelHandle] {
-    labelHandle->text(std::to_string(std::stoi(labelHandle->text()) + 100));
-  });
+  play->AddComponent<Button>()->onClick.AddListener(
+      [labelHandle] { labelHandle->text(std::to_string(std::stoi(labelHandle->text()) + 100)); });
   GameObject* shop = Element("Shop", canvas->transform(), {500, 0});
   Element("Buy", shop->transform(), {0, 0})->AddComponent<Button>();
   shop->SetActive(false);
@@ -63,10 +62,11 @@ TEST(UiScript, ClicksByPathAndChecksTexts) {
   EXPECT_EQ(runner.Run(), 0) << runner.error();
 
   std::vector<std::string> results;
-  for (const auto& r : runner.trace().Select("click")) results.push_back(r["path"].asString() + " " + r["result"].asString());
+  for (const auto& r : runner.trace().Select("click"))
+    results.push_back(r["path"].asString() + " " + r["result"].asString());
   EXPECT_EQ(results, (std::vector<std::string>{"Canvas/Panel/Play clicked", "Canvas/Panel/Play clicked",
-                                                "Canvas/Shop/Buy hidden", "Canvas/Under blocked",
-                                                "Canvas/Nowhere missing"}));
+                                               "Canvas/Shop/Buy hidden", "Canvas/Under blocked",
+                                               "Canvas/Nowhere missing"}));
 }
 
 TEST(UiScript, AClickThatDoesNotLandFailsTheRunAtItsLine) {
@@ -76,10 +76,8 @@ TEST(UiScript, AClickThatDoesNotLandFailsTheRunAtItsLine) {
     const char* reason;
   };
   const Case cases[] = {
-      {"click Canvas/Shop/Buy", "hidden"},
-      {"click Canvas/Under", "blocked"},
-      {"click Canvas/Nowhere", "missing"},
-      {"click Canvas/Coins", "missing"},
+      {"click Canvas/Shop/Buy", "hidden"}, {"click Canvas/Under", "blocked"},
+      {"click Canvas/Nowhere", "missing"}, {"click Canvas/Coins", "missing"},
       {"click", "usage: click PATH"},
   };
   for (const Case& c : cases) {

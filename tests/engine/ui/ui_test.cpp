@@ -154,14 +154,10 @@ TEST_F(UiTest, ClickRulesByPath) {
     ClickResult result;
   };
   const Case cases[] = {
-      {"Canvas/Play", ClickResult::kClicked},
-      {"Canvas/Closed/Inside", ClickResult::kHidden},
-      {"Canvas/Off", ClickResult::kNotInteractable},
-      {"Canvas/Group/Grouped", ClickResult::kNotInteractable},
-      {"Canvas/Covered", ClickResult::kBlocked},
-      {"Canvas/UnderOverlay", ClickResult::kBlocked},
-      {"Canvas/Squashed", ClickResult::kHidden},
-      {"Canvas/Nothing", ClickResult::kMissing},
+      {"Canvas/Play", ClickResult::kClicked},        {"Canvas/Closed/Inside", ClickResult::kHidden},
+      {"Canvas/Off", ClickResult::kNotInteractable}, {"Canvas/Group/Grouped", ClickResult::kNotInteractable},
+      {"Canvas/Covered", ClickResult::kBlocked},     {"Canvas/UnderOverlay", ClickResult::kBlocked},
+      {"Canvas/Squashed", ClickResult::kHidden},     {"Canvas/Nothing", ClickResult::kMissing},
       {"Canvas/Play/Label", ClickResult::kMissing},  // not a button
   };
   for (const Case& c : cases)

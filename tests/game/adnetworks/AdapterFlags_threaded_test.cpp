@@ -25,7 +25,8 @@ TEST_F(AdapterFlags, AnSdkThreadSetsThemWhileTheMainThreadReads) {
     done = true;
   });
   int reads = 0;
-  while (!done) reads += max->BannerLoaded ? 1 : 0;
+  while (!done)
+    reads += max->BannerLoaded ? 1 : 0;
   sdk.join();
   EXPECT_TRUE(max->BannerLoaded);
   EXPECT_GE(reads, 0);

@@ -23,8 +23,10 @@ class Consent : public MaxTest {
  protected:
   // The consent service for a device in or out of the region, the player's scripted choice.
   void Service(const std::string& region, const std::string& choice, engine::json::Object extra = {}) {
-    engine::json::Object sim{{"Region", region}, {"Choice", choice}, {"LatencySeconds", 0.1}, {"ChoiceSeconds", 0.2}};
-    for (auto& kv : extra) sim.push_back(kv);
+    engine::json::Object sim{
+        {"Region", region}, {"Choice", choice}, {"LatencySeconds", 0.1}, {"ChoiceSeconds", 0.2}};
+    for (auto& kv : extra)
+      sim.push_back(kv);
     engine_.settings().Set("ConsentSimulation", sim);
   }
   // A launch: the analytics handlers, the consent form's object, then MAX started.
@@ -41,8 +43,9 @@ class Consent : public MaxTest {
     std::vector<std::string> out;
     for (auto& r : engine_.trace().Select("analytics"))
       if (r["backend"].asString() == "Firebase" && r["type"].asString() == "consent")
-        out.push_back(r["params"]["AnalyticsStorage"].asString() + " " + r["params"]["AdStorage"].asString() + " " +
-                      r["params"]["AdUserData"].asString() + " " + r["params"]["AdPersonalization"].asString());
+        out.push_back(r["params"]["AnalyticsStorage"].asString() + " " + r["params"]["AdStorage"].asString() +
+                      " " + r["params"]["AdUserData"].asString() + " " +
+                      r["params"]["AdPersonalization"].asString());
     return out;
   }
   std::vector<std::string> Adjust() const {
@@ -50,7 +53,8 @@ class Consent : public MaxTest {
     for (auto& r : engine_.trace().Select("analytics"))
       if (r["backend"].asString() == "Adjust" && r["type"].asString() == "thirdpartysharing") {
         const auto& g = r["params"]["granular"]["google_dma"];
-        out.push_back(g["eea"].asString() + " " + g["ad_personalization"].asString() + " " + g["ad_user_data"].asString());
+        out.push_back(g["eea"].asString() + " " + g["ad_personalization"].asString() + " " +
+                      g["ad_user_data"].asString());
       }
     return out;
   }
@@ -96,7 +100,7 @@ TEST_P(ConsentFacts, StoredFromTheRegionAndThePurposes) {
   EXPECT_EQ(PlayerPrefs::GetInt("Consent_isPersonalized", -1), r.personalized);
   EXPECT_EQ(InLog(std::string("Consent AquiredPurpose : ") + r.digits), *r.digits != 0);
   EXPECT_TRUE(InLog(std::string("isPersonalized = ") + (r.personalized ? "True" : "False") +
-                     ", isEurArea = " + (r.eurArea ? "True" : "False")));
+                    ", isEurArea = " + (r.eurArea ? "True" : "False")));
   EXPECT_EQ(MaxConsent(), std::string("  ") + r.maxConsent);
   EXPECT_EQ(sdk::max::MaxSdk::HasUserConsent(), std::string(r.maxConsent) == "granted");
 }
@@ -165,18 +169,21 @@ TEST_F(Consent, AnErrorOfTheServiceEndsTheChainSilently) {
     engine::Engine engine;
     engine.trace().KeepInMemory(true);
     engine::PlayerPrefs::DeleteKey(sdk::ump::TcfStore::kPurposeConsents);
-    engine.settings().Set("ConsentSimulation", engine::json::Object{{"Region", "EEA"}, {r.key, 3}, {"LatencySeconds", 0.1}});
+    engine.settings().Set("ConsentSimulation",
+                          engine::json::Object{{"Region", "EEA"}, {r.key, 3}, {"LatencySeconds", 0.1}});
     game::ThreadDispatcher::Initialize();
     engine::GameObject::Create("FirebaseHandler")->AddComponent<game::FirebaseHandler>();
     engine::GameObject::Create("AdjustHandler")->AddComponent<game::AdjustHandler>();
     engine::GameObject::Create("GDPRWork")->AddComponent<game::GDPRWork>();
-    for (int i = 0; i < 120; ++i) engine.Frame(1.0 / 60);
+    for (int i = 0; i < 120; ++i)
+      engine.Frame(1.0 / 60);
     size_t loads = 0, shows = 0, consents = 0;
     for (auto& rec : engine.trace().Select("adsdk")) {
       loads += rec["event"].asString() == "load";
       shows += rec["event"].asString() == "form-show";
     }
-    for (auto& rec : engine.trace().Select("analytics")) consents += rec["type"].asString() == "consent";
+    for (auto& rec : engine.trace().Select("analytics"))
+      consents += rec["type"].asString() == "consent";
     EXPECT_EQ(loads, r.loads);
     EXPECT_EQ(shows, r.shows);
     EXPECT_EQ(consents, 0u);

@@ -12,6 +12,7 @@
 #include "engine/json.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
+#include "game/adnetworks/AdmobFixture.h"
 #include "game/adnetworks/GoogleAdMobController.h"
 #include "game/adnetworks/MaxMediationController.h"
 #include "game/adnetworks/ThreadDispatcher.h"
@@ -20,7 +21,6 @@
 #include "sdk/ads/SimulatedPlayer.h"
 #include "sdk/analytics/GameAnalytics.h"
 #include "support/engine_fixture.h"
-#include "game/adnetworks/AdmobFixture.h"
 
 namespace maxtest {
 
@@ -29,21 +29,22 @@ using engine::json::Value;
 class MaxTest : public testsupport::EngineTest {
  protected:
   MaxTest() {
-    engine_.settings().Set("AdmobSimulation",
-                           engine::json::Object{{"InitializeSeconds", 0.1},
-                                                {"RewardedSeconds", 3},
-                                                {"InterstitialCloseAfterSeconds", 2},
-                                                {"BannerRefreshSeconds", 0},
-                                                {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0.2}}}});
-    engine_.settings().Set("MaxSimulation",
-                           engine::json::Object{{"InitializeSeconds", 0.1},
-                                                {"RewardedSeconds", 3},
-                                                {"InterstitialCloseAfterSeconds", 2},
-                                                {"CloseEarlySeconds", 1},
-                                                {"Default", engine::json::Object{{"FillRate", 1},
-                                                                                 {"LatencySeconds", 0.2},
-                                                                                 {"Revenue", 0.25},
-                                                                                 {"NetworkName", "TestNet"}}}});
+    engine_.settings().Set(
+        "AdmobSimulation",
+        engine::json::Object{{"InitializeSeconds", 0.1},
+                             {"RewardedSeconds", 3},
+                             {"InterstitialCloseAfterSeconds", 2},
+                             {"BannerRefreshSeconds", 0},
+                             {"Default", engine::json::Object{{"FillRate", 1}, {"LatencySeconds", 0.2}}}});
+    engine_.settings().Set(
+        "MaxSimulation", engine::json::Object{{"InitializeSeconds", 0.1},
+                                              {"RewardedSeconds", 3},
+                                              {"InterstitialCloseAfterSeconds", 2},
+                                              {"CloseEarlySeconds", 1},
+                                              {"Default", engine::json::Object{{"FillRate", 1},
+                                                                               {"LatencySeconds", 0.2},
+                                                                               {"Revenue", 0.25},
+                                                                               {"NetworkName", "TestNet"}}}});
     engine_.settings().Set("MaxSdkKey", std::string(86, 'k'));
     game::ThreadDispatcher::Initialize();
     engine::GameObject* go = engine::GameObject::Create("RemoteValues");
@@ -97,7 +98,8 @@ class MaxTest : public testsupport::EngineTest {
   std::vector<double> Times(const std::string& event, const std::string& format) const {
     std::vector<double> out;
     for (auto& r : engine_.trace().Select("adsdk"))
-      if (r["network"].asString() == "MAX" && r["event"].asString() == event && r["format"].asString() == format)
+      if (r["network"].asString() == "MAX" && r["event"].asString() == event &&
+          r["format"].asString() == format)
         out.push_back(r["rt"].asDouble());
     return out;
   }

@@ -36,7 +36,8 @@ TEST_F(MaxTest, TheFormatsAreSetUpInOrder1point3SecondsAfterInitialisation) {
       EXPECT_NEAR(r["rt"].asDouble() - initialised, 1.3, 0.02);
     }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"consent ", "create BANNER", "load INTER", "create MREC", "load REWARDED"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"consent ", "create BANNER", "load INTER", "create MREC",
+                                             "load REWARDED"}));
   EXPECT_EQ(Sdk("create").at(0), "BANNER max-banner BottomCenter");
 }
 
@@ -47,7 +48,8 @@ TEST_F(MaxTest, SevenFailedLoadsBackOffUpTo64SecondsAndASuccessResetsTheCount) {
   std::vector<double> loads = Times("load", "INTER");
   ASSERT_GE(loads.size(), 8u);
   const double expected[] = {2, 4, 8, 16, 32, 64, 64};
-  for (int i = 0; i < 7; ++i) EXPECT_NEAR(loads[i + 1] - loads[i], expected[i], 0.05) << "retry " << i + 1;
+  for (int i = 0; i < 7; ++i)
+    EXPECT_NEAR(loads[i + 1] - loads[i], expected[i], 0.05) << "retry " << i + 1;
   EXPECT_GE(max().interstitialRetryAttempt, 7);
   EXPECT_TRUE(Logged("MAX Interstitial failed to load with error code: NoFill"));
 
@@ -68,16 +70,21 @@ TEST_F(MaxTest, SevenFailedLoadsBackOffUpTo64SecondsAndASuccessResetsTheCount) {
 
 TEST(MaxBackOff, DelaysDoubleUpTo64Seconds) {
   const double expected[] = {1, 2, 4, 8, 16, 32, 64, 64, 64};
-  for (int n = 0; n < 9; ++n) EXPECT_EQ(game::MaxMediationController::RetryDelay(n), expected[n]) << n;
+  for (int n = 0; n < 9; ++n)
+    EXPECT_EQ(game::MaxMediationController::RetryDelay(n), expected[n]) << n;
 }
 
 TEST(MaxMRec, APositionOutside0To8IsCenterLeft) {
   struct Row {
     int value;
     MaxPosition position;
-  } rows[] = {{-1, MaxPosition::CenterLeft}, {9, MaxPosition::CenterLeft}, {0, MaxPosition::TopLeft},
-              {8, MaxPosition::BottomRight}, {3, MaxPosition::Centered}};
-  for (const Row& r : rows) EXPECT_EQ(game::MaxMediationController::MRecPosition(r.value), r.position) << r.value;
+  } rows[] = {{-1, MaxPosition::CenterLeft},
+              {9, MaxPosition::CenterLeft},
+              {0, MaxPosition::TopLeft},
+              {8, MaxPosition::BottomRight},
+              {3, MaxPosition::Centered}};
+  for (const Row& r : rows)
+    EXPECT_EQ(game::MaxMediationController::MRecPosition(r.value), r.position) << r.value;
 }
 
 TEST_F(MaxTest, TheMRecIsCreatedAtItsEditorPosition) {
@@ -97,7 +104,8 @@ TEST_F(MaxTest, TheAdaptiveBannerIsAskedForOnlyAtTopAndBottomCentre) {
   max().Show_MAX_Banner(MaxPosition::TopCenter);
   EXPECT_EQ(Sdk("extra").back(), "BANNER max-banner adaptive_banner=true");
   max().Show_MAX_Banner(MaxPosition::BottomLeft);
-  EXPECT_EQ(Sdk("extra").back(), "BANNER max-banner adaptive_banner=false") << "not kept from an earlier show";
+  EXPECT_EQ(Sdk("extra").back(), "BANNER max-banner adaptive_banner=false")
+      << "not kept from an earlier show";
   max().Show_MAX_Banner(MaxPosition::BottomCenter);
   EXPECT_EQ(Sdk("extra").back(), "BANNER max-banner adaptive_banner=true");
   EXPECT_TRUE(max().isBannerShowing);
@@ -137,14 +145,16 @@ TEST_F(MaxTest, ARewardedAdNotReadyFallsOverToAdmobOrShowsNothing) {
     sdk::SimulatedPlayer::Set(sdk::FullScreenAdAction::kWatch);
     ASSERT_FALSE(max().CanShowRewardedAd());
     max().ShowRewardedAd([&rewards] { ++rewards; });
-    EXPECT_EQ(Times("load", "REWARDED").size() + Sdk("load-ignored").size(), loads + 1) << "MAX asks for a new one";
+    EXPECT_EQ(Times("load", "REWARDED").size() + Sdk("load-ignored").size(), loads + 1)
+        << "MAX asks for a new one";
     EXPECT_EQ(Sdk("show", "Admob").size(), admobShows) << "AdMob shows from the dispatcher, not at the call";
     Frames(1);
     EXPECT_EQ(Sdk("show", "Admob").size(), admobShows + (failOver ? 1 : 0));
     EXPECT_EQ(Logged("MAX Rewarded Ad not ready. Showing Rewarded Fail Over"), failOver);
     Seconds(4);
     EXPECT_EQ(rewards, failOver ? 1 : 0);
-    EXPECT_EQ(static_cast<bool>(max().RewardedCallBack), !failOver) << "handed to AdMob, none stays for a MAX reward";
+    EXPECT_EQ(static_cast<bool>(max().RewardedCallBack), !failOver)
+        << "handed to AdMob, none stays for a MAX reward";
     hub_->logs.clear();
   }
 }
@@ -174,7 +184,7 @@ TEST_F(MaxTest, ALateRewardOfAnEarlierShowNeverPaysANewerShow) {
   sdk::SimulatedPlayer::Set(late);
   int first = 0, second = 0;
   max().ShowRewardedAd([&first] { ++first; });
-  Seconds(3.1);  // closed; its reward comes 0.5 s later
+  Seconds(3.1);                                   // closed; its reward comes 0.5 s later
   max().ShowRewardedAd([&second] { ++second; });  // nothing loaded yet: AdMob takes it
   Seconds(0.6);
   EXPECT_EQ(first, 1) << "the late reward is the first show's";
@@ -320,11 +330,12 @@ TEST_F(MaxTest, RevenueReachesEveryBackEndInOrder) {
   ASSERT_GE(seen.size(), 9u);
   EXPECT_EQ(seen[0], "AppMetrica Ads_Placements") << "the show's placement event";
   EXPECT_EQ(std::vector<std::string>(seen.begin() + 1, seen.begin() + 5),
-            (std::vector<std::string>{"Firebase ad_impression", "Firebase paid_ad_impression", "Adjust applovin_max_sdk",
-                                      "AppMetrica Rewarded"}));
-  EXPECT_EQ(std::vector<std::string>(seen.end() - 5, seen.end()),
-            (std::vector<std::string>{"Firebase ad_impression", "Firebase paid_ad_impression", "Adjust applovin_max_sdk",
-                                      "AppMetrica Ads_Placements", "AppMetrica Banner"}))
+            (std::vector<std::string>{"Firebase ad_impression", "Firebase paid_ad_impression",
+                                      "Adjust applovin_max_sdk", "AppMetrica Rewarded"}));
+  EXPECT_EQ(
+      std::vector<std::string>(seen.end() - 5, seen.end()),
+      (std::vector<std::string>{"Firebase ad_impression", "Firebase paid_ad_impression",
+                                "Adjust applovin_max_sdk", "AppMetrica Ads_Placements", "AppMetrica Banner"}))
       << "the banner's report has its placement event";
 }
 

@@ -24,7 +24,8 @@ TEST_F(MaxTest, EveryEventArrivesOffTheMainThreadAndItsWorkRunsOnIt) {
   auto where = [&] { (std::this_thread::get_id() == main ? onMain : offMain).fetch_add(1); };
   auto& rewarded = sdk::max::MaxSdkCallbacks::Rewarded();
   int a = rewarded.OnAdDisplayedEvent.Add([&](std::string, sdk::max::AdInfo) { where(); });
-  int b = rewarded.OnAdReceivedRewardEvent.Add([&](std::string, sdk::max::Reward, sdk::max::AdInfo) { where(); });
+  int b =
+      rewarded.OnAdReceivedRewardEvent.Add([&](std::string, sdk::max::Reward, sdk::max::AdInfo) { where(); });
   int c = rewarded.OnAdHiddenEvent.Add([&](std::string, sdk::max::AdInfo) { where(); });
   Ready();
   sdk::SimulatedPlayer::Set(sdk::FullScreenAdAction::kWatch);
@@ -120,7 +121,8 @@ TEST(MaxInTheGame, SceneReloadsDoNotDuplicateTheRewardOfOneVideo) {
   engine::json::Object settings{{"Reachability", "lan"},
                                 {"DeviceTotalMemoryBytes", int64_t(8) << 30},
                                 {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
-  settings.emplace_back("MaxSimulation", engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}}});
+  settings.emplace_back("MaxSimulation",
+                        engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}}});
   o.settingsOverride = settings;
   app::Runner runner(o);
   runner.Start();
@@ -134,7 +136,8 @@ TEST(MaxInTheGame, SceneReloadsDoNotDuplicateTheRewardOfOneVideo) {
   runner.Seconds(20);
   EXPECT_EQ(runner.trace().Select("reward").size(), 1u);
   int shows = 0;
-  for (auto& r : runner.trace().Select("adsdk")) shows += r["network"].asString() == "MAX" && r["event"].asString() == "show";
+  for (auto& r : runner.trace().Select("adsdk"))
+    shows += r["network"].asString() == "MAX" && r["event"].asString() == "show";
   EXPECT_EQ(shows, 1);
 }
 

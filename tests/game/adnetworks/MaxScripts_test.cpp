@@ -24,9 +24,10 @@ TEST(MaxScripts, RefusedConsentThenAVideoThroughMaxAndOneThroughTheFailOver) {
       {"DeviceAvailableMemoryBytes", int64_t(2) << 30},
       {"AdmobSimulation", engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}}}},
       // MAX's rewarded unit takes 20 s to fill: the second video finds none ready.
-      {"MaxSimulation", engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}},
-                                             {"Units", engine::json::Object{{"max-rewarded-0001",
-                                                                             engine::json::Object{{"LatencySeconds", 20}}}}}}},
+      {"MaxSimulation",
+       engine::json::Object{{"Default", engine::json::Object{{"FillRate", 1}}},
+                            {"Units", engine::json::Object{{"max-rewarded-0001",
+                                                            engine::json::Object{{"LatencySeconds", 20}}}}}}},
       {"ConsentSimulation", engine::json::Object{{"Region", "EEA"}, {"Choice", "reject-all"}}}};
   o.scriptText = R"(
 wait 25
@@ -44,7 +45,8 @@ wait 17
   std::vector<std::string> consent;
   for (auto& r : runner.trace().records()) {
     std::string kind = r["kind"].asString();
-    if (kind == "adsdk" && r["event"].asString() == "consent") consent.push_back("MAX " + r["detail"].asString());
+    if (kind == "adsdk" && r["event"].asString() == "consent")
+      consent.push_back("MAX " + r["detail"].asString());
     if (kind == "analytics" && r["type"].asString() == "consent")
       consent.push_back("Firebase " + r["params"]["AdPersonalization"].asString());
     if (kind == "analytics" && r["type"].asString() == "thirdpartysharing")
@@ -54,7 +56,8 @@ wait 17
 
   std::vector<std::string> shows;
   for (auto& r : runner.trace().Select("ad"))
-    if (r["call"].asString() == "ShowRewardedAd") shows.push_back(r["network"].asString() + " " + r["detail"].asString());
+    if (r["call"].asString() == "ShowRewardedAd")
+      shows.push_back(r["network"].asString() + " " + r["detail"].asString());
   EXPECT_EQ(shows, (std::vector<std::string>{"MAX shown", "MAX fail-over", "Admob shown"}));
   EXPECT_EQ(runner.trace().Select("reward").size(), 2u) << "one reward each";
 }
@@ -72,7 +75,9 @@ TEST(MaxWindow, APersonClosesTheVideoAndOnlyAWatchedOnePays) {
   runner.Start();
   sdk::SimulatedPlayer::LeaveToPerson(true);
   runner.Seconds(4);
-  auto exec = [&](const std::string& line) { ASSERT_TRUE(runner.Exec(line)) << line << ": " << runner.error(); };
+  auto exec = [&](const std::string& line) {
+    ASSERT_TRUE(runner.Exec(line)) << line << ": " << runner.error();
+  };
   exec("placement ShopPanelFreeCoins_Rewarded_Ad");
   runner.Seconds(1.5);
   exec("expect active MaxFullScreen/Ad");
@@ -103,10 +108,13 @@ TEST(ConsentForm, APersonSwitchesEachPurposeAndSaves) {
   runner.Start();
   sdk::SimulatedPlayer::LeaveToPerson(true);
   runner.Seconds(5);
-  auto exec = [&](const std::string& line) { ASSERT_TRUE(runner.Exec(line)) << line << ": " << runner.error(); };
+  auto exec = [&](const std::string& line) {
+    ASSERT_TRUE(runner.Exec(line)) << line << ": " << runner.error();
+  };
   exec("expect active ConsentFormCanvas/ConsentForm");
   exec("expect text ConsentFormCanvas/ConsentForm/Box/Purpose1/Toggle/Text Off");
-  for (int purpose : {1, 2, 3, 4, 7, 9, 10, 10}) exec("click ConsentFormCanvas/ConsentForm/Box/Purpose" + std::to_string(purpose) + "/Toggle");
+  for (int purpose : {1, 2, 3, 4, 7, 9, 10, 10})
+    exec("click ConsentFormCanvas/ConsentForm/Box/Purpose" + std::to_string(purpose) + "/Toggle");
   runner.Frames(1);
   exec("expect text ConsentFormCanvas/ConsentForm/Box/Purpose1/Toggle/Text On");
   exec("expect text ConsentFormCanvas/ConsentForm/Box/Purpose10/Toggle/Text Off");

@@ -50,7 +50,8 @@ TEST_F(DispatcherStress, EveryItemRunsOnceInOrderPerThread) {
     });
   auto total = [&] {
     size_t n = 0;
-    for (auto& s : seen) n += s.size();
+    for (auto& s : seen)
+      n += s.size();
     return n;
   };
   int frames = 0;
@@ -58,12 +59,14 @@ TEST_F(DispatcherStress, EveryItemRunsOnceInOrderPerThread) {
     Frames(1);
     ASSERT_LT(++frames, 1000000);
   }
-  for (auto& t : threads) t.join();
+  for (auto& t : threads)
+    t.join();
   Frames(2);
   EXPECT_TRUE(ThreadDispatcher::queueEmptyHint());
   for (int t = 0; t < kThreads; ++t) {
     ASSERT_EQ(seen[t].size(), size_t(kPerThread)) << "thread " << t << " lost or repeated items";
-    for (int i = 0; i < kPerThread; ++i) ASSERT_EQ(seen[t][i], i);
+    for (int i = 0; i < kPerThread; ++i)
+      ASSERT_EQ(seen[t][i], i);
   }
   EXPECT_EQ(failures, kThreads * kPerThread / 1000);
 }
@@ -96,7 +99,8 @@ TEST_F(DispatcherStress, AWorkerThreadReachesTheEngineThatCreatedIt) {
       ThreadDispatcher::Enqueue([&] { ran = true; });
       posted = true;
     });
-    while (!posted) std::this_thread::yield();
+    while (!posted)
+      std::this_thread::yield();
   }
   Frames(1);
   EXPECT_TRUE(ran);
@@ -126,7 +130,8 @@ TEST_F(DispatcherStress, TwoEnginesOnTwoThreadsKeepTheirItems) {
         });
       stop = true;
     });
-    while (!stop || mine < 2000) e.Frame(1.0 / 60);
+    while (!stop || mine < 2000)
+      e.Frame(1.0 / 60);
     sdk.join();
     if (mine != 2000) ++wrong;
   };

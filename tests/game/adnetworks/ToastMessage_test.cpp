@@ -28,7 +28,13 @@ class Toast : public testsupport::EngineTest {
     return out;
   }
   static std::string Label(engine::GameObject* toast) {
-    return toast->transform()->GetChild(0)->GetChild(0)->GetChild(0)->gameObject()->GetComponent<engine::Text>()->text();
+    return toast->transform()
+        ->GetChild(0)
+        ->GetChild(0)
+        ->GetChild(0)
+        ->gameObject()
+        ->GetComponent<engine::Text>()
+        ->text();
   }
   engine::GameObject* overlay_;
 };
@@ -71,7 +77,8 @@ TEST_F(Toast, PositionAndLifetimeForms) {
   EXPECT_EQ(top->anchoredPosition(), (engine::Vector2{0.5f, -100}));
   auto labels = [&] {
     std::vector<std::string> out;
-    for (auto* t : Toasts()) out.push_back(Label(t));
+    for (auto* t : Toasts())
+      out.push_back(Label(t));
     return out;
   };
   Seconds(0.9);

@@ -41,7 +41,9 @@ const engine::SceneRegistration kHudFirst("Test.AdBreakHudFirst", [] {
   engine::GameObject::Create("HUD")->AddComponent<HudStartingFirst>();
   scenes::MakeAdBreakPanel();
 });
-const engine::SceneRegistration kWithoutPanel("Test.NoAdBreakPanel", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
+const engine::SceneRegistration kWithoutPanel("Test.NoAdBreakPanel", [] {
+  scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording);
+});
 
 class AdBreakRun {
  public:
@@ -57,14 +59,17 @@ class AdBreakRun {
   RemoteValues& hub() { return *RemoteValues::Instance; }
   double now() { return runner_->engine().clock().unscaledTime; }
   std::vector<Value> Records(const std::string& kind) { return runner_->trace().Select(kind); }
-  engine::GameObject* Panel() { return engine::GameObject::FindIncludingInactive("AdBreakCanvas/AdBreakPanel"); }
+  engine::GameObject* Panel() {
+    return engine::GameObject::FindIncludingInactive("AdBreakCanvas/AdBreakPanel");
+  }
 
  private:
   testsupport::TempDir dir_{"adbreak"};
   std::unique_ptr<app::Runner> runner_;
 };
 
-const char* kBreak60 = R"({"AdBreak_Interstitial":{"AdStatus":true,"AdType":"MAX","AdBreakPanelTimer":60,"AdBreakAdTimer":3},
+const char* kBreak60 =
+    R"({"AdBreak_Interstitial":{"AdStatus":true,"AdType":"MAX","AdBreakPanelTimer":60,"AdBreakAdTimer":3},
   "DelayAds_Work":{"DelayTimer":false},"Initial_GearUpTimerWork":{"InitialTimer":false}})";
 
 TEST(AdBreak, PanelAtSixtyCountdownThenInterstitialAndTheNextPanel) {
@@ -77,7 +82,8 @@ TEST(AdBreak, PanelAtSixtyCountdownThenInterstitialAndTheNextPanel) {
   for (auto& r : run.Records("adpanel")) {
     if (r["panel"].asString() != "adbreak") continue;
     if (r["event"].asString() == "on") panelsOn.push_back(r["rt"].asDouble() - start);
-    if (r["event"].asString() == "countdown" && panelsOn.size() == 1) digits.push_back(int(r["value"].asInt()));
+    if (r["event"].asString() == "countdown" && panelsOn.size() == 1)
+      digits.push_back(int(r["value"].asInt()));
   }
   ASSERT_EQ(panelsOn.size(), 2u);
   EXPECT_NEAR(panelsOn[0], 60, 0.05);
@@ -127,13 +133,15 @@ TEST(AdBreak, CountdownDigits) {
   const struct {
     float length, elapsed;
     int digit;
-  } cases[] = {{3, 0.01f, 3}, {3, 0.99f, 3}, {3, 1.0f, 2}, {3, 2.5f, 1},  {2.5f, 0.2f, 2},
-               {2.5f, 1.2f, 1}, {2.5f, 2.1f, 0}, {2.5f, 2.49f, 0}};
-  for (auto c : cases) EXPECT_EQ(AdBreakHandler::CountdownDigit(c.length, c.elapsed), c.digit) << c.length << " " << c.elapsed;
+  } cases[] = {{3, 0.01f, 3},   {3, 0.99f, 3},   {3, 1.0f, 2},    {3, 2.5f, 1},
+               {2.5f, 0.2f, 2}, {2.5f, 1.2f, 1}, {2.5f, 2.1f, 0}, {2.5f, 2.49f, 0}};
+  for (auto c : cases)
+    EXPECT_EQ(AdBreakHandler::CountdownDigit(c.length, c.elapsed), c.digit) << c.length << " " << c.elapsed;
 }
 
 TEST(AdBreak, AZeroLengthEndsOnTheNextFrame) {
-  AdBreakRun run("Test.AdBreak", R"({"AdBreak_Interstitial":{"AdStatus":true,"AdBreakPanelTimer":0,"AdBreakAdTimer":-1},
+  AdBreakRun run("Test.AdBreak",
+                 R"({"AdBreak_Interstitial":{"AdStatus":true,"AdBreakPanelTimer":0,"AdBreakAdTimer":-1},
                                       "DelayAds_Work":{"DelayTimer":false}})");
   run.hub().Start_FreeMode_RandomAdBreak();
   run.Seconds(1.0 / 60);
@@ -152,7 +160,9 @@ TEST(AdBreak, WithoutAHandlerOnlyIsFreeModeChanges) {
 }
 
 TEST(AdBreak, AnInterstitialThatCannotShowStillRestartsTheCycle) {
-  AdBreakRun run("Test.AdBreak", R"({"AdBreak_Interstitial":{"AdStatus":true,"AdType":"Admob","AdBreakPanelTimer":10,"AdBreakAdTimer":1},
+  AdBreakRun run(
+      "Test.AdBreak",
+      R"({"AdBreak_Interstitial":{"AdStatus":true,"AdType":"Admob","AdBreakPanelTimer":10,"AdBreakAdTimer":1},
     "DelayAds_Work":{"DelayTimer":true,"AdsDelay_Timer":600},"Initial_GearUpTimerWork":{"InitialTimer":false}})");
   auto& hub = run.hub();
   hub.ConsumeInterstitialDelay();  // the delay timer is closed: the network refuses
@@ -183,7 +193,8 @@ TEST(LoadingPanel, ClosesItselfAndTheNetworkIsCalledJustBeforeItsEnd) {
   for (auto& r : run.Records("ad"))
     if (r["call"].asString() == "ShowInterstitial") shown = r["rt"].asDouble() - asked;
   for (auto& r : run.Records("adpanel"))
-    if (r["panel"].asString() == "loading" && r["event"].asString() == "off") closed = r["rt"].asDouble() - asked;
+    if (r["panel"].asString() == "loading" && r["event"].asString() == "off")
+      closed = r["rt"].asDouble() - asked;
   EXPECT_NEAR(shown, 1.7, 0.05);
   EXPECT_NEAR(closed, 2.0, 0.05);
   engine::Time::timeScale(1);

@@ -25,14 +25,16 @@
 #include "support/temp_dir.h"
 
 using engine::json::Value;
-using game::AdPlacements;
 using game::AdmobPosition;
+using game::AdPlacements;
 using game::MaxPosition;
 using game::RemoteValues;
 
 namespace {
 
-const engine::SceneRegistration kPlacementsScene("Test.Placements", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
+const engine::SceneRegistration kPlacementsScene("Test.Placements", [] {
+  scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording);
+});
 
 // The pacing timers are off unless a test turns them on; the loading panel is on with a
 // 2 s countdown, so delayed shows come 1.7 s after the request.
@@ -76,7 +78,9 @@ class Launch {
   RemoteValues& hub() { return *RemoteValues::Instance; }
   game::RemoteValuesLoad& record() { return hub().LoadRemoteValues; }
   game::DeviceRamCheck& ram() { return *game::DeviceRamCheck::Instance; }
-  game::RecordingAdmobAdapter& admob() { return static_cast<game::RecordingAdmobAdapter&>(*hub().AdmobManager); }
+  game::RecordingAdmobAdapter& admob() {
+    return static_cast<game::RecordingAdmobAdapter&>(*hub().AdmobManager);
+  }
   game::RecordingMaxAdapter& max() { return static_cast<game::RecordingMaxAdapter&>(*hub().MAXManager); }
   engine::Trace& trace() { return runner_->trace(); }
 
@@ -98,7 +102,8 @@ class Launch {
   }
   std::vector<std::string> Results() {
     std::vector<std::string> out;
-    for (auto& p : Placements()) out.push_back(p["result"].asString());
+    for (auto& p : Placements())
+      out.push_back(p["result"].asString());
     return out;
   }
   // The shows and hides both networks were asked for, in order ("Admob RequestBannerAd Banner Top").
@@ -128,7 +133,9 @@ class Launch {
   std::unique_ptr<app::Runner> runner_;
 };
 
-std::string Last(const std::vector<std::string>& v) { return v.empty() ? std::string("(none)") : v.back(); }
+std::string Last(const std::vector<std::string>& v) {
+  return v.empty() ? std::string("(none)") : v.back();
+}
 
 TEST(AdPlacements, MappingTables) {
   Launch launch;
@@ -159,13 +166,15 @@ TEST(AdPlacements, MappingTables) {
     launch.record().Other_Varibles.Collapsible_Banner_AfterLevels = false;
     hub.Call_Banner_Ad("Admob", "Banner", c.position, "T");
     EXPECT_EQ(hub.Admob_Banner_adPosition, c.admobBanner);
-    EXPECT_EQ(Last(launch.AdCalls()), std::string("Admob RequestBannerAd Banner ") + game::Name(c.admobBanner));
+    EXPECT_EQ(Last(launch.AdCalls()),
+              std::string("Admob RequestBannerAd Banner ") + game::Name(c.admobBanner));
     launch.record().Other_Varibles.Collapsible_Banner_AfterLevels = true;
     hub.Call_Banner_Ad("Admob", "Banner", c.position, "T");
     EXPECT_EQ(hub.Admob_Banner_adPosition, c.admobBannerAfterLevels);
     hub.Call_Square_Banner_Ad("Admob", c.position, "T");
     EXPECT_EQ(hub.Admob_SquareBanner_adPosition, c.admobSquare);
-    EXPECT_EQ(Last(launch.AdCalls()), std::string("Admob RequestSquareBannerAd ") + game::Name(c.admobSquare));
+    EXPECT_EQ(Last(launch.AdCalls()),
+              std::string("Admob RequestSquareBannerAd ") + game::Name(c.admobSquare));
     hub.Call_Banner_Ad("MAX", "Banner", c.position, "T");
     EXPECT_EQ(hub.Max_Banner_Position, c.maxBanner);
     EXPECT_EQ(Last(launch.AdCalls()), std::string("MAX Show_MAX_Banner ") + game::Name(c.maxBanner));
@@ -207,20 +216,41 @@ TEST(AdPlacements, GatesRunInTheirOrder) {
     Gates gates;
     const char* shown;
   } cases[] = {
-      {"OnPause_AppOpen_Ad", &RemoteValues::AppOpen_PlacementName, &RemoteValues::All_AppOpen_Status,
-       [](auto& r, bool on) { r.AppOpen.OnPause_AppOpen.AdStatus = on; }, {"master", "status", "ram"}, "network:Admob"},
-      {"Show_GamePlay_Banner_Ad", &RemoteValues::Banner_PlacementName, &RemoteValues::All_Banners_Status,
-       [](auto& r, bool on) { r.Banner.GamePlay_Banner = {{on, "MAX", "Banner", "TopCenter"}}; },
-       {"status", "master", "ram", "failover"}, "network:Admob"},
-      {"Show_GameOver_SquareBanner_Ad", &RemoteValues::SquareBanner_PlacementName,
+      {"OnPause_AppOpen_Ad",
+       &RemoteValues::AppOpen_PlacementName,
+       &RemoteValues::All_AppOpen_Status,
+       [](auto& r, bool on) { r.AppOpen.OnPause_AppOpen.AdStatus = on; },
+       {"master", "status", "ram"},
+       "network:Admob"},
+      {"Show_GamePlay_Banner_Ad",
+       &RemoteValues::Banner_PlacementName,
+       &RemoteValues::All_Banners_Status,
+       [](auto& r, bool on) {
+         r.Banner.GamePlay_Banner = {{on, "MAX", "Banner", "TopCenter"}};
+       },
+       {"status", "master", "ram", "failover"},
+       "network:Admob"},
+      {"Show_GameOver_SquareBanner_Ad",
+       &RemoteValues::SquareBanner_PlacementName,
        &RemoteValues::All_SquareBanners_Status,
-       [](auto& r, bool on) { r.SquareBanner.GameOver_SquareBanner = {{on, "MAX", "Center"}}; },
-       {"status", "master", "ram"}, "network:MAX"},
-      {"PauseButton_Interstitial_Ad", &RemoteValues::Intersitital_PlacementName, &RemoteValues::All_Intersitial_Status,
+       [](auto& r, bool on) {
+         r.SquareBanner.GameOver_SquareBanner = {{on, "MAX", "Center"}};
+       },
+       {"status", "master", "ram"},
+       "network:MAX"},
+      {"PauseButton_Interstitial_Ad",
+       &RemoteValues::Intersitital_PlacementName,
+       &RemoteValues::All_Intersitial_Status,
        [](auto& r, bool on) { r.Interstitial.PauseButton_Interstitial.AdStatus = on; },
-       {"master", "level", "ram", "status", "gearup", "delay"}, "delayed"},
-      {"Revive_Rewarded_Ad", &RemoteValues::Rewarded_PlacementName, &RemoteValues::All_Rewarded_Status,
-       [](auto& r, bool on) { r.Rewarded.Revive_Rewarded = {{on, "Admob"}}; }, {"status", "master", "ram"},
+       {"master", "level", "ram", "status", "gearup", "delay"},
+       "delayed"},
+      {"Revive_Rewarded_Ad",
+       &RemoteValues::Rewarded_PlacementName,
+       &RemoteValues::All_Rewarded_Status,
+       [](auto& r, bool on) {
+         r.Rewarded.Revive_Rewarded = {{on, "Admob"}};
+       },
+       {"status", "master", "ram"},
        "network:Admob"},
   };
   for (const auto& c : cases) {
@@ -246,7 +276,8 @@ TEST(AdPlacements, GatesRunInTheirOrder) {
         {"delay", [&](bool open) { hub.ShowAdNow = open; }},
         {"failover", [&](bool open) { hub.Show_Banner_FailOver_Ads = open; }},
     };
-    for (const auto& g : c.gates) gate.at(g)(false);
+    for (const auto& g : c.gates)
+      gate.at(g)(false);
     bool masterPassed = false;
     for (size_t i = 0; i <= c.gates.size(); ++i) {
       launch.Call(c.op, "", [] {});
@@ -294,16 +325,23 @@ TEST(AdPlacements, NetworkChoiceIsCaseSensitive) {
        "MAX Show_MAX_Banner TopLeft"},
       {"banner Admob", [](RemoteValues& h) { h.Call_Banner_Ad("Admob", "Banner", "TopLeft", "T"); },
        "Admob RequestBannerAd Banner TopLeft"},
-      {"app-open admob", [](RemoteValues& h) { h.Call_AppOpen_Ad(true, "admob", "T"); }, "Admob ShowAppOpenAd"},
+      {"app-open admob", [](RemoteValues& h) { h.Call_AppOpen_Ad(true, "admob", "T"); },
+       "Admob ShowAppOpenAd"},
       {"app-open max", [](RemoteValues& h) { h.Call_AppOpen_Ad(true, "max", "T"); }, "Admob ShowAppOpenAd"},
-      {"app-open MAX", [](RemoteValues& h) { h.Call_AppOpen_Ad(true, "MAX", "T"); }, "MAX Show_MAX_AppOpenAd"},
+      {"app-open MAX", [](RemoteValues& h) { h.Call_AppOpen_Ad(true, "MAX", "T"); },
+       "MAX Show_MAX_AppOpenAd"},
       {"square Unity", [](RemoteValues& h) { h.Call_Square_Banner_Ad("Unity", "BottomRight", "T"); },
        "MAX ShowMaxSqaureBanner TopLeft"},
       {"square admob", [](RemoteValues& h) { h.Call_Square_Banner_Ad("admob", "BottomRight", "T"); },
        "MAX ShowMaxSqaureBanner TopLeft"},
       {"square MAX", [](RemoteValues& h) { h.Call_Square_Banner_Ad("MAX", "BottomRight", "T"); },
        "MAX ShowMaxSqaureBanner BottomRight"},
-      {"rewarded admob", [](RemoteValues& h) { h.Call_Rewarded_Ad("admob", [] {}, "T"); }, "MAX ShowRewardedAd watch"},
+      {"rewarded admob",
+       [](RemoteValues& h) {
+         h.Call_Rewarded_Ad(
+             "admob", [] {}, "T");
+       },
+       "MAX ShowRewardedAd watch"},
       {"interstitial admob", [](RemoteValues& h) { h.Call_Interstitial_Ad(true, "admob", "T", false, 0); },
        "MAX ShowInterstitial watch"},
   };
@@ -460,8 +498,8 @@ TEST(AdPlacements, DelayedShowRunsOnRealTimeAndOneAdComesPerBurst) {
   launch.Seconds(0.2);  // 1.8 s after the first request
   // The network is the latest request's; the record is the first wait's.
   EXPECT_EQ(launch.AdCalls(), std::vector<std::string>{"MAX ShowInterstitial watch"});
-  EXPECT_EQ(launch.Results(), (std::vector<std::string>{"delayed", "delayed", "delayed", "network:MAX", "superseded",
-                                                        "superseded"}));
+  EXPECT_EQ(launch.Results(), (std::vector<std::string>{"delayed", "delayed", "delayed", "network:MAX",
+                                                        "superseded", "superseded"}));
   auto p = launch.Placements();
   EXPECT_EQ(p[3]["placement"].asString(), "PauseButton_Interstitial");
   EXPECT_EQ(p[4]["placement"].asString(), "PauseHome_Interstitial");
@@ -481,7 +519,8 @@ TEST(AdPlacements, DirectInterstitialsWaitOnGameTime) {
   engine::Time::timeScale(1);
   launch.Seconds(1.8);
   EXPECT_EQ(launch.AdCalls(), std::vector<std::string>{"Admob ShowInterstitialAd watch"});
-  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Admob_Interstitial":"_Admob_Direct_Interstitial"})"});
+  EXPECT_EQ(launch.AdPlacementEvents(),
+            std::vector<std::string>{R"({"Admob_Interstitial":"_Admob_Direct_Interstitial"})"});
   EXPECT_EQ(hub.Intersitital_PlacementName, "");
 }
 
@@ -503,7 +542,8 @@ TEST(AdPlacements, GameCompleteRestartMakesOneAdPerTap) {
   hub.GameCompleteRestart_Interstitial_Ad();
   EXPECT_EQ(launch.Results(), (std::vector<std::string>{"refused:master", "network:MAX"}));
   EXPECT_EQ(launch.Placements()[1]["show"].asString(), "immediate");
-  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Max_Interstitial":"GameCompleteRestart_Interstitial"})"});
+  EXPECT_EQ(launch.AdPlacementEvents(),
+            std::vector<std::string>{R"({"Max_Interstitial":"GameCompleteRestart_Interstitial"})"});
   launch.Seconds(3);
   EXPECT_EQ(launch.AdCalls().size(), 1u);
   launch.record().Rewarded.GameCompleteRestart_Rewarded.AdStatus = false;
@@ -553,7 +593,8 @@ TEST(AdPlacements, AdBreakInterstitialAlwaysRestartsTheCycle) {
   hub.ShowAdBreakInterstitial_Ad();
   EXPECT_TRUE(interval());
   EXPECT_EQ(launch.Results(), (std::vector<std::string>{"network:Admob", "refused:status"}));
-  EXPECT_EQ(launch.AdPlacementEvents(), std::vector<std::string>{R"({"Admob_Interstitial":"AdBreak_Interstitial"})"});
+  EXPECT_EQ(launch.AdPlacementEvents(),
+            std::vector<std::string>{R"({"Admob_Interstitial":"AdBreak_Interstitial"})"});
 }
 
 TEST(AdPlacements, TestRewardedCallsCreditTenCoinsWhenWatched) {
@@ -567,7 +608,8 @@ TEST(AdPlacements, TestRewardedCallsCreditTenCoinsWhenWatched) {
   launch.hub().TestRewardedCallAdmob();
   launch.Frames(3);
   EXPECT_EQ(data.TotalEarningGetSet(), before + 10);
-  EXPECT_EQ(launch.AdCalls(), (std::vector<std::string>{"MAX ShowRewardedAd watch", "Admob ShowRewardedAd close"}));
+  EXPECT_EQ(launch.AdCalls(),
+            (std::vector<std::string>{"MAX ShowRewardedAd watch", "Admob ShowRewardedAd close"}));
 }
 
 TEST(AdPlacements, AppOpenOperations) {
@@ -598,7 +640,8 @@ TEST(AdPlacements, ScriptCommandCallsOperationsByName) {
   EXPECT_EQ(rewards[0]["op"].asString(), "FreeCoinsVehicleSelection_Rewarded_Ad");
   EXPECT_EQ(rewards[0]["placement"].asString(), "FreeCoinsVehicleSelection_Rewarded");
 
-  for (const char* bad : {"placement Show_Nothing_Ad", "placement", "placement Show_GamePlay_Banner_Ad extra"}) {
+  for (const char* bad :
+       {"placement Show_Nothing_Ad", "placement", "placement Show_GamePlay_Banner_Ad extra"}) {
     Launch fresh;
     EXPECT_FALSE(fresh.Exec(bad)) << bad;
     EXPECT_NE(fresh.error().find("placement"), std::string::npos) << fresh.error();
@@ -630,10 +673,11 @@ TEST(AdPlacements, ADirectInterstitialDuringTheDelayWaitLeavesTheGateClosedBehin
     launch.Seconds(2);
   }
   EXPECT_FALSE(hub.Direct_Interstitial_Call);
-  EXPECT_EQ(launch.AdCalls(), (std::vector<std::string>{"Admob ShowInterstitialAd watch", "Admob ShowInterstitialAd watch",
-                                                        "Admob ShowInterstitialAd refused:delay",
-                                                        "Admob ShowInterstitialAd refused:delay",
-                                                        "Admob ShowInterstitialAd refused:delay"}));
+  EXPECT_EQ(launch.AdCalls(),
+            (std::vector<std::string>{"Admob ShowInterstitialAd watch", "Admob ShowInterstitialAd watch",
+                                      "Admob ShowInterstitialAd refused:delay",
+                                      "Admob ShowInterstitialAd refused:delay",
+                                      "Admob ShowInterstitialAd refused:delay"}));
 }
 
 }  // namespace

@@ -20,7 +20,8 @@ TEST_F(RamPanel, PrintsTheGateFiguresAfterThreeSeconds) {
   gate->deviceMemNeeded = 3000;
   gate->No_Ads_Threshold = 500;
   engine::GameObject* canvas = scenes::ui::MakeCanvas("Canvas");
-  auto* panel = engine::GameObject::Create("RamManager", canvas->transform())->AddComponent<game::RamManager>();
+  auto* panel =
+      engine::GameObject::Create("RamManager", canvas->transform())->AddComponent<game::RamManager>();
   auto label = [&](const char* name) {
     return scenes::ui::MakeLabel(canvas->transform(), name, "-")->GetComponent<engine::Text>();
   };

@@ -9,10 +9,10 @@
 
 #include "app/runner.h"
 #include "engine/application.h"
-#include "engine/settings.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "game/adnetworks/RecordingAdapters.h"
@@ -27,29 +27,36 @@ using game::RemoteValues;
 
 namespace {
 
-const engine::SceneRegistration kHubScene("Test.Hub", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
+const engine::SceneRegistration kHubScene("Test.Hub", [] {
+  scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording);
+});
 
 // A launch whose remote configuration service serves `remoteJson` (the RemoteJsonValues
 // member; a string is served as text, so it can be broken JSON).
 class HubLaunch {
  public:
-  explicit HubLaunch(const Value& remoteJson, bool offline = false, Value extraSettings = engine::json::Object{}) {
+  explicit HubLaunch(const Value& remoteJson, bool offline = false,
+                     Value extraSettings = engine::json::Object{}) {
     std::string doc = engine::json::Write(Value(engine::json::Object{{"RemoteJsonValues", remoteJson}}));
     std::ofstream(dir_.path() / "remote.json") << doc;
     app::RunnerOptions o = testsupport::TestRun(dir_.str(), "Test.Hub", offline);
     o.settingsOverride = testsupport::ServedConfig((dir_.path() / "remote.json").string());
-    for (auto& [k, v] : extraSettings.asObject()) o.settingsOverride.Set(k, v);
+    for (auto& [k, v] : extraSettings.asObject())
+      o.settingsOverride.Set(k, v);
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
   }
   void Seconds(double s) { runner_->Seconds(s); }
   RemoteValues& hub() { return *RemoteValues::Instance; }
-  game::RecordingAdmobAdapter& admob() { return static_cast<game::RecordingAdmobAdapter&>(*hub().AdmobManager); }
+  game::RecordingAdmobAdapter& admob() {
+    return static_cast<game::RecordingAdmobAdapter&>(*hub().AdmobManager);
+  }
   game::RecordingMaxAdapter& max() { return static_cast<game::RecordingMaxAdapter&>(*hub().MAXManager); }
   engine::Trace& trace() { return runner_->trace(); }
   std::vector<std::string> Logs() {
     std::vector<std::string> out;
-    for (auto& r : trace().Select("log")) out.push_back(r["text"].asString());
+    for (auto& r : trace().Select("log"))
+      out.push_back(r["text"].asString());
     return out;
   }
   bool Logged(const std::string& text) {
@@ -72,7 +79,9 @@ Value OfflineRecord() {
   return engine::json::ToValue(r);
 }
 
-Value Doc(const std::string& text) { return engine::json::Parse(text).value; }
+Value Doc(const std::string& text) {
+  return engine::json::Parse(text).value;
+}
 
 TEST(RemoteValues, AMemberChangesOnlyItsField) {
   HubLaunch launch(Doc(R"({"Main_Control_Switch":{"All_Banner_Status":false}})"));
@@ -89,11 +98,12 @@ TEST(RemoteValues, AMemberChangesOnlyItsField) {
 TEST(RemoteValues, WakeSequenceLogsAppliesAndInitialisesBothNetworks) {
   HubLaunch launch(Doc(R"({"Interstitial_LoadingPanel":{"ShowPanel":true,"Interstitial_AdTimer":2}})"));
   launch.Seconds(1);
-  for (const char* line : {"Initializing services...", "InitializeServices: Start", "InitializeServices: End",
-                           "Services initialized.", "Signing in anonymously...", "SignInAnonymously: Start",
-                           "SignInAnonymously: End", "Sign-in complete.", "Subscribing to FetchCompleted event.",
-                           "Initialize remote call: Start", "Initialize remote call: Ended", "Initialize ads: Start",
-                           "Initialize ads: End", "Config fetch completed.", "ThreadDispatcher init Started."})
+  for (const char* line :
+       {"Initializing services...", "InitializeServices: Start", "InitializeServices: End",
+        "Services initialized.", "Signing in anonymously...", "SignInAnonymously: Start",
+        "SignInAnonymously: End", "Sign-in complete.", "Subscribing to FetchCompleted event.",
+        "Initialize remote call: Start", "Initialize remote call: Ended", "Initialize ads: Start",
+        "Initialize ads: End", "Config fetch completed.", "ThreadDispatcher init Started."})
     EXPECT_TRUE(launch.Logged(line)) << line;
   EXPECT_FLOAT_EQ(launch.hub().TimeAfterShowAd, 1.7f);
   EXPECT_TRUE(launch.admob().initialized);
@@ -165,11 +175,22 @@ TEST(RemoteValues, RateUsTrigger) {
     int every;
     int level;
     bool due;
-  } cases[] = {{true, 3, 3, true},  {true, 3, 6, true},   {true, 3, 9, true},  {true, 3, 4, false},
-               {true, 5, 5, true},  {true, 5, 10, true},  {true, 5, 3, false}, {true, 0, 0, true},
-               {true, 0, 3, false}, {true, -3, 6, true},  {true, -3, 7, false}, {false, 3, 3, false},
+  } cases[] = {{true, 3, 3, true},
+               {true, 3, 6, true},
+               {true, 3, 9, true},
+               {true, 3, 4, false},
+               {true, 5, 5, true},
+               {true, 5, 10, true},
+               {true, 5, 3, false},
+               {true, 0, 0, true},
+               {true, 0, 3, false},
+               {true, -3, 6, true},
+               {true, -3, 7, false},
+               {false, 3, 3, false},
                // The most negative interval has no magnitude in an int: no overflow on the way.
-               {true, INT_MIN, 5, false}, {true, INT_MIN, 0, true}, {true, INT_MIN, INT_MIN, true},
+               {true, INT_MIN, 5, false},
+               {true, INT_MIN, 0, true},
+               {true, INT_MIN, INT_MIN, true},
                {true, -1, INT_MIN, true}};
   for (auto c : cases) {
     hub.LoadRemoteValues.RateUs_Panel.ShowPanel = c.show;
@@ -183,7 +204,7 @@ TEST(RemoteValues, RateUsTrigger) {
   engine::Destroy(prompt->gameObject());
   launch.Seconds(0.1);
   EXPECT_FALSE(RemoteValues::RateUsController);  // the registration left with its object
-  hub.RateUs(6);  // no controller: nothing happens
+  hub.RateUs(6);                                 // no controller: nothing happens
 }
 
 TEST(RemoteValues, DelayTimerCountsUnpausedGameTimeAndRestartsAfterConsumption) {
@@ -227,7 +248,8 @@ TEST(RemoteValues, GearUpStaysOffForItsLengthAndNeverReArms) {
 // Before any configuration (here: never, the launch is offline) the gate judges with the
 // offline record's thresholds. It used to start at 0/0 and pass for good at the first request.
 TEST(DeviceRamCheck, ABannerBeforeTheConfigurationMeetsTheOfflineThresholds) {
-  HubLaunch launch(Doc("{}"), /*offline=*/true, engine::json::Object{{"DeviceTotalMemoryBytes", int64_t(512) << 20}});
+  HubLaunch launch(Doc("{}"), /*offline=*/true,
+                   engine::json::Object{{"DeviceTotalMemoryBytes", int64_t(512) << 20}});
   launch.Seconds(0.5);
   auto& gate = *game::DeviceRamCheck::Instance;
   EXPECT_FLOAT_EQ(gate.deviceMemNeeded, launch.hub().LoadRemoteValues.Other_Varibles.Min_Total_RAM);
@@ -273,7 +295,7 @@ TEST(NetCheckerUser, PanelIsDrivenOnlyOnceArmedAndFreezesTheGame) {
   auto* panel = engine::GameObject::FindIncludingInactive("NoInternet");
   ASSERT_NE(panel, nullptr);
   engine::Application::SetOffline(true);
-  launch.Seconds(6);  // the checker has probed: no connection
+  launch.Seconds(6);                  // the checker has probed: no connection
   EXPECT_FALSE(panel->activeSelf());  // not armed yet
   launch.hub().CheckInternet = true;  // an interstitial request passed its early gates
   launch.Seconds(0.1);
@@ -299,8 +321,10 @@ TEST(RemoteValues, AdvertisingIdIsCreatedOnceAndKept) {
     auto id = RemoteValues::GetAdvertisingID();
     ASSERT_TRUE(id.has_value());
     EXPECT_EQ(id->size(), 36u);
-    if (launch == 0) first = *id;
-    else EXPECT_EQ(*id, first);
+    if (launch == 0)
+      first = *id;
+    else
+      EXPECT_EQ(*id, first);
   }
   engine::Engine noData;
   EXPECT_FALSE(RemoteValues::GetAdvertisingID().has_value());

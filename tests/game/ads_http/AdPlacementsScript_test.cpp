@@ -17,7 +17,8 @@ namespace {
 
 using engine::json::Value;
 
-const engine::SceneRegistration kScene("Test.PlacementsOverHttp", [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
+const engine::SceneRegistration kScene("Test.PlacementsOverHttp",
+                                       [] { scenes::BuildLongLivedObjects(scenes::AdNetworks::kRecording); });
 
 constexpr const char* kServedConfig = R"({"RemoteJsonValues":{
   "Banner":{"GamePlay_Banner":{"AdStatus":true,"AdType":"Admob","AdSize":"Adaptive","BannerPosition":"BottomLeft"}},
@@ -71,22 +72,25 @@ TEST(AdPlacementsScript, PlacementsRequestedByAScriptAgainstAServedConfiguration
   std::vector<std::string> placements;
   for (auto& r : runner.trace().Select("placement"))
     placements.push_back(r["op"].asString() + " " + r["placement"].asString() + " " + r["result"].asString());
-  EXPECT_EQ(placements, (std::vector<std::string>{
-                            "Show_GamePlay_Banner_Ad GamePlay_Banner network:Admob",
-                            "Show_GameOver_SquareBanner_Ad GameOver_SquareBanner refused:status",
-                            "DirectControlled_Rewarded_Ad Vehicle_Selection_WatchVideo _Unlock_Truck_DC_Rewarded network:MAX",
-                            "UnlockMission_Rewarded_Ad UnlockMission_Rewarded network:Admob",
-                            "Revive_Rewarded_Ad Revive_Rewarded network:MAX",
-                            "PauseButton_Interstitial_Ad PauseButton_Interstitial refused:level",
-                            "MainMenuPlay_Interstitial_Ad MainMenuPlay_Interstitial delayed",
-                            "MainMenuPlay_Interstitial_Ad MainMenuPlay_Interstitial network:MAX",
-                            // the delay timer's 30 s have not passed since the first show
-                            "MainMenuPlay_Interstitial_Ad MainMenuPlay_Interstitial refused:delay",
-                        }));
+  EXPECT_EQ(
+      placements,
+      (std::vector<std::string>{
+          "Show_GamePlay_Banner_Ad GamePlay_Banner network:Admob",
+          "Show_GameOver_SquareBanner_Ad GameOver_SquareBanner refused:status",
+          "DirectControlled_Rewarded_Ad Vehicle_Selection_WatchVideo _Unlock_Truck_DC_Rewarded network:MAX",
+          "UnlockMission_Rewarded_Ad UnlockMission_Rewarded network:Admob",
+          "Revive_Rewarded_Ad Revive_Rewarded network:MAX",
+          "PauseButton_Interstitial_Ad PauseButton_Interstitial refused:level",
+          "MainMenuPlay_Interstitial_Ad MainMenuPlay_Interstitial delayed",
+          "MainMenuPlay_Interstitial_Ad MainMenuPlay_Interstitial network:MAX",
+          // the delay timer's 30 s have not passed since the first show
+          "MainMenuPlay_Interstitial_Ad MainMenuPlay_Interstitial refused:delay",
+      }));
 
   // Watched videos reward; the closed one does not.
   std::vector<std::string> rewards;
-  for (auto& r : runner.trace().Select("reward")) rewards.push_back(r["placement"].asString());
+  for (auto& r : runner.trace().Select("reward"))
+    rewards.push_back(r["placement"].asString());
   EXPECT_EQ(rewards, (std::vector<std::string>{"Vehicle_Selection_WatchVideo _Unlock_Truck_DC_Rewarded",
                                                "UnlockMission_Rewarded"}));
 

@@ -35,7 +35,8 @@ TEST(GetJsonFromParams, NestsEveryTextButTheLastAsAKey) {
        R"({"Progression":{"Mode_MissionMode":{"MissionMode_Level_3":"Start Level3"}}})"},
       {{"Say \"hi\"", "C:\\dir\\"}, R"({"Say \"hi\"":"C:\\dir\\"})"},
   };
-  for (const auto& c : cases) EXPECT_EQ(AppMatricaEvents::GetJsonFromParams(c.data), c.json);
+  for (const auto& c : cases)
+    EXPECT_EQ(AppMatricaEvents::GetJsonFromParams(c.data), c.json);
 }
 
 TEST(GetJsonFromParams, QuotesBackslashesAndControlsReadBackUnchanged) {
@@ -70,8 +71,9 @@ TEST_F(AppMetricaEvents, PlacementEventNamesFormatAndPlacementUnchanged) {
       EXPECT_EQ(r["name"].asString(), "Ads_Placements");
       json.push_back(r["params"]["json"].asString());
     }
-  EXPECT_EQ(json, (std::vector<std::string>{R"({"Max_Interstitial":"P"})", R"({"Max_Banner":"MainMenuScreen_Banner"})",
-                                            R"({"AppOpen":""})"}));
+  EXPECT_EQ(json,
+            (std::vector<std::string>{R"({"Max_Interstitial":"P"})",
+                                      R"({"Max_Banner":"MainMenuScreen_Banner"})", R"({"AppOpen":""})"}));
 }
 
 }  // namespace

@@ -48,7 +48,8 @@ TEST(FirebaseHandler, EventsBeforeInitialisationAreDroppedAndTheRemoteValuesAreR
   EXPECT_EQ(launch.Analytics(0, "GameAnalytics").back()["name"].asString(), "Game_Start");
 
   std::vector<std::string> steps;
-  for (const Value& r : launch.Analytics(0, "Firebase")) steps.push_back(r["type"].asString() + ":" + r["name"].asString());
+  for (const Value& r : launch.Analytics(0, "Firebase"))
+    steps.push_back(r["type"].asString() + ":" + r["name"].asString());
   EXPECT_EQ(steps, (std::vector<std::string>{"dependencies:Available", "collection:", "remoteconfig:defaults",
                                              "remoteconfig:fetch", "remoteconfig:activate", "event:Late"}));
   EXPECT_FLOAT_EQ(FirebaseHandler::adTimer, 30);
@@ -93,7 +94,8 @@ TEST(FirebaseHandler, UnavailableDependenciesLeaveFirebaseOffForTheRun) {
   EXPECT_TRUE(FirebaseEvents(launch).empty());
   EXPECT_FLOAT_EQ(FirebaseHandler::adTimer, 0);
   std::vector<std::string> types;
-  for (const Value& r : launch.Analytics(0, "Firebase")) types.push_back(r["type"].asString());
+  for (const Value& r : launch.Analytics(0, "Firebase"))
+    types.push_back(r["type"].asString());
   EXPECT_EQ(types, std::vector<std::string>{"dependencies"});
 }
 
@@ -119,7 +121,8 @@ TEST_F(AdTimerOrder, ValuesAfterTheHubsApplyStartTheDelayTimerWithTheirLength) {
   AnalyticsLaunch launch(Settings(0.1, 0.05), Remote());
   launch.Seconds(2);
   auto& hub = launch.hub();
-  ASSERT_LT(LogIndex(launch, "Initialize remote call: Ended"), LogIndex(launch, "RemoteFireBase Timer Float12"));
+  ASSERT_LT(LogIndex(launch, "Initialize remote call: Ended"),
+            LogIndex(launch, "RemoteFireBase Timer Float12"));
   EXPECT_TRUE(hub.FireBase_Quorl_Ad_Timer);
   EXPECT_TRUE(hub.timerStartedDelayAdTimer);
   EXPECT_FLOAT_EQ(hub.timeToCompleteDelayAdTimer, 12);
@@ -138,7 +141,8 @@ TEST_F(AdTimerOrder, ValuesBeforeTheHubsApplyStartItWhenTheConfigurationComes) {
   AnalyticsLaunch launch(Settings(0.01, 0.5), Remote());
   launch.Seconds(3);
   auto& hub = launch.hub();
-  ASSERT_LT(LogIndex(launch, "RemoteFireBase Timer Float12"), LogIndex(launch, "Initialize remote call: Start"));
+  ASSERT_LT(LogIndex(launch, "RemoteFireBase Timer Float12"),
+            LogIndex(launch, "Initialize remote call: Start"));
   EXPECT_TRUE(hub.FireBase_Quorl_Ad_Timer);
   EXPECT_TRUE(hub.timerStartedDelayAdTimer);
   EXPECT_FLOAT_EQ(hub.timeToCompleteDelayAdTimer, 12);

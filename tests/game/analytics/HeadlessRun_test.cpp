@@ -44,8 +44,8 @@ class VocabularySample : public engine::Component {
       hub.LogResourceEvent(true, 420.5f, "Level");
       sdk::AdValue paid{"PKR", 2500};
       game::AdjustHandler::SendAdmobRevEvent(paid);
-      game::AppmetricaAnalytics::ReportRevenue_Admob(&paid, game::AppmetricaAnalytics::AdFormat::Banner, "unit-1",
-                                                     "MainMenuScreen_Banner");
+      game::AppmetricaAnalytics::ReportRevenue_Admob(&paid, game::AppmetricaAnalytics::AdFormat::Banner,
+                                                     "unit-1", "MainMenuScreen_Banner");
       game::FirebaseHandler::Instance->SendFirebaseConsentDetail('1');
       game::AdjustHandler::Instance->AdjustUpdateOption("1", '1', '1');
     });
@@ -90,7 +90,8 @@ TEST(HeadlessRun, TheTraceAndTheBackEndFilesHoldEachBackEndsRecords) {
   std::map<std::string, std::vector<Value>> traced;
   for (const Value& r : ReadLines((dir.path() / "trace.jsonl").string())) {
     if (r["kind"].asString() != "analytics") continue;
-    for (const char* field : {"frame", "t", "rt"}) EXPECT_TRUE(r[field].isNumber()) << field;
+    for (const char* field : {"frame", "t", "rt"})
+      EXPECT_TRUE(r[field].isNumber()) << field;
     traced[r["backend"].asString()].push_back(Short(r));
   }
   const std::map<std::string, std::string> files{{"GameAnalytics", "gameanalytics.jsonl"},
@@ -110,14 +111,16 @@ TEST(HeadlessRun, TheTraceAndTheBackEndFilesHoldEachBackEndsRecords) {
 
   std::set<std::string> seen;
   for (const auto& [backend, records] : traced)
-    for (const Value& r : records) seen.insert(backend + " " + r["type"].asString() + " " + r["name"].asString());
-  for (const char* expected : {"GameAnalytics initialize ", "GameAnalytics impressions MAX",
-                               "GameAnalytics progression Mode_MissionMode_Start_Level_3",
-                               "GameAnalytics design AverageTime:_Mode_MissionMode:_Level_3:_Time_2_Sec",
-                               "GameAnalytics resource Coins", "AppMetrica event GameEvents", "AppMetrica flush ",
-                               "AppMetrica revenue Banner", "Firebase dependencies Available", "Firebase collection ",
-                               "Firebase event Mode_MissionMode_Start_Level3", "Firebase event Source_Coins_420.5",
-                               "Firebase consent ", "Adjust adrevenue admob_sdk", "Adjust thirdpartysharing "})
+    for (const Value& r : records)
+      seen.insert(backend + " " + r["type"].asString() + " " + r["name"].asString());
+  for (const char* expected :
+       {"GameAnalytics initialize ", "GameAnalytics impressions MAX",
+        "GameAnalytics progression Mode_MissionMode_Start_Level_3",
+        "GameAnalytics design AverageTime:_Mode_MissionMode:_Level_3:_Time_2_Sec",
+        "GameAnalytics resource Coins", "AppMetrica event GameEvents", "AppMetrica flush ",
+        "AppMetrica revenue Banner", "Firebase dependencies Available", "Firebase collection ",
+        "Firebase event Mode_MissionMode_Start_Level3", "Firebase event Source_Coins_420.5",
+        "Firebase consent ", "Adjust adrevenue admob_sdk", "Adjust thirdpartysharing "})
     EXPECT_TRUE(seen.count(expected)) << expected;
 }
 

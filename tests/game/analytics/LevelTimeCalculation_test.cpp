@@ -24,7 +24,8 @@ class LevelTimer : public ::testing::Test {
   LevelTimeCalculation& timer() { return *LevelTimeCalculation::Instance; }
   std::vector<std::string> Names(size_t mark, const std::string& backend) {
     std::vector<std::string> out;
-    for (const Value& r : launch_.Analytics(mark, backend)) out.push_back(r["name"].asString());
+    for (const Value& r : launch_.Analytics(mark, backend))
+      out.push_back(r["name"].asString());
     return out;
   }
   AnalyticsLaunch launch_;
@@ -43,7 +44,8 @@ TEST_F(LevelTimer, AnInterstitialDoesNotCount) {
   EXPECT_FLOAT_EQ(timer().TotalTimeSpent, 25);
   EXPECT_FALSE(timer().isTimerStarted);
   EXPECT_TRUE(launch_.Logged("Time spent on level: 25 seconds"));
-  EXPECT_EQ(Names(mark, "GameAnalytics"), std::vector<std::string>{"AverageTime:_Mode_MissionMode:_Level_3:_Time_25_Sec"});
+  EXPECT_EQ(Names(mark, "GameAnalytics"),
+            std::vector<std::string>{"AverageTime:_Mode_MissionMode:_Level_3:_Time_25_Sec"});
   auto am = launch_.Analytics(mark, "AppMetrica");
   ASSERT_EQ(am.size(), 1u);
   EXPECT_EQ(am[0]["params"]["json"].asString(),

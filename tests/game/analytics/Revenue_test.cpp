@@ -34,16 +34,19 @@ TEST(AppmetricaAnalytics, AdTypesFollowTheTableAndUnknownFormatsAreOther) {
   const struct {
     int format;
     AppMetricaAdType type;
-  } cases[] = {{0, AppMetricaAdType::Banner},       {1, AppMetricaAdType::Mrec},   {2, AppMetricaAdType::Interstitial},
-               {3, AppMetricaAdType::Rewarded},     {4, AppMetricaAdType::Other},  {5, AppMetricaAdType::Native},
+  } cases[] = {{0, AppMetricaAdType::Banner},       {1, AppMetricaAdType::Mrec},
+               {2, AppMetricaAdType::Interstitial}, {3, AppMetricaAdType::Rewarded},
+               {4, AppMetricaAdType::Other},        {5, AppMetricaAdType::Native},
                {6, AppMetricaAdType::Other},        {-1, AppMetricaAdType::Other}};
-  for (auto c : cases) EXPECT_EQ(AppmetricaAnalytics::GetAdType(static_cast<Format>(c.format)), c.type) << c.format;
+  for (auto c : cases)
+    EXPECT_EQ(AppmetricaAnalytics::GetAdType(static_cast<Format>(c.format)), c.type) << c.format;
 }
 
 TEST_F(Revenue, AdMobMicrosAreSinglePrecisionDollarsWhateverTheCurrency) {
   sdk::AdValue value{"EUR", 1234567};
   AdjustHandler::SendAdmobRevEvent(value);
-  AppmetricaAnalytics::ReportRevenue_Admob(&value, Format::Interstitial, "ca-app-pub-1/2", "MainMenuScreen_Banner");
+  AppmetricaAnalytics::ReportRevenue_Admob(&value, Format::Interstitial, "ca-app-pub-1/2",
+                                           "MainMenuScreen_Banner");
   const double expected = static_cast<double>(1234567.0f / 1000000.0f);
   auto adjust = Records("Adjust", "adrevenue");
   ASSERT_EQ(adjust.size(), 1u);
@@ -107,7 +110,8 @@ TEST_F(Revenue, FirebaseConsentSetsAllFourTypesAndALaterCallReplacesThem) {
   auto* firebase = engine::GameObject::Create("FirebaseHandler")->AddComponent<game::FirebaseHandler>();
   firebase->SendFirebaseConsentDetail('1');
   firebase->SendFirebaseConsentDetail('0');
-  for (auto& [type, status] : firebase->consent()) EXPECT_EQ(status, sdk::ConsentStatus::Denied) << sdk::Name(type);
+  for (auto& [type, status] : firebase->consent())
+    EXPECT_EQ(status, sdk::ConsentStatus::Denied) << sdk::Name(type);
   EXPECT_EQ(firebase->consent().size(), 4u);
   auto consent = Records("Firebase", "consent");
   ASSERT_EQ(consent.size(), 2u);

@@ -21,7 +21,8 @@ namespace analyticstest {
 
 using engine::json::Value;
 
-inline const engine::SceneRegistration kAnalyticsScene("Test.Analytics", [] { scenes::BuildLongLivedObjects(); });
+inline const engine::SceneRegistration kAnalyticsScene("Test.Analytics",
+                                                       [] { scenes::BuildLongLivedObjects(); });
 
 class AnalyticsLaunch {
  public:
@@ -44,7 +45,8 @@ class AnalyticsLaunch {
                                               {"ShowDebugLogs", true},
                                               {"DeviceTotalMemoryBytes", int64_t(8) << 30},
                                               {"DeviceAvailableMemoryBytes", int64_t(2) << 30}};
-    for (auto& [k, v] : settings.asObject()) o.settingsOverride.Set(k, v);
+    for (auto& [k, v] : settings.asObject())
+      o.settingsOverride.Set(k, v);
     runner_ = std::make_unique<app::Runner>(o);
     runner_->Start();
   }

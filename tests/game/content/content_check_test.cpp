@@ -27,7 +27,8 @@ CheckRun Check(const std::string& dir) {
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
   size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0)
+    r.out.append(buf, n);
   int status = p ? pclose(p) : -1;
   r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
@@ -72,23 +73,30 @@ TEST(ContentCheck, PrintsEachPlantedProblemWithItsFileAndPath) {
        [](Value& v) { Member(v, "roads").mutableArray()[0].Set("width", "wide"); }},
       {"levels/mission_05.json", "destinationPlace", "no place of the map",
        [](Value& v) { v.Set("destinationPlace", "Moon"); }},
-      {"levels/mission_03.json", "checkpoints", "four checkpoints", [](Value& v) { v.Set("checkpoints", engine::json::Array{}); }},
-      {"levels/mission_07.json", "levelTime", "cannot be met with 20 s left", [](Value& v) { v.Set("levelTime", 30); }},
-      {"levels/mission_04.json", "tasks", "further task", [](Value& v) { v.Set("tasks", engine::json::Array{}); }},
+      {"levels/mission_03.json", "checkpoints", "four checkpoints",
+       [](Value& v) { v.Set("checkpoints", engine::json::Array{}); }},
+      {"levels/mission_07.json", "levelTime", "cannot be met with 20 s left",
+       [](Value& v) { v.Set("levelTime", 30); }},
+      {"levels/mission_04.json", "tasks", "further task",
+       [](Value& v) { v.Set("tasks", engine::json::Array{}); }},
       {"vehicles.json", "trucks[1].look.cab", "no cab type",
        [](Value& v) { Member(Member(v, "trucks").mutableArray()[1], "look").Set("cab", "bus"); }},
       // An island road nobody can drive to, and a checkpoint put on it.
-      {"world/gameplay.json", "roads[", "is not joined", [](Value& v) {
+      {"world/gameplay.json", "roads[", "is not joined",
+       [](Value& v) {
          Value island;
          island.Set("name", "Island");
-         island.Set("points", engine::json::Array{engine::json::Array{5000, 0, 5000}, engine::json::Array{5100, 0, 5000}});
+         island.Set("points", engine::json::Array{engine::json::Array{5000, 0, 5000},
+                                                  engine::json::Array{5100, 0, 5000}});
          Member(v, "roads").Push(island);
        }},
-      {"levels/mission_06.json", "checkpoints", "no road joins", [](Value& v) {
+      {"levels/mission_06.json", "checkpoints", "no road joins",
+       [](Value& v) {
          Member(v, "checkpoints").mutableArray()[1] = engine::json::Array{5050, 0, 5000};
        }},
   };
-  for (const Planted& p : planted) Edit(dir.str(), p.file, p.plant);
+  for (const Planted& p : planted)
+    Edit(dir.str(), p.file, p.plant);
   CheckRun r = Check(dir.str());
   EXPECT_EQ(r.code, 1);
   for (const Planted& p : planted) {

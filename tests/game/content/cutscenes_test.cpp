@@ -81,7 +81,8 @@ TEST(CutscenesContent, TheContentCheckReadsTheCutscenes) {
   std::filesystem::copy(engine::ContentDir(), dir.str(), std::filesystem::copy_options::recursive);
   Problems clean;
   EXPECT_TRUE(CheckContent(dir.str(), clean)) << clean.Text();
-  std::ofstream(std::filesystem::path(dir.str()) / kCutscenesFile, std::ios::trunc) << R"({"levels": [], "extra": 1})";
+  std::ofstream(std::filesystem::path(dir.str()) / kCutscenesFile, std::ios::trunc)
+      << R"({"levels": [], "extra": 1})";
   Problems problems;
   EXPECT_FALSE(CheckContent(dir.str(), problems));
   EXPECT_NE(problems.Text().find("cutscenes.json"), std::string::npos) << problems.Text();

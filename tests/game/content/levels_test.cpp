@@ -43,10 +43,12 @@ class ContentLevels : public ::testing::Test {
       std::vector<engine::Vector3> stops{s.position};
       stops.insert(stops.end(), cps.begin(), cps.end());
       stops.push_back(f.position);
-      for (size_t i = 1; i < stops.size(); ++i) leg(stops[i - 1], stops[i]);
+      for (size_t i = 1; i < stops.size(); ++i)
+        leg(stops[i - 1], stops[i]);
     };
     task(l.start, l.checkpoints, l.finish);
-    for (const TaskRecord& t : l.tasks) task(t.start, t.checkpoints, t.finish);
+    for (const TaskRecord& t : l.tasks)
+      task(t.start, t.checkpoints, t.finish);
     return out;
   }
   static WorldFile gameplay_, parking_;
@@ -79,10 +81,12 @@ TEST_F(ContentLevels, EveryMissionRouteIsJoinedLongAndTimedForTheBuiltInDriver) 
 
 TEST_F(ContentLevels, EachMissionRouteSharesUnderHalfItsRoadsWithAnyOther) {
   std::vector<std::map<std::pair<std::pair<int, int>, std::pair<int, int>>, float>> pieces;
-  for (const LevelRecord& l : levels_.mission) pieces.push_back(Pieces(l));
+  for (const LevelRecord& l : levels_.mission)
+    pieces.push_back(Pieces(l));
   for (size_t a = 0; a < pieces.size(); ++a) {
     float own = 0;
-    for (auto& [k, len] : pieces[a]) own += len;
+    for (auto& [k, len] : pieces[a])
+      own += len;
     for (size_t b = 0; b < pieces.size(); ++b) {
       if (a == b) continue;
       float shared = 0;

@@ -40,7 +40,7 @@ struct BrokenCase {
   const char* name;
   const char* edit;  // replaces the first occurrence of `from` in the game's file
   const char* from;
-  const char* path;  // the problem's path
+  const char* path;   // the problem's path
   const char* words;  // part of its message
 };
 
@@ -65,16 +65,20 @@ TEST_P(BrokenVehicles, NamesThePathOfThePlantedProblem) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenVehicles,
     ::testing::Values(
-        BrokenCase{"UnknownMember", R"("name": "Hauler", "colour": 1,)", R"("name": "Hauler",)", "trucks[1].colour",
-                   "unknown member"},
+        BrokenCase{"UnknownMember", R"("name": "Hauler", "colour": 1,)", R"("name": "Hauler",)",
+                   "trucks[1].colour", "unknown member"},
         BrokenCase{"WrongType", R"("axles": "two")", R"("axles": 2)", "trucks[0].look.axles", "whole number"},
-        BrokenCase{"UnknownCab", R"("cab": "bus")", R"("cab": "cabover")", "trucks[0].look.cab", "no cab type"},
-        BrokenCase{"BarOutOfRange", R"("specs": [1.40,)", R"("specs": [0.40,)", "trucks[0].specs[0]", "outside"},
-        BrokenCase{"SameSilhouette", R"("cab": "cabover", "length": 8.2, "width": 2.45, "height": 3.1, "axles": 3)",
-                   R"("cab": "cabover", "length": 7.0, "width": 2.45, "height": 3.1, "axles": 2)", "trucks[2].look",
-                   "silhouette of trucks[0]"},
+        BrokenCase{"UnknownCab", R"("cab": "bus")", R"("cab": "cabover")", "trucks[0].look.cab",
+                   "no cab type"},
+        BrokenCase{"BarOutOfRange", R"("specs": [1.40,)", R"("specs": [0.40,)", "trucks[0].specs[0]",
+                   "outside"},
+        BrokenCase{"SameSilhouette",
+                   R"("cab": "cabover", "length": 8.2, "width": 2.45, "height": 3.1, "axles": 3)",
+                   R"("cab": "cabover", "length": 7.0, "width": 2.45, "height": 3.1, "axles": 2)",
+                   "trucks[2].look", "silhouette of trucks[0]"},
         BrokenCase{"CardTruckWithPrice", R"("name": "Goliath", "unlock": "cards", "price": 500)",
-                   R"("name": "Goliath", "unlock": "cards", "price": 0)", "trucks[8].price", "only vehicles bought"},
+                   R"("name": "Goliath", "unlock": "cards", "price": 0)", "trucks[8].price",
+                   "only vehicles bought"},
         BrokenCase{"FallingPrice", R"("price": 900)", R"("price": 6000)", "trucks[2].price", "climb"},
         BrokenCase{"UnknownTuningField", R"("field": "turbo")", R"("field": "grip")", "tuning[3].field",
                    "no tuning field"}),

@@ -21,7 +21,8 @@ class CutscenePieces : public testsupport::EngineTest {
   GameObject* Points(std::initializer_list<Vector3> at) {
     GameObject* parent = GameObject::Create("Points");
     int i = 0;
-    for (Vector3 p : at) GameObject::Create("P" + std::to_string(i++), parent->transform())->transform()->position(p);
+    for (Vector3 p : at)
+      GameObject::Create("P" + std::to_string(i++), parent->transform())->transform()->position(p);
     return parent;
   }
   static float Distance(Vector3 a, Vector3 b) { return (a - b).magnitude(); }
@@ -56,9 +57,11 @@ TEST_F(CutscenePieces, ThePointToPointCameraClampsNextAndPreviousAndWrapsTheNext
   auto* lerp = GameObject::Create("Camera")->AddComponent<game::CamLerp>();
   lerp->parent = points;
   lerp->time2reach = 1;
-  for (int i = 0; i < 4; ++i) lerp->OnNext();
+  for (int i = 0; i < 4; ++i)
+    lerp->OnNext();
   EXPECT_EQ(lerp->childNum, 2);
-  for (int i = 0; i < 4; ++i) lerp->OnPrevious();
+  for (int i = 0; i < 4; ++i)
+    lerp->OnPrevious();
   EXPECT_EQ(lerp->childNum, 0);
   lerp->childNum = 2;
   EXPECT_EQ(lerp->GetNextPosition(), points->transform()->GetChild(0)->gameObject());
@@ -74,7 +77,8 @@ TEST_F(CutscenePieces, AWalkerWithoutALoopStopsAtItsLastPoint) {
   driver->SetActive(false);
   auto* walk = driver->AddComponent<game::WalkCharacterwithTween>();
   walk->AnimationTime = 1;
-  for (engine::Transform* p : path->transform()->children()) walk->PathPoints.push_back(p->gameObject());
+  for (engine::Transform* p : path->transform()->children())
+    walk->PathPoints.push_back(p->gameObject());
   driver->SetActive(true);
   Frames(2);
   EXPECT_TRUE(walk->walking());

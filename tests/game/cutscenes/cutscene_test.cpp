@@ -18,8 +18,8 @@
 #include "game/run/cutscene.h"
 #include "game/run/cutscene_script.h"
 #include "game/run/levelscript.h"
-#include "game/ui/UiTextAnimatorScript.h"
 #include "game/run_e2e/e2e_launch.h"
+#include "game/ui/UiTextAnimatorScript.h"
 #include "kit/traffic/Traffic.h"
 #include "kit/vehicle/FollowCamera.h"
 #include "kit/vehicle/VehicleController.h"
@@ -35,17 +35,21 @@ constexpr double kFrame = 1.0 / 60.0;
 // The unscaled time of the first "cutscene" record of `step` (of cutscene `number`, any when 0).
 double When(Launch& run, const std::string& step, int number = 0) {
   for (auto& r : run.runner().engine().trace().Select("cutscene"))
-    if (r["step"].asString() == step && (number == 0 || r["number"].asInt() == number)) return r["rt"].asDouble();
+    if (r["step"].asString() == step && (number == 0 || r["number"].asInt() == number))
+      return r["rt"].asDouble();
   return -1;
 }
 
 int Count(Launch& run, const std::string& step) {
   int n = 0;
-  for (auto& r : run.runner().engine().trace().Select("cutscene")) n += r["step"].asString() == step;
+  for (auto& r : run.runner().engine().trace().Select("cutscene"))
+    n += r["step"].asString() == step;
   return n;
 }
 
-double Now(Launch& run) { return run.runner().engine().clock().unscaledTime; }
+double Now(Launch& run) {
+  return run.runner().engine().clock().unscaledTime;
+}
 
 // Steps frames until `done` holds (at most `seconds`); the time it first held.
 template <class F>
@@ -53,7 +57,8 @@ double Until(Launch& run, F done, double seconds = 60);
 
 // When the opening started (it starts a frame after the level's own start).
 double OpeningStart(Launch& run) {
-  Until(run, [&] { return When(run, "start", 1) >= 0; }, 5);
+  Until(
+      run, [&] { return When(run, "start", 1) >= 0; }, 5);
   return When(run, "start", 1);
 }
 
@@ -61,11 +66,14 @@ double OpeningStart(Launch& run) {
 template <class F>
 double Until(Launch& run, F done, double seconds) {
   double end = Now(run) + seconds;
-  while (!done() && Now(run) < end) run.runner().Frames(1);
+  while (!done() && Now(run) < end)
+    run.runner().Frames(1);
   return done() ? Now(run) : -1;
 }
 
-game::levelscript* Level() { return game::levelscript::instance.get(); }
+game::levelscript* Level() {
+  return game::levelscript::instance.get();
+}
 
 // The drives are timed on an open road: the built-in driver would wait for traffic that
 // waits for it.
@@ -77,7 +85,8 @@ void ClearTraffic(Launch& run) {
 
 // The controls are the player's and there is somewhere to drive.
 bool PlayersTurn(Launch& run) {
-  return !run.ui()->isPause && run.ui()->phase() == game::RunPhase::kCountdown && kit::VehicleController::current() &&
+  return !run.ui()->isPause && run.ui()->phase() == game::RunPhase::kCountdown &&
+         kit::VehicleController::current() &&
          (engine::GameObject::FindWithTag("CheckPoint") || engine::GameObject::FindWithTag("Finish"));
 }
 
@@ -101,12 +110,13 @@ TEST(CutsceneTable, HandOverTimesFromTheCutscenesStart) {
     int level, number;
     CutsceneOp op;
     float seconds;
-  } cases[] = {{7, 1, CutsceneOp::kControlsOn, 5.8f},  {1, 1, CutsceneOp::kControlsOn, 15.9f},
+  } cases[] = {{7, 1, CutsceneOp::kControlsOn, 5.8f},   {1, 1, CutsceneOp::kControlsOn, 15.9f},
                {13, 1, CutsceneOp::kControlsOn, 15.9f}, {4, 4, CutsceneOp::kComplete, 5.5f},
                {5, 4, CutsceneOp::kComplete, 5.5f},     {3, 1, CutsceneOp::kStop, 5.4f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level) + " number " + std::to_string(c.number));
-    EXPECT_NEAR(0.4f + game::SecondsUntil(game::FindCutsceneScript(c.level, c.number), c.op), c.seconds, 1e-4f);
+    EXPECT_NEAR(0.4f + game::SecondsUntil(game::FindCutsceneScript(c.level, c.number), c.op), c.seconds,
+                1e-4f);
   }
 }
 
@@ -146,7 +156,8 @@ TEST(Cutscene, AClosingCompletesAtFiveAndAHalfSecondsAndTheOutcomeIsStoredThreeS
   double start = Now(run);
   double complete = Until(run, [&] { return run.ui()->isComOrFail; });
   EXPECT_NEAR(complete - start, 5.5, 1.5 * kFrame);
-  double stored = Until(run, [] { return engine::PlayerPrefs::GetString("GameOverStatus") == "LevelCompleted"; });
+  double stored =
+      Until(run, [] { return engine::PlayerPrefs::GetString("GameOverStatus") == "LevelCompleted"; });
   EXPECT_NEAR(stored - complete, 3, 1.5 * kFrame);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Stars"), 3) << "the clock stood still while the closing played";
 }
@@ -163,7 +174,9 @@ TEST(Cutscene, TheRefuellingBarTakesOneHundredSixtySevenFramesAndGivesTheControl
   }
   EXPECT_EQ(frames, 167);
   EXPECT_TRUE(Level()->CutScene->activeSelf()) << "the fade comes first";
-  ASSERT_GT(Until(run, [&] { return run.ui()->controlsHandedOver(); }, 1), 0);
+  ASSERT_GT(Until(
+                run, [&] { return run.ui()->controlsHandedOver(); }, 1),
+            0);
   EXPECT_FALSE(Level()->CutScene->activeSelf());
   EXPECT_NEAR(When(run, "start") + 5.4, When(run, "Stop"), 1.5 * kFrame);
 }
@@ -176,7 +189,9 @@ TEST(Cutscene, LevelFourLeavesTheTankerAndRestartsTheTruckAloneAtTaskTwo) {
   game::PlayerScript* player = game::PlayerScript::instance.get();
   ASSERT_TRUE(player->SpawnedTank && player->SpawnedTank->activeSelf());
   ASSERT_TRUE(run.Exec("autodrive 600"));  // task 1 to its finish: number 2, then number 3
-  ASSERT_GT(Until(run, [&] { return When(run, "End", 3) >= 0; }, 30), 0);
+  ASSERT_GT(Until(
+                run, [&] { return When(run, "End", 3) >= 0; }, 30),
+            0);
   game::levelscript* level = Level();
   EXPECT_FALSE(player->SpawnedTank->activeSelf()) << "the tanker stays behind";
   EXPECT_TRUE(level->isJustTruck);
@@ -201,7 +216,9 @@ TEST(Cutscene, LevelThirteenRunsThreeTasksWithBothRefuels) {
   Launch run({{"Mode", 0}, {"CurrentLevel", 13}});
   for (int task = 1; task <= 3; ++task) {
     SCOPED_TRACE("task " + std::to_string(task));
-    ASSERT_GT(Until(run, [&] { return PlayersTurn(run); }, 60), 0);
+    ASSERT_GT(Until(
+                  run, [&] { return PlayersTurn(run); }, 60),
+              0);
     ClearTraffic(run);
     if (task == 3) {
       engine::Vector3 at = game::PlayerScript::instance->transform()->position();
@@ -212,7 +229,9 @@ TEST(Cutscene, LevelThirteenRunsThreeTasksWithBothRefuels) {
     }
     ASSERT_TRUE(run.Exec("autodrive 600"));
   }
-  ASSERT_GT(Until(run, [&] { return run.scene() == "Game Over"; }, 30), 0);
+  ASSERT_GT(Until(
+                run, [&] { return run.scene() == "Game Over"; }, 30),
+            0);
   EXPECT_EQ(Count(run, "Stop"), 2) << "the refuel between tasks 2 and 3, and the closing one";
   EXPECT_EQ(Count(run, "Refuel reset"), 1);
   EXPECT_EQ(engine::PlayerPrefs::GetString("GameOverStatus"), "LevelCompleted");
@@ -243,7 +262,8 @@ TEST(Cutscene, ASkippedClosingCompletesTheLevelAtOnce) {
   ASSERT_TRUE(run.Exec("click Canvas/SkipBtn"));
   double skipped = Now(run);
   EXPECT_TRUE(run.ui()->isComOrFail);
-  double stored = Until(run, [] { return engine::PlayerPrefs::GetString("GameOverStatus") == "LevelCompleted"; });
+  double stored =
+      Until(run, [] { return engine::PlayerPrefs::GetString("GameOverStatus") == "LevelCompleted"; });
   EXPECT_NEAR(stored - skipped, 3, 2 * kFrame);
   EXPECT_EQ(run.Loads("Game Over"), 0);
   run.runner().Seconds(1);

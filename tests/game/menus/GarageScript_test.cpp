@@ -17,10 +17,12 @@ namespace {
 // with the prefs command) through the menu and a purchase into mode selection.
 TEST(GarageScript, FromAFreshInstallThroughAPurchaseIntoModeSelection) {
   testsupport::TempDir dir("garage-script");
-  std::string set = std::string(FUELRUN_BINARY) + " prefs --data-dir '" + dir.str() + "' set TotalEarning int 8500";
+  std::string set =
+      std::string(FUELRUN_BINARY) + " prefs --data-dir '" + dir.str() + "' set TotalEarning int 8500";
   ASSERT_EQ(std::system(set.c_str()), 0);
   std::string script;
-  ASSERT_TRUE(engine::ReadFile(std::string(FUELRUN_SOURCE_DIR) + "/tests/game/menus/garage_purchase.fuelrun", script));
+  ASSERT_TRUE(engine::ReadFile(std::string(FUELRUN_SOURCE_DIR) + "/tests/game/menus/garage_purchase.fuelrun",
+                               script));
 
   auto options = testsupport::TestRun(dir.str());
   options.scriptText = script;
@@ -28,10 +30,12 @@ TEST(GarageScript, FromAFreshInstallThroughAPurchaseIntoModeSelection) {
   ASSERT_EQ(runner.Run(), 0) << runner.error();
 
   std::vector<std::string> ops;
-  for (auto& r : runner.trace().Select("placement")) ops.push_back(r["op"].asString());
-  EXPECT_EQ(ops, (std::vector<std::string>{"Show_MainMenuScreen_Banner_Ad", "MainMenuPlay_Interstitial_Ad",
-                                           "Show_VehicleSelection_Banner_Ad", "GarageSelection_Interstitial_Ad",
-                                           "Show_ModeSelection_Banner_Ad"}));
+  for (auto& r : runner.trace().Select("placement"))
+    ops.push_back(r["op"].asString());
+  EXPECT_EQ(ops,
+            (std::vector<std::string>{"Show_MainMenuScreen_Banner_Ad", "MainMenuPlay_Interstitial_Ad",
+                                      "Show_VehicleSelection_Banner_Ad", "GarageSelection_Interstitial_Ad",
+                                      "Show_ModeSelection_Banner_Ad"}));
   int plays = 0;
   for (auto& r : runner.trace().Select("analytics"))
     plays += r["backend"].asString() == "GameAnalytics" && r["name"].asString() == "Play_Button";
@@ -44,7 +48,8 @@ namespace {
 
 std::vector<std::string> PlacementsOf(app::Runner& runner) {
   std::vector<std::string> ops;
-  for (auto& r : runner.trace().Select("placement")) ops.push_back(r["op"].asString());
+  for (auto& r : runner.trace().Select("placement"))
+    ops.push_back(r["op"].asString());
   return ops;
 }
 

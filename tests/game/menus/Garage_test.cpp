@@ -15,8 +15,12 @@ using menutest::kTruckUI;
 class Garage : public menutest::MenuFixture {
  protected:
   void SetUp() override { Launch(); }
-  void Own(int truckNumber, bool owned) { PlayerPrefs::SetInt("Vehicle" + std::to_string(truckNumber), owned ? 1 : 0); }
-  void OwnTanker(int number, bool owned) { PlayerPrefs::SetInt("Tanker" + std::to_string(number), owned ? 1 : 0); }
+  void Own(int truckNumber, bool owned) {
+    PlayerPrefs::SetInt("Vehicle" + std::to_string(truckNumber), owned ? 1 : 0);
+  }
+  void OwnTanker(int number, bool owned) {
+    PlayerPrefs::SetInt("Tanker" + std::to_string(number), owned ? 1 : 0);
+  }
   void ShowTruck(int index) {
     Data()->ActiveCheckGetSet(index);
     OpenGarage();
@@ -28,7 +32,8 @@ class Garage : public menutest::MenuFixture {
 TEST_F(Garage, LockStateOfEveryTruckOwnedAndNot) {
   PlayerPrefs::SetInt("Truck9Count", 2);
   PlayerPrefs::SetInt("Truck10Count", 4);
-  for (int i = 0; i < 10; ++i) PlayerPrefs::SetInt("TruckVideoNum" + std::to_string(i), i + 1);
+  for (int i = 0; i < 10; ++i)
+    PlayerPrefs::SetInt("TruckVideoNum" + std::to_string(i), i + 1);
   for (int index = 0; index < 10; ++index)
     for (bool owned : {true, false}) {
       SCOPED_TRACE("truck " + std::to_string(index + 1) + (owned ? " owned" : " locked"));
@@ -69,7 +74,8 @@ TEST_F(Garage, ArrowsStopAtTheFirstAndLastTruck) {
   EXPECT_EQ(LastClick(), "not-interactable");
   Vs()->LeftFun();
   EXPECT_EQ(Vs()->activeObjectIdx, 0);
-  for (int i = 1; i < 10; ++i) Click(T("Right"));
+  for (int i = 1; i < 10; ++i)
+    Click(T("Right"));
   EXPECT_EQ(Vs()->activeObjectIdx, 9);
   EXPECT_EQ(Text(T("Counter")), "10 / 10");
   EXPECT_TRUE(interactable("Left"));
@@ -358,7 +364,8 @@ TEST_F(Garage, TheCameraTurnsSlowlyAloneAndFollowsOneFinger) {
   // Idle: eases to speed x 0.02 degrees a frame.
   EXPECT_NEAR(orbit->angle(), 5 * 0.02f, 0.01f);
   Exec("touch 900 500 down");
-  for (int i = 0; i < 30; ++i) Exec("touch " + std::to_string(900 + 40 * (i + 1)) + " 500 move");
+  for (int i = 0; i < 30; ++i)
+    Exec("touch " + std::to_string(900 + 40 * (i + 1)) + " 500 move");
   // A fast drag is clamped to 2 units a frame: the turn eases toward 10 degrees.
   EXPECT_GT(orbit->angle(), 5.0f);
   EXPECT_LE(orbit->angle(), 10.0f);

@@ -15,7 +15,9 @@ using engine::PlayerPrefs;
 class MainMenu : public menutest::MenuFixture {};
 
 constexpr const char* kMenu = "Canvas/MainMenuPanel";
-std::string M(const char* child) { return std::string(kMenu) + "/" + child; }
+std::string M(const char* child) {
+  return std::string(kMenu) + "/" + child;
+}
 
 TEST_F(MainMenu, OpensOnTheMenuWithTheBalanceAndOneAppOpenAdPerLaunch) {
   Launch();
@@ -41,8 +43,13 @@ TEST_F(MainMenu, TheFirstPlayRoamsInFreeModeAndTheNextOpensTheGarage) {
   Click(M("Play"));
   Seconds(0.1);
   EXPECT_EQ(Scene(), "Game Play");
-  for (auto [key, value] : {std::pair{"FirstTimeGoToGameplay", 1}, {"CurrentVehicle", 1}, {"activecheck", 0},
-                            {"CurrentTanker", 0}, {"activecheckTanker", 0}, {"Mode", 1}, {"UnLockLevel", 1},
+  for (auto [key, value] : {std::pair{"FirstTimeGoToGameplay", 1},
+                            {"CurrentVehicle", 1},
+                            {"activecheck", 0},
+                            {"CurrentTanker", 0},
+                            {"activecheckTanker", 0},
+                            {"Mode", 1},
+                            {"UnLockLevel", 1},
                             {"CurrentLevel", 1}})
     EXPECT_EQ(PlayerPrefs::GetInt(key, -1), value) << key;
   EXPECT_EQ(Count("placement", "op", "MainMenuPlay_Interstitial_Ad"), 1);

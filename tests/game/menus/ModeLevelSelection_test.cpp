@@ -47,7 +47,9 @@ class Menus : public ::testing::Test {
   }
   void Exec(const std::string& line) { ASSERT_TRUE(runner_->Exec(line)) << line << ": " << runner_->error(); }
   std::string Scene() { return engine::SceneManager::GetActiveScene()->name(); }
-  engine::GameObject* Find(const std::string& path) { return engine::GameObject::FindIncludingInactive(path); }
+  engine::GameObject* Find(const std::string& path) {
+    return engine::GameObject::FindIncludingInactive(path);
+  }
   bool Active(const std::string& path) {
     engine::GameObject* go = Find(path);
     return go && go->activeInHierarchy();
@@ -67,11 +69,15 @@ class Menus : public ::testing::Test {
     for (size_t i = from; i < all.size(); ++i) {
       const Value& r = all[i];
       const std::string& kind = r["kind"].asString();
-      if (kind == "placement") out.push_back("placement " + r["op"].asString() + " " + r["result"].asString());
-      else if (kind == "analytics" && r["backend"].asString() == "GameAnalytics" && r["type"].asString() == "design")
+      if (kind == "placement")
+        out.push_back("placement " + r["op"].asString() + " " + r["result"].asString());
+      else if (kind == "analytics" && r["backend"].asString() == "GameAnalytics" &&
+               r["type"].asString() == "design")
         out.push_back("event " + r["name"].asString());
-      else if (kind == "scene") out.push_back("scene " + r["name"].asString());
-      else if (kind == "ad" && r["call"].asString() == "DestroyBannerAd") out.push_back("hide banners");
+      else if (kind == "scene")
+        out.push_back("scene " + r["name"].asString());
+      else if (kind == "ad" && r["call"].asString() == "DestroyBannerAd")
+        out.push_back("hide banners");
     }
     return out;
   }
@@ -85,7 +91,7 @@ TEST(ModeProgress, TextsAreWholePercentsAndNeverPastAHundred) {
   struct Row {
     int frontier, levels, allComplete;
     const char* text;
-  } rows[] = {{1, 20, 0, "0%"},  {20, 20, 0, "95%"}, {20, 20, 1, "100%"}, {5, 20, 1, "20%"},
+  } rows[] = {{1, 20, 0, "0%"},  {20, 20, 0, "95%"},  {20, 20, 1, "100%"}, {5, 20, 1, "20%"},
               {1, 10, 0, "0%"},  {10, 10, 1, "100%"}, {99, 20, 1, "100%"}, {99, 20, 0, "95%"},
               {-4, 10, 0, "0%"}, {7, 10, 0, "60%"}};
   for (const Row& r : rows) {
@@ -110,13 +116,19 @@ TEST_F(Menus, BothModesAreOpenOnAFreshInstallAndEachButtonStoresReportsAndLoadsI
     std::vector<std::string> calls;
     const char* scene;
   } rows[] = {
-      {"Mode1", 0, 0,
+      {"Mode1",
+       0,
+       0,
        {"event Selected_Mode_MissionMode", "hide banners", "placement ModeSelection_Interstitial_Ad "},
        "LevelSelection"},
-      {"Mode2", 1, 7,
+      {"Mode2",
+       1,
+       7,
        {"event Selected_Mode_FreeMode", "hide banners", "placement LevelSelection_Interstitial_Ad "},
        "Game Play"},
-      {"Mode3", 2, 0,
+      {"Mode3",
+       2,
+       0,
        {"event Selected_Mode_ParkingMode", "hide banners", "placement ModeSelection_Interstitial_Ad "},
        "LevelSelectionParking"},
   };
@@ -294,7 +306,8 @@ TEST_F(Menus, TheVideoUnlockIsOfferedOnTheFirstLockedLevelOnlyAndNeverPastTheCar
   Data().UnlockLevelGetSet(19);
   Open("LevelSelection");
   for (int level = 1; level <= 20; ++level)
-    EXPECT_EQ(Active("Canvas/Content/Levels/Level" + std::to_string(level) + "/Lock/WatchVideoBtn"), level == 20)
+    EXPECT_EQ(Active("Canvas/Content/Levels/Level" + std::to_string(level) + "/Lock/WatchVideoBtn"),
+              level == 20)
         << level;
   Exec("ads watch");
   Exec("click Canvas/Content/Levels/Level20/Lock/WatchVideoBtn");
@@ -302,7 +315,8 @@ TEST_F(Menus, TheVideoUnlockIsOfferedOnTheFirstLockedLevelOnlyAndNeverPastTheCar
   EXPECT_EQ(Data().UnlockLevelGetSet(), 20);
   EXPECT_TRUE(Interactable("Canvas/Content/Levels/Level20")) << "the scene reloaded with the level open";
   for (int level = 1; level <= 20; ++level)
-    EXPECT_FALSE(Active("Canvas/Content/Levels/Level" + std::to_string(level) + "/Lock/WatchVideoBtn")) << level;
+    EXPECT_FALSE(Active("Canvas/Content/Levels/Level" + std::to_string(level) + "/Lock/WatchVideoBtn"))
+        << level;
   game::levelSelectionScript::instance->DoUnlockLevel();
   runner_->Frames(2);
   EXPECT_EQ(Data().UnlockLevelGetSet(), 20) << "the frontier never passes the last level";
@@ -339,10 +353,10 @@ TEST_F(Menus, BackLeadsFromLevelsToModesToTheGarage) {
   std::vector<std::string> placements;
   for (const std::string& c : calls)
     if (c.starts_with("placement")) placements.push_back(c.substr(0, c.find(' ', 10)));
-  EXPECT_EQ(placements, (std::vector<std::string>{"placement Back_LevelToMode_Interstitial_Ad",
-                                                  "placement Show_ModeSelection_Banner_Ad",
-                                                  "placement Back_ModeToGarage_Interstitial_Ad",
-                                                  "placement Show_VehicleSelection_Banner_Ad"}));
+  EXPECT_EQ(placements,
+            (std::vector<std::string>{
+                "placement Back_LevelToMode_Interstitial_Ad", "placement Show_ModeSelection_Banner_Ad",
+                "placement Back_ModeToGarage_Interstitial_Ad", "placement Show_VehicleSelection_Banner_Ad"}));
   EXPECT_TRUE(engine::GameObject::Find("GaragePanel")) << "the garage panel shows";
 }
 

@@ -65,7 +65,9 @@ class MenuFixture : public ::testing::Test {
   void Exec(const std::string& line) { ASSERT_TRUE(runner_->Exec(line)) << line << ": " << runner_->error(); }
   void Seconds(double s) { runner_->Seconds(s); }
 
-  engine::GameObject* Find(const std::string& path) { return engine::GameObject::FindIncludingInactive(path); }
+  engine::GameObject* Find(const std::string& path) {
+    return engine::GameObject::FindIncludingInactive(path);
+  }
   bool Active(const std::string& path) {
     engine::GameObject* go = Find(path);
     return go && go->activeInHierarchy();
@@ -86,14 +88,16 @@ class MenuFixture : public ::testing::Test {
   }
   int Count(const std::string& kind, const std::string& field, const std::string& value) {
     int n = 0;
-    for (auto& r : Records(kind)) n += r[field].asString() == value;
+    for (auto& r : Records(kind))
+      n += r[field].asString() == value;
     return n;
   }
   // The ops of the placement records from `from` on, in order.
   std::vector<std::string> PlacementOps(size_t from = 0) {
     std::vector<std::string> ops;
     auto all = Records("placement");
-    for (size_t i = from; i < all.size(); ++i) ops.push_back(all[i]["op"].asString());
+    for (size_t i = from; i < all.size(); ++i)
+      ops.push_back(all[i]["op"].asString());
     return ops;
   }
 

@@ -72,7 +72,9 @@ class Results : public ::testing::Test {
     }
   }
   std::string Scene() { return engine::SceneManager::GetActiveScene()->name(); }
-  engine::GameObject* Find(const std::string& path) { return engine::GameObject::FindIncludingInactive(path); }
+  engine::GameObject* Find(const std::string& path) {
+    return engine::GameObject::FindIncludingInactive(path);
+  }
   bool Active(const std::string& path) {
     engine::GameObject* go = Find(path);
     return go && go->activeInHierarchy();
@@ -107,17 +109,21 @@ TEST(ResultsCounter, SpeedsFollowTheEarning) {
   struct Row {
     int64_t earning;
     float speed;
-  } rows[] = {{0, 1000}, {1999, 1000}, {2000, 1500}, {2999, 1500}, {3000, 2500}, {4999, 3500}, {5000, 5000}, {90000, 5000}};
-  for (const Row& r : rows) EXPECT_EQ(game::GameOver::SpeedFor(r.earning), r.speed) << r.earning;
+  } rows[] = {{0, 1000},    {1999, 1000}, {2000, 1500}, {2999, 1500},
+              {3000, 2500}, {4999, 3500}, {5000, 5000}, {90000, 5000}};
+  for (const Row& r : rows)
+    EXPECT_EQ(game::GameOver::SpeedFor(r.earning), r.speed) << r.earning;
 }
 
 class ResultsRoll : public testsupport::EngineTest {};
 
 TEST_F(ResultsRoll, TheDrawStaysWithinTheEntriesAndMeetsTheEdges) {
   std::set<int> seen;
-  for (int i = 0; i < 400; ++i) seen.insert(game::RandomTryTruckScript::Draw(9, 10));
+  for (int i = 0; i < 400; ++i)
+    seen.insert(game::RandomTryTruckScript::Draw(9, 10));
   EXPECT_EQ(seen, (std::set<int>{3, 4, 5, 6, 7})) << "only truck 1 owned: trucks 4 to 8";
-  for (int count : {0, 1, 2, 3, 4}) EXPECT_EQ(game::RandomTryTruckScript::Draw(count, 10), 3) << count;
+  for (int count : {0, 1, 2, 3, 4})
+    EXPECT_EQ(game::RandomTryTruckScript::Draw(count, 10), 3) << count;
   EXPECT_EQ(game::RandomTryTruckScript::Draw(2, 3), 2) << "never past the display";
 }
 
@@ -176,8 +182,10 @@ TEST_F(Results, AReplayAFailureAndTheLastLevels) {
   } lasts[] = {{0, 20, "checkAllLevelsComplete"}, {2, 10, "checkAllLevelsCompleteParking"}};
   for (const Last& l : lasts) {
     SCOPED_TRACE(l.key);
-    if (l.mode == 0) Data().UnlockLevelGetSet(20);
-    else Data().UnlockLevelParkingGetSet(10);
+    if (l.mode == 0)
+      Data().UnlockLevelGetSet(20);
+    else
+      Data().UnlockLevelParkingGetSet(10);
     Finish({l.mode, l.level, true, 3, 2000, 0});
     EXPECT_EQ(engine::PlayerPrefs::GetInt(l.key, 0), 1);
     CountToTheEnd();
@@ -186,7 +194,8 @@ TEST_F(Results, AReplayAFailureAndTheLastLevels) {
     runner_->Seconds(4);
     EXPECT_EQ(Scene(), "Vehicle Selection");
     EXPECT_EQ(Data().CheckMenuOrVehicleSelcGetSet(), 0) << "on its main-menu panel";
-    for (const std::string& op : Placements(mark)) EXPECT_EQ(op.find("Interstitial"), std::string::npos) << op;
+    for (const std::string& op : Placements(mark))
+      EXPECT_EQ(op.find("Interstitial"), std::string::npos) << op;
   }
 }
 
@@ -243,7 +252,8 @@ TEST_F(Results, TheCountUpShowsRoundedValuesHalvesToEven) {
   std::string first = Text("Canvas/Content/levelFailed/netEarningTextFail");
   EXPECT_TRUE(first == "17" || first == "33") << first;
   runner_->Seconds(1);
-  EXPECT_EQ(Text("Canvas/Content/levelFailed/netEarningTextFail"), "175") << "the target exactly, never past it";
+  EXPECT_EQ(Text("Canvas/Content/levelFailed/netEarningTextFail"), "175")
+      << "the target exactly, never past it";
 }
 
 TEST_F(Results, TheModeUnlockPanelOpensOnlyAtTheFirstCompletionOfLevelFiveOrTen) {
@@ -251,8 +261,11 @@ TEST_F(Results, TheModeUnlockPanelOpensOnlyAtTheFirstCompletionOfLevelFiveOrTen)
   struct Row {
     int level, frontier, freeKey, parkingKey;
     bool panel, free;
-  } rows[] = {{5, 5, 0, 1, true, true},   {5, 5, 1, 1, false, false}, {5, 8, 0, 1, false, false},
-              {10, 10, 1, 0, true, false}, {4, 4, 0, 0, false, false}};
+  } rows[] = {{5, 5, 0, 1, true, true},
+              {5, 5, 1, 1, false, false},
+              {5, 8, 0, 1, false, false},
+              {10, 10, 1, 0, true, false},
+              {4, 4, 0, 0, false, false}};
   for (const Row& r : rows) {
     SCOPED_TRACE("level " + std::to_string(r.level) + " frontier " + std::to_string(r.frontier));
     Data().UnlockLevelGetSet(r.frontier);
@@ -284,8 +297,9 @@ TEST_F(Results, FourNewFrontierLevelsGiveTruckTwoThenTankerTwoThenTruckThree) {
       EXPECT_TRUE(Active("Canvas/TruckUnlockPanel"));
       EXPECT_EQ(Data().CheckUnlockInGameOverGetSet(), 1);
       EXPECT_EQ(Data().CheckMenuOrVehicleSelcGetSet(), 1);
-      given.push_back(Data().SelectionTruckOrTankerGetSet() ? "tanker " + std::to_string(Data().NowCurrentUnlockTankerGetSet() + 1)
-                                                            : "truck " + std::to_string(Data().NowCurrentUnlockVehicleGetSet() + 1));
+      given.push_back(Data().SelectionTruckOrTankerGetSet()
+                          ? "tanker " + std::to_string(Data().NowCurrentUnlockTankerGetSet() + 1)
+                          : "truck " + std::to_string(Data().NowCurrentUnlockVehicleGetSet() + 1));
       EXPECT_EQ(Data().GameoverUnlockLastPercentageGetSet(), 0);
       EXPECT_FLOAT_EQ(Data().GameoverUnlockLastImageFillGetSet(), 1.0f);
     } else {
@@ -305,17 +319,20 @@ TEST_F(Results, TheBarAimsAtTheFirstVehicleNotOwnedAndPassesTheTurnWhenAKindIsCo
   Data().SetVehiclePref(3, 1);
   Finish({0, 1, true, 3, 1000, 0});
   EXPECT_TRUE(Active("Canvas/Content/UnlockProgress/Icons/Truck4")) << "bought trucks move the target";
-  for (int k = 4; k <= 8; ++k) Data().SetVehiclePref(k, 1);
+  for (int k = 4; k <= 8; ++k)
+    Data().SetVehiclePref(k, 1);
   Finish({0, 1, true, 3, 1000, 0});  // a replay: the bar at rest
   EXPECT_EQ(Data().NowTurnTruckOrTankerGetSet(), 1) << "all eight trucks owned: the tankers' turn";
   EXPECT_TRUE(Active("Canvas/Content/UnlockProgress/Icons/Tanker2"));
   EXPECT_FALSE(Active("Canvas/Content/UnlockProgress/Icons/Truck8"));
   // With every vehicle of both kinds owned the turn flips each time, on a full bar.
-  for (int k = 2; k <= 4; ++k) Data().SetTankerPref(k, 1);
+  for (int k = 2; k <= 4; ++k)
+    Data().SetTankerPref(k, 1);
   Finish({0, 1, true, 3, 1000, 0});
   EXPECT_EQ(Data().NowTurnTruckOrTankerGetSet(), 0);
   EXPECT_TRUE(Active("Canvas/Content/UnlockProgress/Icons/Truck8"));
-  EXPECT_FLOAT_EQ(Find("Canvas/Content/UnlockProgress/PlaneRewardBar")->GetComponent<engine::Image>()->fillAmount(), 1);
+  EXPECT_FLOAT_EQ(
+      Find("Canvas/Content/UnlockProgress/PlaneRewardBar")->GetComponent<engine::Image>()->fillAmount(), 1);
 }
 
 TEST_F(Results, ATrialLeadsToTheNextLevelAfterACompletionAndToARestartAfterAFailure) {
@@ -412,7 +429,8 @@ TEST_F(Results, OfflineTheVideoButtonsDoNothingButTheScreenStaysUsable) {
   runner_->Seconds(2);
   Exec("click Canvas/Content/levelComplete/WatchVideoButton");
   runner_->Seconds(1);
-  EXPECT_FALSE(Find("Canvas/Content/levelComplete/WatchVideoButton")->GetComponent<engine::Button>()->interactable());
+  EXPECT_FALSE(
+      Find("Canvas/Content/levelComplete/WatchVideoButton")->GetComponent<engine::Button>()->interactable());
   Exec("click Canvas/Content/levelComplete/NoThanksWatchVideo");
   runner_->Seconds(3);
   EXPECT_EQ(Data().TotalEarningGetSet(), 1100);
@@ -443,7 +461,8 @@ TEST_F(Results, TheRatingPromptReviewsAtTheThresholdAndRemembersALowRating) {
     EXPECT_EQ(engine::PlayerPrefs::GetInt("RateNow", 0), r.rateNow);
     int reviews = 0;
     auto& all = runner_->trace().records();
-    for (size_t i = mark; i < all.size(); ++i) reviews += all[i]["kind"].asString() == "review";
+    for (size_t i = mark; i < all.size(); ++i)
+      reviews += all[i]["kind"].asString() == "review";
     EXPECT_EQ(reviews, r.reviewed ? 2 : 0);
   }
   game::RemoteValues::RateUsController->RateUs();
@@ -486,7 +505,8 @@ TEST(ResultsScript, AWatchedDoubleCreditsExactlyTwiceTheEarningAndNextPlaysTheNe
   testsupport::TempDir dir("resultsscript");
   std::string bin = FUELRUN_BINARY, data = dir.str();
   auto set = [&](const char* key, const char* type, const char* value) {
-    std::string cmd = bin + " prefs --data-dir " + data + " set " + key + " " + type + " " + value + " >/dev/null";
+    std::string cmd =
+        bin + " prefs --data-dir " + data + " set " + key + " " + type + " " + value + " >/dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   };
   set("Mode", "int", "0");
@@ -514,9 +534,14 @@ TEST(ResultsScript, AWatchedDoubleCreditsExactlyTwiceTheEarningAndNextPlaysTheNe
   std::string cmd = bin + " --headless --data-dir " + data +
                     " --set Reachability='\"lan\"'"
                     // both networks answer at once: a video is over in the next frame
-                    " --set MaxSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0}}'"
-                    " --set AdmobSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":1,\"LatencySeconds\":0}}'"
-                    " --first-scene \"Game Over\" --script " + script + " 2>&1";
+                    " --set "
+                    "MaxSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{\"FillRate\":"
+                    "1,\"LatencySeconds\":0}}'"
+                    " --set "
+                    "AdmobSimulation='{\"InitializeSeconds\":0,\"RewardedSeconds\":0,\"Default\":{"
+                    "\"FillRate\":1,\"LatencySeconds\":0}}'"
+                    " --first-scene \"Game Over\" --script " +
+                    script + " 2>&1";
   int status = std::system(cmd.c_str());
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

@@ -13,7 +13,9 @@
 namespace runtest {
 namespace {
 
-engine::Rigidbody* Body(RunLaunch& run) { return run.gm()->playerPrefab->GetComponent<engine::Rigidbody>(); }
+engine::Rigidbody* Body(RunLaunch& run) {
+  return run.gm()->playerPrefab->GetComponent<engine::Rigidbody>();
+}
 
 TEST(TryTruck, TheOfferFreezesTheTruckAndAWatchedVideoRestartsTheRunWithThePick) {
   Level() = {};
@@ -53,7 +55,8 @@ TEST(TryTruck, TheOfferFreezesTheTruckAndAWatchedVideoRestartsTheRunWithThePick)
 TEST(TryTruck, WithEveryTruckOwnedTheVideoButtonGoes) {
   Level() = {};
   std::map<std::string, PrefValue> prefs{{"Mode", 1}};
-  for (int k = 1; k <= 10; ++k) prefs["Vehicle" + std::to_string(k)] = 1;
+  for (int k = 1; k <= 10; ++k)
+    prefs["Vehicle" + std::to_string(k)] = 1;
   RunLaunch run(prefs, 1, /*online=*/true);
   run.Seconds(3);
   ASSERT_TRUE(run.Exec("click Canvas/HUD/TryTruckBtn"));

@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/joint.h"
-#include "kit/vehicle/FollowCamera.h"
 #include "engine/prefs/prefs.h"
 #include "engine/tween/tween.h"
+#include "game/run/ArrowManager.h"
 #include "game/run/CarAITrigger.h"
+#include "game/run/FadeInFadeOutManager.h"
 #include "game/run/OnHit.h"
 #include "game/run/TrunLeftRightScript.h"
-#include "game/run/ArrowManager.h"
-#include "game/run/FadeInFadeOutManager.h"
 #include "game/run/finishpoint.h"
 #include "game/state/SoundManager.h"
+#include "kit/vehicle/FollowCamera.h"
 #include "kit/vehicle/VehicleController.h"
 #include "run_fixture.h"
 
@@ -32,7 +32,8 @@ TEST(VehicleEvents, FiveObstacleHitsFailFromLevelFourOnOneSecondLater) {
     SCOPED_TRACE("level " + std::to_string(level));
     RunLaunch run({{"Mode", 0}, {"CurrentLevel", level}});
     run.UntilDriving();
-    for (int hit = 1; hit <= 4; ++hit) run.player()->Collided(Tagged("Hurdle"));
+    for (int hit = 1; hit <= 4; ++hit)
+      run.player()->Collided(Tagged("Hurdle"));
     EXPECT_NEAR(run.ui()->_FreeModeHealthBar->fillAmount(), 0.2f, 1e-4);
     run.Seconds(2);
     EXPECT_EQ(run.ui()->phase(), RunPhase::kCountdown);
@@ -96,7 +97,8 @@ TEST(VehicleEvents, CheckpointsShowOneAtATimeThenTheFinish) {
   GameObject* finish = run.gm()->finishPoint.get();
   for (size_t i = 0; i < cps.size(); ++i) {
     SCOPED_TRACE("checkpoint " + std::to_string(i + 1));
-    for (size_t j = 0; j < cps.size(); ++j) EXPECT_EQ(cps[j]->activeSelf(), i == j);
+    for (size_t j = 0; j < cps.size(); ++j)
+      EXPECT_EQ(cps[j]->activeSelf(), i == j);
     EXPECT_EQ(arrow->currentTarget.get(), cps[i].get());
     EXPECT_FALSE(finish->activeSelf());
     run.player()->TriggerEntered(cps[i].get());
@@ -122,10 +124,11 @@ TEST(VehicleEvents, TheFinishMovesOntoFPosExceptInLevelsSixAndEleven) {
     game::GameMode mode;
     int level;
     bool moves;
-  } cases[] = {{game::GameMode::Mission, 1, true},  {game::GameMode::Mission, 6, false},
+  } cases[] = {{game::GameMode::Mission, 1, true},   {game::GameMode::Mission, 6, false},
                {game::GameMode::Mission, 11, false}, {game::GameMode::Mission, 12, true},
                {game::GameMode::Parking, 6, true},   {game::GameMode::Free, 1, false}};
-  for (auto c : cases) EXPECT_EQ(game::finishpoint::MovesToFPos(c.mode, c.level), c.moves) << c.level;
+  for (auto c : cases)
+    EXPECT_EQ(game::finishpoint::MovesToFPos(c.mode, c.level), c.moves) << c.level;
   for (int level : {6, 7}) {
     RunLaunch run({{"Mode", 0}, {"CurrentLevel", level}});
     float z = run.gm()->finishPoint->transform()->position().z;
@@ -154,7 +157,8 @@ TEST(VehicleEvents, TheGroundFailsTheRunAndTakesTheTruck) {
   Level().groundZonesZ = {30};
   RunLaunch run({{"Mode", 0}, {"CurrentLevel", 5}});
   run.UntilDriving();
-  for (int i = 0; i < 20 && run.ui()->phase() == RunPhase::kCountdown; ++i) ASSERT_TRUE(run.Exec("drive 1 0 0.5"));
+  for (int i = 0; i < 20 && run.ui()->phase() == RunPhase::kCountdown; ++i)
+    ASSERT_TRUE(run.Exec("drive 1 0 0.5"));
   ASSERT_EQ(run.ui()->phase(), RunPhase::kFailPending);
   EXPECT_TRUE(run.ui()->comFailTextImage[1]->activeSelf());
   EXPECT_FALSE(run.gm()->playerPrefab->activeSelf());
@@ -181,7 +185,7 @@ TEST(VehicleEvents, TheRadioCyclesFourStationsAndOff) {
   auto radio = [&] {
     auto* sm = game::SoundManager::instance.get();
     return sm && sm->RadioAudiosource && sm->RadioAudiosource->isPlaying() ? sm->RadioAudiosource->clip()
-                                                                             : std::string("off");
+                                                                           : std::string("off");
   };
   EXPECT_EQ(radio(), "Radio1") << "the game's own first press";
   std::vector<std::string> heard;
@@ -220,7 +224,8 @@ TEST(VehicleEvents, TankerDragChangesOnlyInHardFastBends) {
   } cases[] = {{0.5f, 60, 0.05f, 0.5f}, {-0.5f, 60, 0.05f, 0.5f}, {0.5f, 40, 0.05f, 0.05f},
                {0.3f, 80, 0.5f, 0.5f},  {0, 80, 0.5f, 0.05f},     {0.4f, 80, 0.05f, 0.05f}};
   for (auto c : cases)
-    EXPECT_FLOAT_EQ(game::PlayerScript::TankerDrag(c.steer, c.kmh, c.before), c.after) << c.steer << " " << c.kmh;
+    EXPECT_FLOAT_EQ(game::PlayerScript::TankerDrag(c.steer, c.kmh, c.before), c.after)
+        << c.steer << " " << c.kmh;
 }
 
 TEST(VehicleEvents, FreeRoamingNeverStartsOnTheLastSpawnPoint) {
@@ -304,14 +309,19 @@ TEST(RunSetUp, TankersByTheLevelAndTheCameraThatFitsThem) {
     Level() = {};
     Level().justTruck = c.justTruck;
     Level().doubleTanker = c.doubleTanker;
-    RunLaunch run({{"Mode", 0}, {"CurrentLevel", 2}, {"CurrentVehicle", 3}, {"CurrentTanker", 2},
-                   {"Vehicle1", 1}, {"Tanker1", 1}});
+    RunLaunch run({{"Mode", 0},
+                   {"CurrentLevel", 2},
+                   {"CurrentVehicle", 3},
+                   {"CurrentTanker", 2},
+                   {"Vehicle1", 1},
+                   {"Tanker1", 1}});
     run.UntilDriving();
     run.Seconds(0.3);
     game::PlayerScript* p = run.player();
     EXPECT_FLOAT_EQ(run.gm()->DriveCamera->distance, c.distance);
     int on = 0;
-    for (auto& t : p->tankerpref) on += t && t->activeSelf();
+    for (auto& t : p->tankerpref)
+      on += t && t->activeSelf();
     on += p->SpawnedTankSecond ? 1 : 0;
     EXPECT_EQ(on, c.tankers);
     if (c.tankers > 0) {

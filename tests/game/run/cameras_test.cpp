@@ -100,7 +100,8 @@ struct Rig {
     changer->leftCamPos = anchor("LeftCamPos", {-4, 1, 1});
     changer->rightCamPos = anchor("RightCamPos", {4, 1, 1});
     changer->isTruck = true;
-    for (int i = 0; i < 5; ++i) changer->truckSprites.push_back(engine::Material::Create(engine::Color::grey()));
+    for (int i = 0; i < 5; ++i)
+      changer->truckSprites.push_back(engine::Material::Create(engine::Color::grey()));
     changer->mesh = {body};
     changer->trailler = GameObject::Create("Trailler", truck->transform());
     changer->trailler1 = GameObject::Create("Trailler1", truck->transform());
@@ -124,7 +125,8 @@ TEST_F(CamerasTest, HeadRidesInTheCabAndFixedHandsBackToTheRunsFollowCamera) {
   rig.View(CamStates::Head);
   Frames(2);
   EXPECT_EQ(rig.camera->transform()->parent(), rig.truck->transform());
-  EXPECT_NEAR(Vector3::Distance(rig.camera->transform()->position(), rig.changer->headCamPos->transform()->position()),
+  EXPECT_NEAR(Vector3::Distance(rig.camera->transform()->position(),
+                                rig.changer->headCamPos->transform()->position()),
               0, 1e-4);
   EXPECT_FALSE(rig.smooth->enabled());
   EXPECT_EQ(rig.drive->target(), nullptr);
@@ -163,9 +165,12 @@ TEST_F(CamerasTest, SideAndFreeViewsAndTheirFreeModeDistances) {
     float distance, height;
   };
   const Case cases[] = {
-      {0, CamStates::Left, true, "LeftCamPos", 8, 4.5f},   {1, CamStates::Left, true, "LeftCamPos", 8, 5},
-      {0, CamStates::Right, true, "RightCamPos", 8, 4.5f}, {1, CamStates::Right, true, "RightCamPos", 20, 6.5f},
-      {0, CamStates::Free, false, nullptr, 8, 4.5f},       {1, CamStates::Free, false, nullptr, 20, 6.5f},
+      {0, CamStates::Left, true, "LeftCamPos", 8, 4.5f},
+      {1, CamStates::Left, true, "LeftCamPos", 8, 5},
+      {0, CamStates::Right, true, "RightCamPos", 8, 4.5f},
+      {1, CamStates::Right, true, "RightCamPos", 20, 6.5f},
+      {0, CamStates::Free, false, nullptr, 8, 4.5f},
+      {1, CamStates::Free, false, nullptr, 20, 6.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(game::CamStateName(c.view)) + " in mode " + std::to_string(c.mode));
@@ -358,7 +363,8 @@ TEST_F(CamerasTest, TheWaterScrollsItsMaterialFromWhenItStarted) {
   Seconds(1);  // the scroll counts from its own start, not the game's
   GameObject* pond = GameObject::Create("Pond");
   auto* quad = pond->AddComponent<engine::Visual>();
-  quad->material = engine::Material::Create(engine::Color{0.2f, 0.4f, 0.7f, 1}, engine::Material::Pattern::kStripes);
+  quad->material =
+      engine::Material::Create(engine::Color{0.2f, 0.4f, 0.7f, 1}, engine::Material::Pattern::kStripes);
   auto* water = pond->AddComponent<game::doomoffset>();
   EXPECT_FLOAT_EQ(water->scrollSpeed, 0.5f);
   Frames(1);
@@ -380,7 +386,8 @@ TEST(CamerasRun, TheCameraButtonCyclesTheViewsAndFixedKeepsTheTasksCamera) {
   kit::FollowCamera* drive = run.gm()->DriveCamera.get();
   EXPECT_FLOAT_EQ(drive->distance, 18);  // the free roam's camera
 
-  const CamStates order[] = {CamStates::Head, CamStates::Left, CamStates::Right, CamStates::Free, CamStates::Fixed};
+  const CamStates order[] = {CamStates::Head, CamStates::Left, CamStates::Right, CamStates::Free,
+                             CamStates::Fixed};
   for (CamStates s : order) {
     ASSERT_TRUE(run.Exec("click Canvas/HUD/CameraBtn"));
     run.Frames(2);

@@ -48,8 +48,8 @@ using engine::Vector3;
 // What the fixture's level holds; tests change it before they launch.
 struct FixtureLevel {
   std::vector<float> checkpointsZ{60, 120, 180};
-  float finishZ = 240;   // where "FPos" stands (the finish moves there)
-  float levelTime = 120;  // every Mission level's countdown
+  float finishZ = 240;           // where "FPos" stands (the finish moves there)
+  float levelTime = 120;         // every Mission level's countdown
   bool parkingCutscenes = true;  // Parking levels open and close with their cutscenes
   std::vector<float> hurdlesZ;
   std::vector<float> timersZ;
@@ -138,8 +138,8 @@ inline void BuildFixtureWorld(bool parking) {
     script->isJustTruck = cfg.justTruck;
     script->isDoubleTanker = cfg.doubleTanker;
     for (size_t i = 0; i < cfg.checkpointsZ.size(); ++i) {
-      GameObject* cp = Trigger("CheckPoint" + std::to_string(i + 1), "CheckPoint", {0, 0, cfg.checkpointsZ[i]},
-                               {12, 4, 3}, level->transform());
+      GameObject* cp = Trigger("CheckPoint" + std::to_string(i + 1), "CheckPoint",
+                               {0, 0, cfg.checkpointsZ[i]}, {12, 4, 3}, level->transform());
       cp->AddComponent<game::TrackCheckPoints>();
       script->LevelsCheckPoints.push_back(cp);
     }
@@ -154,9 +154,11 @@ inline void BuildFixtureWorld(bool parking) {
       h->AddComponent<engine::BoxCollider>()->size({3, 1, 1});
     }
     for (size_t i = 0; i < cfg.timersZ.size(); ++i)
-      Trigger("Timer" + std::to_string(i + 1), "Timer", {0, 0, cfg.timersZ[i]}, {8, 3, 2}, level->transform());
+      Trigger("Timer" + std::to_string(i + 1), "Timer", {0, 0, cfg.timersZ[i]}, {8, 3, 2},
+              level->transform());
     for (size_t i = 0; i < cfg.groundZonesZ.size(); ++i)
-      Trigger("Drop" + std::to_string(i + 1), "Ground", {0, 0, cfg.groundZonesZ[i]}, {20, 3, 6}, level->transform());
+      Trigger("Drop" + std::to_string(i + 1), "Ground", {0, 0, cfg.groundZonesZ[i]}, {20, 3, 6},
+              level->transform());
     if (parking && cfg.parkingCutscenes) {
       GameObject* open = GameObject::Create("CutScene", level->transform());
       open->AddComponent<game::cutsceneparking>()->cutSceneNum = 1;

@@ -29,7 +29,8 @@ TEST(FreeRoaming, IntoTheGroundAndBackOnTheRoad) {
   auto* box = edge->AddComponent<engine::BoxCollider>();
   box->size({30, 3, 6});
   box->isTrigger(true);
-  for (int i = 0; i < 20 && run.ui()->phase() == game::RunPhase::kDriving; ++i) ASSERT_TRUE(run.Exec("drive 1 0 0.5"));
+  for (int i = 0; i < 20 && run.ui()->phase() == game::RunPhase::kDriving; ++i)
+    ASSERT_TRUE(run.Exec("drive 1 0 0.5"));
   ASSERT_EQ(run.ui()->phase(), game::RunPhase::kFailPending);
   EXPECT_FALSE(run.gm()->playerPrefab->activeSelf()) << "the truck went over";
 

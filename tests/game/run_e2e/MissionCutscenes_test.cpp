@@ -11,8 +11,8 @@
 #include "engine/prefs/prefs.h"
 #include "game/content/Levels.h"
 #include "game/run/levelscript.h"
-#include "kit/vehicle/VehicleController.h"
 #include "kit/traffic/Traffic.h"
+#include "kit/vehicle/VehicleController.h"
 
 namespace e2e {
 namespace {
@@ -20,7 +20,8 @@ namespace {
 // Timer pickups the truck drove through: each put a minute on the clock.
 int PickedTimers(const engine::Transform* t) {
   int n = t->gameObject()->CompareTag("Timer") && !t->gameObject()->activeSelf() ? 1 : 0;
-  for (const engine::Transform* child : t->children()) n += PickedTimers(child);
+  for (const engine::Transform* child : t->children())
+    n += PickedTimers(child);
   return n;
 }
 
@@ -42,7 +43,8 @@ TEST_P(MissionLevel, PlayedThroughItsCutscenesToTheResults) {
   int drives = 0, picked = 0;
   double limit = 1200;  // simulated seconds: far more than any level's countdown and cutscenes
   for (double waited = 0; run.scene() == "Game Play" && waited < limit;) {
-    if (game::levelscript* level = game::levelscript::instance.get()) picked = PickedTimers(level->transform());
+    if (game::levelscript* level = game::levelscript::instance.get())
+      picked = PickedTimers(level->transform());
     // A clean drive is on an open road: the built-in driver keeps to the middle of it and
     // would wait for traffic that waits for it. The controls switch the traffic on; it goes.
     if (run.gm() && run.gm()->trafficSpawner && run.gm()->trafficSpawner->activeSelf()) {
@@ -68,7 +70,8 @@ TEST_P(MissionLevel, PlayedThroughItsCutscenesToTheResults) {
   if (HasFailure()) {
     // The level's story, for the reader of a failure: what the cutscenes did and when.
     for (const char* kind : {"cutscene", "autodrive"})
-      for (auto& r : run.runner().engine().trace().Select(kind)) std::printf("%s\n", engine::json::Write(r).c_str());
+      for (auto& r : run.runner().engine().trace().Select(kind))
+        std::printf("%s\n", engine::json::Write(r).c_str());
   }
 }
 

@@ -38,7 +38,8 @@ class Launch {
     store.SetInt("Tanker1", 1);
     store.SetInt("CurrentVehicle", 1);
     store.SetInt("CurrentTanker", 0);
-    for (auto& [key, value] : prefs) store.SetInt(key, value);
+    for (auto& [key, value] : prefs)
+      store.SetInt(key, value);
     store.Commit();
     store.Close();
     app::RunnerOptions o = testsupport::TestRun(dir_.str(), "E2E.Boot");

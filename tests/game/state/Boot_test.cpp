@@ -36,7 +36,8 @@ class Launch {
   std::vector<std::string> DesignEvents(const std::string& backend) {
     std::vector<std::string> out;
     for (auto& r : Records("analytics"))
-      if (r["backend"].asString() == backend && (r["type"].asString() == "design" || r["type"].asString() == "event"))
+      if (r["backend"].asString() == backend &&
+          (r["type"].asString() == "design" || r["type"].asString() == "event"))
         out.push_back(r["name"].asString());
     return out;
   }
@@ -50,7 +51,8 @@ TEST(Boot, FirstLaunchAgainstTheSecond) {
   testsupport::TempDir dir("boot");
   auto appOpen = [](Launch& l) {
     int n = 0;
-    for (auto& r : l.Records("placement")) n += r["op"].asString() == "ShowAppOpenAd";
+    for (auto& r : l.Records("placement"))
+      n += r["op"].asString() == "ShowAppOpenAd";
     return n;
   };
   {
@@ -63,7 +65,8 @@ TEST(Boot, FirstLaunchAgainstTheSecond) {
     EXPECT_EQ(first.Scene(), "Vehicle Selection");
     EXPECT_EQ(game::DataManager::Instance->AppOpenAddGetSet(), 0);
     EXPECT_EQ(appOpen(first), 0);
-    EXPECT_EQ(first.DesignEvents("GameAnalytics"), (std::vector<std::string>{"Open_First_FTUX", "Game_Start"}));
+    EXPECT_EQ(first.DesignEvents("GameAnalytics"),
+              (std::vector<std::string>{"Open_First_FTUX", "Game_Start"}));
     auto scenes = first.Records("scene");
     ASSERT_EQ(scenes.size(), 3u);
     EXPECT_NEAR(scenes[2]["rt"].asDouble(), 3.0, 0.05);
@@ -144,7 +147,8 @@ TEST_F(Loader, LaterLoadsRequestTheBannerAndImagesShowOneByOne) {
   EXPECT_TRUE(images[0]->activeSelf());
   EXPECT_FALSE(images[1]->activeSelf());
   runner_->Seconds(2.0);
-  for (auto& image : images) EXPECT_TRUE(image->activeSelf());
+  for (auto& image : images)
+    EXPECT_TRUE(image->activeSelf());
   EXPECT_EQ(Count("placement", "op", "Show_LoadingScreen_SquareBanner_Ad"), 1);
   float fill = game::LoadingSimple::instance->loadingBar->fillAmount();
   EXPECT_NEAR(fill, 2.55f * 0.35f, 0.02f);
@@ -163,8 +167,8 @@ TEST(Scenes, EveryNameOfTheGameBuildsItsScene) {
   testsupport::TempDir dir("scenes");
   Launch launch(dir.str());
   launch.Seconds(0.5);
-  for (const char* name : {"Splash", "Vehicle Selection", "ModeSelection", "LevelSelection", "LevelSelectionParking",
-                           "Game Play", "GamePlayParking", "Game Over"}) {
+  for (const char* name : {"Splash", "Vehicle Selection", "ModeSelection", "LevelSelection",
+                           "LevelSelectionParking", "Game Play", "GamePlayParking", "Game Over"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(engine::SceneManager::Exists(name));
     size_t before = launch.Records("log").size();

@@ -49,7 +49,8 @@ const engine::SceneRegistration kOther("Test.OtherScene", [] {
 engine::PrefMap FreshInstallStore() {
   engine::PrefMap want;
   auto ints = [&](const std::string& prefix, int from, int to, auto value) {
-    for (int n = from; n <= to; ++n) want[prefix + std::to_string(n)] = value(n);
+    for (int n = from; n <= to; ++n)
+      want[prefix + std::to_string(n)] = value(n);
   };
   ints("LevelStar", 0, 19, [](int) { return -1; });
   ints("LevelStarParking", 0, 9, [](int) { return -1; });
@@ -77,10 +78,12 @@ TEST(DataManager, AFreshInstallStoresExactlyTheFirstLaunchKeys) {
     SCOPED_TRACE(key);
     const engine::PrefValue* got = store.Find(key);
     ASSERT_NE(got, nullptr) << "missing";
-    EXPECT_EQ(engine::PrefTypeName(engine::TypeOf(*got)), std::string(engine::PrefTypeName(engine::TypeOf(value))));
+    EXPECT_EQ(engine::PrefTypeName(engine::TypeOf(*got)),
+              std::string(engine::PrefTypeName(engine::TypeOf(value))));
     EXPECT_EQ(*got, value);
   }
-  for (const std::string& key : store.SortedKeys()) EXPECT_TRUE(want.count(key)) << "unexpected key " << key;
+  for (const std::string& key : store.SortedKeys())
+    EXPECT_TRUE(want.count(key)) << "unexpected key " << key;
 }
 
 // Keys a fresh install does not store load their own defaults.
@@ -89,8 +92,10 @@ TEST(DataManager, FreshInstallValues) {
   Launch launch(dir.str());
   DataManager* dm = DataManager::Instance.get();
   ASSERT_NE(dm, nullptr);
-  for (int n = 1; n <= 10; ++n) EXPECT_EQ(dm->GetVehicleUnlocked(n), n == 1) << n;
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(dm->GetTankerUnlocked(n), n == 1) << n;
+  for (int n = 1; n <= 10; ++n)
+    EXPECT_EQ(dm->GetVehicleUnlocked(n), n == 1) << n;
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(dm->GetTankerUnlocked(n), n == 1) << n;
   EXPECT_FLOAT_EQ(dm->SoundGetSet(), -20);
   EXPECT_FLOAT_EQ(dm->MusicGetSet(), -20);
   EXPECT_EQ(dm->FreeModeUnlockGetSet(), 1);
@@ -121,7 +126,7 @@ TEST(DataManager, OnlyMissingGroupsAreWrittenAndLaunchResetsTwoKeys) {
   Launch second(dir.str());
   DataManager* dm = DataManager::Instance.get();
   EXPECT_TRUE(dm->GetVehicleUnlocked(4));  // the truck group was there: left alone
-  EXPECT_FALSE(dm->GetTankerUnlocked(3));   // the tanker group was missing: written afresh
+  EXPECT_FALSE(dm->GetTankerUnlocked(3));  // the tanker group was missing: written afresh
   EXPECT_TRUE(dm->GetTankerUnlocked(1));
   EXPECT_EQ(dm->TotalEarningGetSet(), 750);
   EXPECT_EQ(dm->CheckMenuOrVehicleSelcGetSet(), 0);

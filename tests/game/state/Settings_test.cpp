@@ -157,11 +157,13 @@ TEST_F(Settings, TruckAudioFollowsTheStoredSoundHalfASecondAfterStart) {
 
 TEST_F(Settings, TheHitVoiceOverUsesAllFourClips) {
   Open("Test.Settings");
-  for (int i = 0; i < 200; ++i) game::SoundManager::instance->HitVoiceOverSound();
+  for (int i = 0; i < 200; ++i)
+    game::SoundManager::instance->HitVoiceOverSound();
   std::set<std::string> clips;
   for (auto& r : runner_->trace().Select("sound"))
     if (r["op"].asString() == "one-shot") clips.insert(r["clip"].asString());
-  EXPECT_EQ(clips, (std::set<std::string>{"HitVoiceOver1", "HitVoiceOver2", "HitVoiceOver3", "HitVoiceOver4"}));
+  EXPECT_EQ(clips,
+            (std::set<std::string>{"HitVoiceOver1", "HitVoiceOver2", "HitVoiceOver3", "HitVoiceOver4"}));
 }
 
 TEST_F(Settings, AScriptClicksThePanelAndTheTraceHearsIt) {

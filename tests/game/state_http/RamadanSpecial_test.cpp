@@ -67,7 +67,8 @@ TEST_F(Geolocation, OnlyAnExactCodeOfTheListShowsTheSpecialSplash) {
       {R"(["PK"])", 200, "simple"},
       {R"({"countryCode":"PK"})", 404, "simple"},
   };
-  for (auto c : cases) EXPECT_EQ(Choose(c.body, c.status), c.shown) << c.body << " " << c.status;
+  for (auto c : cases)
+    EXPECT_EQ(Choose(c.body, c.status), c.shown) << c.body << " " << c.status;
   std::lock_guard lock(mutex_);
   EXPECT_EQ(query_, "status,message,countryCode");
 }
@@ -76,10 +77,14 @@ TEST_F(Geolocation, TheHostSettingCannotChangeThePathOrQuery) {
   const struct {
     const char* host;
     bool usable;
-  } cases[] = {{"http://127.0.0.1:8080", true},     {"https://geo.example", true},
-               {"http://geo.example/", true},        {"ftp://geo.example", false},
-               {"http://geo.example/x?y=1", false},  {"geo.example", false},
-               {"", false},                          {"http://user@geo.example", false}};
+  } cases[] = {{"http://127.0.0.1:8080", true},
+               {"https://geo.example", true},
+               {"http://geo.example/", true},
+               {"ftp://geo.example", false},
+               {"http://geo.example/x?y=1", false},
+               {"geo.example", false},
+               {"", false},
+               {"http://user@geo.example", false}};
   for (auto c : cases) {
     engine_.settings().Set("GeolocationHost", c.host);
     std::string url = RamadanSpecial::url();

@@ -50,7 +50,7 @@ TEST_F(MinimapTest, TheMapTurnsWithThePlayer) {
   player_->transform()->eulerAngles({0, 90, 0});  // facing +x
   far_->transform()->position({50, 0, 0});
   Frames(1);
-  EXPECT_NEAR(map_->MarkerPosition(far_).y, 75, 1e-3);  // straight ahead
+  EXPECT_NEAR(map_->MarkerPosition(far_).y, 75, 1e-3);    // straight ahead
   EXPECT_NEAR(map_->MarkerPosition(near_).x, -75, 1e-3);  // +z is now on the left
 }
 

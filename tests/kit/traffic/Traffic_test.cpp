@@ -35,7 +35,8 @@ TEST_F(TrafficTest, CarsKeepToTheRightHandLane) {
   float worst = 0;
   for (int i = 0; i < 600; ++i) {
     Frames(1);
-    if (car->from == 0 && car->to == 1) worst = std::max(worst, std::fabs(car->transform()->position().x - 1.8f));
+    if (car->from == 0 && car->to == 1)
+      worst = std::max(worst, std::fabs(car->transform()->position().x - 1.8f));
   }
   EXPECT_LT(worst, 0.05f);
   EXPECT_GT(car->along + (car->from == 0 ? 0 : 400), 80);  // it moved on

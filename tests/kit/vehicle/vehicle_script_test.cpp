@@ -111,8 +111,8 @@ TEST_F(VehicleScript, DriveHoldsThePedalsForThatLongThenLetsGo) {
   EXPECT_GT(v->appliedBrake(), 0.9f) << "still rolling forward, the pedal brakes";
   EXPECT_EQ(v->steerInput(), 0.5f);
 
-  for (const char* bad :
-       {"drive", "drive 1 0", "drive 1.5 0 1", "drive 1 -2 1", "drive 1 0 -1", "drive x 0 1", "drive 1 0 inf"}) {
+  for (const char* bad : {"drive", "drive 1 0", "drive 1.5 0 1", "drive 1 -2 1", "drive 1 0 -1",
+                          "drive x 0 1", "drive 1 0 inf"}) {
     app::Runner& again = Run({});
     EXPECT_FALSE(again.Exec(bad)) << bad;
     EXPECT_NE(again.error().find("usage: drive THROTTLE STEER SECONDS"), std::string::npos) << again.error();

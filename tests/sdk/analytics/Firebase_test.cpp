@@ -18,9 +18,9 @@ TEST_F(FirebaseValues, TypedReads) {
     bool boolean;
     double number;
   } cases[] = {
-      {true, true, 0},       {false, false, 0},   {"TRUE", true, 0},  {"off", false, 0}, {1, true, 1},
-      {0, false, 0},         {30, false, 30},     {12.5, false, 12.5}, {"12.5", false, 12.5},
-      {"12.5s", false, 0},   {"", false, 0},      {nullptr, false, 0},
+      {true, true, 0},       {false, false, 0},   {"TRUE", true, 0}, {"off", false, 0},
+      {1, true, 1},          {0, false, 0},       {30, false, 30},   {12.5, false, 12.5},
+      {"12.5", false, 12.5}, {"12.5s", false, 0}, {"", false, 0},    {nullptr, false, 0},
   };
   for (const auto& c : cases) {
     ConfigValue v(c.value, ConfigValue::Source::Remote);

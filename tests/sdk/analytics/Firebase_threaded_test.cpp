@@ -32,7 +32,8 @@ struct World {
     engine.trace().KeepInMemory(true);
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) engine.Frame(1.0 / 60);
+    for (int i = 0; i < n; ++i)
+      engine.Frame(1.0 / 60);
   }
   // Frame of the first Firebase record of that type, or 0.
   uint64_t FrameOf(const std::string& type, const std::string& name = "") {
@@ -56,8 +57,9 @@ TEST(FirebaseThreads, TheContinuationRunsOnTheWorkerAndItsCallsFollowOnTheMainTh
     sawNoEngine = engine::Engine::Current() == nullptr;
     statusSeen = static_cast<int>(status);
     FirebaseAnalytics::SetAnalyticsCollectionEnabled(false);
-    FirebaseRemoteConfig::SetDefaultsAsync(engine::json::Object{{"adTimer", 5}},
-                                           [&](const FirebaseTask&) { defaultsAnswered = engine::Time::frameCount(); });
+    FirebaseRemoteConfig::SetDefaultsAsync(engine::json::Object{{"adTimer", 5}}, [&](const FirebaseTask&) {
+      defaultsAnswered = engine::Time::frameCount();
+    });
   });
   w.Frames(20);
   EXPECT_TRUE(onWorker);
@@ -92,10 +94,12 @@ TEST(FirebaseThreads, TheOutcomeDoesNotDependOnTheWorkersTiming) {
       w.Frames(1);
     }
     size_t ticks = 0;
-    for (auto& r : w.engine.trace().Select("analytics")) ticks += r["type"].asString() == "event";
+    for (auto& r : w.engine.trace().Select("analytics"))
+      ticks += r["type"].asString() == "event";
     sent.push_back(ticks);
   }
-  for (size_t ticks : sent) EXPECT_EQ(ticks, sent.front());
+  for (size_t ticks : sent)
+    EXPECT_EQ(ticks, sent.front());
   EXPECT_GT(sent.front(), 0u);
   EXPECT_LT(sent.front(), 30u);
 }
@@ -123,7 +127,8 @@ TEST(FirebaseThreads, FetchActivateAndTheCache) {
   ASSERT_EQ(tasks.size(), 1u);
   EXPECT_FALSE(tasks[0].isFaulted);
   EXPECT_EQ(FirebaseRemoteConfig::lastFetchStatus(), LastFetchStatus::Success);
-  EXPECT_EQ(FirebaseRemoteConfig::GetValue("adTimer").source(), ConfigValue::Source::Static);  // not active yet
+  EXPECT_EQ(FirebaseRemoteConfig::GetValue("adTimer").source(),
+            ConfigValue::Source::Static);  // not active yet
   FirebaseRemoteConfig::ActivateAsync(record);
   w.Frames(20);
   EXPECT_EQ(FirebaseRemoteConfig::GetValue("adTimer").DoubleValue(), 9);

@@ -31,7 +31,8 @@ TEST_F(GameAnalyticsTest, EventsBeforeInitialiseAreDroppedWithAWarningButErrorsG
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]["type"].asString(), "error");
   bool warned = false;
-  for (auto& line : LogTexts()) warned |= line == "GameAnalytics is not initialised yet; design event \"Game_Start\" dropped";
+  for (auto& line : LogTexts())
+    warned |= line == "GameAnalytics is not initialised yet; design event \"Game_Start\" dropped";
   EXPECT_TRUE(warned);
 }
 
@@ -56,10 +57,12 @@ TEST_F(GameAnalyticsTest, EventForms) {
              {"params", Object{{"flow", "Sink"}, {"amount", 12.5f}, {"itemType", "Shop"}, {"itemId", ""}}}},
       Object{{"type", "ad"},
              {"name", "Show"},
-             {"params", Object{{"adType", "RewardedVideo"}, {"adSdkName", "Admob"}, {"placement", "Rewarded"}}}}};
+             {"params",
+              Object{{"adType", "RewardedVideo"}, {"adSdkName", "Admob"}, {"placement", "Rewarded"}}}}};
   EXPECT_EQ(Records(), expected);
   // Keys are never written out, only whether they are set.
-  for (auto& r : engine_.trace().records()) EXPECT_EQ(engine::json::Write(r).find("s3cret"), std::string::npos);
+  for (auto& r : engine_.trace().records())
+    EXPECT_EQ(engine::json::Write(r).find("s3cret"), std::string::npos);
 }
 
 TEST_F(GameAnalyticsTest, ImpressionsAreReportedOnlyOnceSubscribed) {
@@ -75,8 +78,10 @@ TEST_F(GameAnalyticsTest, ImpressionsAreReportedOnlyOnceSubscribed) {
   GameAnalytics::ReportAdMobImpression("unit-a", value);
   GameAnalytics::ReportAdMobImpression("unit-b", value);
   std::vector<std::string> seen;
-  for (auto& r : Records()) seen.push_back(r["type"].asString() + ":" + r["name"].asString());
-  EXPECT_EQ(seen, (std::vector<std::string>{"impressions:MAX", "impressions:AdMob", "impression:MAX", "impression:AdMob"}));
+  for (auto& r : Records())
+    seen.push_back(r["type"].asString() + ":" + r["name"].asString());
+  EXPECT_EQ(seen, (std::vector<std::string>{"impressions:MAX", "impressions:AdMob", "impression:MAX",
+                                            "impression:AdMob"}));
   EXPECT_EQ(Records()[3]["params"]["valueMicros"], Value(5000));
 }
 

@@ -18,11 +18,12 @@ namespace {
 namespace fs = std::filesystem;
 
 struct LoggedRun {
-  explicit LoggedRun(const std::string& dir) : engine([&] {
-      engine::EngineConfig cfg;
-      cfg.dataDir = dir;
-      return cfg;
-    }()) {
+  explicit LoggedRun(const std::string& dir)
+      : engine([&] {
+          engine::EngineConfig cfg;
+          cfg.dataDir = dir;
+          return cfg;
+        }()) {
     engine::Log::SetEcho(false);
     // The hub switches the log output off once it boots; losses must show anyway.
     engine::Log::SetOutputEnabled(false);
@@ -45,12 +46,14 @@ TEST(BackendLog, WritesThatFailAreCountedAndReportedOnceEvenWithTheLogOff) {
   // A disk that is always full.
   fs::create_symlink("/dev/full", dir.path() / "analytics" / "gameanalytics.jsonl");
   LoggedRun run(dir.str());
-  for (int i = 0; i < 5; ++i) sdk::RecordAnalytics("GameAnalytics", "design", "Level_" + std::to_string(i));
+  for (int i = 0; i < 5; ++i)
+    sdk::RecordAnalytics("GameAnalytics", "design", "Level_" + std::to_string(i));
   run.engine.Frame(1.0 / 60);  // the frame's end flushes what it wrote
   EXPECT_EQ(sdk::AnalyticsWriteErrors(), 5u);
   auto losses = run.Losses();
   ASSERT_EQ(losses.size(), 1u);
-  EXPECT_EQ(losses[0].first, "Analytics records of GameAnalytics are being lost: writing failed: No space left on device");
+  EXPECT_EQ(losses[0].first,
+            "Analytics records of GameAnalytics are being lost: writing failed: No space left on device");
   EXPECT_TRUE(losses[0].second);
   // The trace still has every record.
   EXPECT_EQ(run.engine.trace().Select("analytics").size(), 5u);
@@ -82,7 +85,8 @@ TEST(BackendLog, UrlsAmongTheParamsAreMasked) {
   std::ifstream in(dir.path() / "analytics" / "firebase.jsonl");
   std::string text((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(text.find("values.example/v?key=***"), std::string::npos) << text;
-  for (const char* secret : {"K3Y", "T0K", "pw@"}) EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+  for (const char* secret : {"K3Y", "T0K", "pw@"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 }
 
 TEST(BackendLog, LinesReachTheDiskAtTheFrameEndAndWhenThePlayerPausesOrQuits) {

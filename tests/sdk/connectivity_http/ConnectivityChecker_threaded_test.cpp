@@ -19,7 +19,8 @@ namespace {
 class Connectivity : public testsupport::EngineTest {
  protected:
   Connectivity() {
-    server_.server().Get("/generate_204", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+    server_.server().Get("/generate_204",
+                         [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server_.server().Get("/portal", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("<html>Please log in to the hotel network</html>", "text/html");
     });
@@ -47,9 +48,9 @@ TEST_F(Connectivity, StatusesFollowWhatTheProbeFinds) {
   EXPECT_EQ(Probe(base_ + "/generate_204"), ConnectivityStatus::NoDNSConnection);
   engine::Application::SetOffline(false);
   EXPECT_EQ(Probe(base_ + "/generate_204"), ConnectivityStatus::Connected);
-  EXPECT_EQ(heard, (std::vector<ConnectivityStatus>{ConnectivityStatus::Connected, ConnectivityStatus::WalledGarden,
-                                                    ConnectivityStatus::NoDNSConnection,
-                                                    ConnectivityStatus::Connected}));
+  EXPECT_EQ(heard, (std::vector<ConnectivityStatus>{
+                       ConnectivityStatus::Connected, ConnectivityStatus::WalledGarden,
+                       ConnectivityStatus::NoDNSConnection, ConnectivityStatus::Connected}));
 }
 
 // A probe page that answers 200 with a known text: only that text proves the way out is

@@ -21,14 +21,16 @@ class FirebaseOverHttp : public testsupport::EngineTest {
     server_.server().Get("/values", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(R"({"adTimer": 7, "variationB": "yes"})", "application/json");
     });
-    server_.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
+    server_.server().Get("/missing",
+                         [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     base_ = server_.Start();
   }
   FirebaseTask FetchFrom(const std::string& url) {
     engine_.settings().Set("FirebaseRemoteSource", url);
     std::vector<FirebaseTask> tasks;
     FirebaseRemoteConfig::FetchAsync(0, [&](const FirebaseTask& t) { tasks.push_back(t); });
-    for (int i = 0; i < 600 && tasks.empty(); ++i) Frames(1);
+    for (int i = 0; i < 600 && tasks.empty(); ++i)
+      Frames(1);
     EXPECT_EQ(tasks.size(), 1u);
     return tasks.empty() ? FirebaseTask{} : tasks[0];
   }
@@ -53,7 +55,8 @@ TEST_F(FirebaseOverHttp, ValuesComeFromTheUrlAndAnErrorStatusIsAFailedFetch) {
 TEST_F(FirebaseOverHttp, CredentialsInTheUrlNeverReachTheRecords) {
   std::string url = "http://user:s3cret@" + base_.substr(7) + "/values";
   FetchFrom(url);
-  for (auto& r : engine_.trace().records()) EXPECT_EQ(engine::json::Write(r).find("s3cret"), std::string::npos);
+  for (auto& r : engine_.trace().records())
+    EXPECT_EQ(engine::json::Write(r).find("s3cret"), std::string::npos);
 }
 
 }  // namespace
