@@ -5,6 +5,8 @@
 // The road is kept clear of traffic, as the countdowns are timed for an open road.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <cstdio>
 
 #include "e2e_launch.h"
@@ -78,9 +80,15 @@ TEST_P(MissionLevel, PlayedThroughItsCutscenesToTheResults) {
 // The sanitizer build plays level 13, the one with three tasks and both refuels; the release
 // build plays them all.
 #ifdef __SANITIZE_ADDRESS__
-INSTANTIATE_TEST_SUITE_P(All, MissionLevel, ::testing::Values(13));
+INSTANTIATE_TEST_SUITE_P(All, MissionLevel, ::testing::Values(13),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 #else
-INSTANTIATE_TEST_SUITE_P(All, MissionLevel, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(All, MissionLevel, ::testing::Range(1, 21),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 #endif
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Every Parking level from a fresh scene load to "Game Over", driven by the built-in driver.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "e2e_launch.h"
 #include "engine/prefs/prefs.h"
 
@@ -27,9 +29,15 @@ TEST_P(ParkingLevel, DrivenToItsBay) {
 
 // The sanitizer build drives one level; the release build drives them all.
 #ifdef __SANITIZE_ADDRESS__
-INSTANTIATE_TEST_SUITE_P(All, ParkingLevel, ::testing::Values(7));
+INSTANTIATE_TEST_SUITE_P(All, ParkingLevel, ::testing::Values(7),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 #else
-INSTANTIATE_TEST_SUITE_P(All, ParkingLevel, ::testing::Range(1, 11));
+INSTANTIATE_TEST_SUITE_P(All, ParkingLevel, ::testing::Range(1, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
 #endif
 
 }  // namespace
