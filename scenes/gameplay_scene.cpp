@@ -1,15 +1,10 @@
 // "Game Play": the town and highway map where Mission and Free mode are driven, its 20
 // Mission levels and the ten trucks with their tankers. The run's components (set-up, HUD, cutscenes) are bound
 // to the world's objects here.
-#include <algorithm>
-
-#include "engine/prefs/prefs.h"
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "game/state/SoundManager.h"
-#include "scenes/loading_panels.h"
-#include "scenes/prefabs/prefabs.h"
-#include "scenes/ui_kit.h"
+#include "scenes/hud/run_binding.h"
 #include "scenes/world/GameplayWorld.h"
 
 namespace scenes {
@@ -17,12 +12,7 @@ namespace {
 
 void Build() {
   world::GameplayWorld w = world::BuildGameplayWorld();
-  // Until the run sets the scene up, it shows the stored choice of level, truck and tanker.
-  world::PreviewLevel(w, std::max(1, engine::PlayerPrefs::GetInt("CurrentLevel", 1)),
-                      engine::PlayerPrefs::GetInt("CurrentVehicle", 1) - 1, engine::PlayerPrefs::GetInt("CurrentTanker", 0));
-  engine::GameObject* canvas = ui::MakeCanvas("Canvas");
-  MakeSettingsPanel(canvas->transform(), true);
-  MakeLoadingPanel(canvas->transform());
+  BindRun(w);
   engine::GameObject::Create("SoundManager")->AddComponent<game::SoundManager>()->isMainMenu = false;
 }
 

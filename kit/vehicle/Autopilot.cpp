@@ -408,15 +408,29 @@ void Autopilot::FixedUpdate() {
 
 // ---- autodrive ------------------------------------------------------------------------
 
-std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds) {
+std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds, const std::string& targetPath) {
   constexpr double kNoTargetGrace = 2, kBlockedGiveUp = 15, kNoProgressGiveUp = 30;
   engine::Engine& e = ctx.engine();
   VehicleController* found = VehicleController::current();
   if (!found) return "no vehicle to drive";
+  engine::Handle<engine::GameObject> goal;
+  if (!targetPath.empty()) {
+    engine::GameObject* object = targetPath.find('/') != std::string::npos
+                                     ? engine::GameObject::FindIncludingInactive(targetPath)
+                                     : engine::GameObject::Find(targetPath);
+    if (!object) return "no active object \"" + targetPath + "\" to drive to";
+    if (!object->activeInHierarchy()) return "\"" + targetPath + "\" is not active";
+    goal = object;
+  }
   engine::Handle<VehicleController> vehicle = found;
   Autopilot* pilot = found->GetComponent<Autopilot>();
   if (!pilot) pilot = found->gameObject()->AddComponent<Autopilot>();
   engine::Handle<Autopilot> ap = pilot;
+  if (goal)
+    ap->SetTargetProvider([goal]() -> std::optional<AutopilotTarget> {
+      if (!goal || !goal->activeInHierarchy()) return std::nullopt;
+      return AutopilotTarget{goal->transform()->position(), true, goal};
+    });
   ap->Engage();
 
   const double start = e.clock().unscaledTime;
@@ -461,7 +475,8 @@ std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds) {
     }
     noTargetSince = s == AutopilotStatus::kNoTarget ? (noTargetSince < 0 ? now : noTargetSince) : -1;
     if (noTargetSince >= 0 && now - noTargetSince >= kNoTargetGrace) {
-      result = "nothing to drive to: no active CheckPoint or Finish";
+      result = goal || !targetPath.empty() ? "\"" + targetPath + "\" went away before the truck got there"
+                                           : "nothing to drive to: no active CheckPoint or Finish";
       break;
     }
     blockedSince = s == AutopilotStatus::kBlocked ? (blockedSince < 0 ? now : blockedSince) : -1;
@@ -489,7 +504,10 @@ std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds) {
     }
   }
   int passed = ap ? ap->targetsPassed() : 0;
-  if (ap) ap->Disengage();
+  if (ap) {
+    ap->Disengage();
+    if (!targetPath.empty()) ap->ClearTarget();
+  }
   std::string outcome = !result.empty() ? result
                         : runEnded      ? std::string("run ended")
                                         : std::string("arrived");

@@ -117,8 +117,12 @@ class Autopilot : public engine::Component {
 
 // Drives the current vehicle with its autopilot until it reaches the finish (through the
 // checkpoints) or its target, or until `timeLimitSeconds` of simulated time have passed.
-// Returns "" when it got there (or the run's own limit ended it), else why it could not.
-// The autopilot lets go of the wheel when it returns. What `autodrive` and autoplay run.
-std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds);
+// With `targetPath` (an object path or a bare name, as scripts name objects) it drives to
+// that object instead, along the roads to the point nearest it and then straight on, and
+// stops there; an object that goes away as the truck reaches it (a card collected) counts
+// as reached. Returns "" when it got there (or the run's own limit ended it), else why it
+// could not. The autopilot lets go of the wheel and forgets the target when it returns.
+// What `autodrive` and autoplay run.
+std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds, const std::string& targetPath = "");
 
 }  // namespace kit

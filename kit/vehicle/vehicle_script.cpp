@@ -45,14 +45,20 @@ const engine::ScriptCommandRegistration kDrive("drive", [](engine::ScriptContext
   return std::string();
 });
 
-// autodrive [SECONDS]: the autopilot drives through the checkpoints to the finish; fails
-// with the reason when it cannot get there within the limit (default 600 s).
+// autodrive [PATH] [SECONDS]: the autopilot drives through the checkpoints to the finish,
+// or to the object at PATH; fails with the reason when it cannot get there within the limit
+// (default 600 s). A first word that is a number is the limit.
 const engine::ScriptCommandRegistration kAutodrive("autodrive", [](engine::ScriptContext& ctx,
                                                                    const std::vector<std::string>& a) {
+  const std::string usage = "usage: autodrive [PATH] [SECONDS] (up to 86400)";
   double limit = kDefaultAutodriveLimit;
-  if (a.size() > 1 || (a.size() == 1 && (!Number(a[0], limit) || limit <= 0)))
-    return std::string("usage: autodrive [SECONDS] (up to 86400)");
-  return Autodrive(ctx, limit);
+  std::string path;
+  size_t next = 0;
+  double ignored;
+  if (!a.empty() && !Number(a[0], ignored)) path = a[next++];
+  if (a.size() > next + 1) return usage;
+  if (a.size() == next + 1 && (!Number(a[next], limit) || limit <= 0)) return usage;
+  return Autodrive(ctx, limit, path);
 });
 
 }  // namespace

@@ -65,6 +65,8 @@ const SceneRegistration kLevel("Test.VehicleLevel", [] {
     wall->transform()->position({0, 0, 40});
     wall->AddComponent<BoxCollider>()->size({12, 3, 1});
   }
+  GameObject* bay = GameObject::Create("Bay");
+  bay->transform()->position({114, 0, 150});  // beside the road
   if (!gLayout.markers) return;
   Trigger("CP1", "CheckPoint", {0, 0, 60});
   Trigger("CP2", "CheckPoint", {100, 0, 140});
@@ -143,13 +145,42 @@ TEST_F(VehicleScript, AutodriveSaysWhyItCannotGetThere) {
       {{true, false, false, false}, "autodrive", "nothing to drive to"},
       {{false, false, false}, "autodrive", "no vehicle to drive"},
       {{false, false, false}, "drive 1 0 1", "no vehicle to drive"},
-      {{}, "autodrive soon", "usage: autodrive [SECONDS]"},
+      {{}, "autodrive Bay soon", "usage: autodrive [PATH] [SECONDS]"},
+      {{}, "autodrive soon", "no active object \"soon\" to drive to"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + " / " + c.message);
     app::Runner& r = Run(c.layout);
     EXPECT_FALSE(r.Exec(c.command));
     EXPECT_NE(r.error().find(c.message), std::string::npos) << r.error();
+  }
+}
+
+}  // namespace
+}  // namespace vehicletest
+
+namespace vehicletest {
+namespace {
+
+TEST_F(VehicleScript, AutodriveToANamedObjectLeavesTheRoadForTheLastStretch) {
+  app::Runner& r = Run({true, false, false, false});
+  ASSERT_TRUE(r.Exec("autodrive Bay 120")) << r.error();
+  Vector3 at = GameObject::Find("Truck")->transform()->position();
+  EXPECT_LT(kit::PlanarDistance(at, {114, 0, 150}), 5) << at.x << " " << at.z;
+  EXPECT_EQ(r.trace().Select("autodrive").back()["result"].asString(), "arrived");
+
+  app::Runner& markers = Run({});
+  ASSERT_TRUE(markers.Exec("autodrive CP2")) << markers.error();
+  EXPECT_EQ(GameObject::FindIncludingInactive("CP2")->GetComponent<Marker>()->entered, 1)
+      << "a target that goes away as the truck reaches it counts as reached";
+  EXPECT_EQ(GameObject::FindIncludingInactive("Finish")->GetComponent<Marker>()->entered, 0);
+
+  for (auto [command, message] : {std::pair{"autodrive Nowhere", "no active object \"Nowhere\""},
+                                  std::pair{"autodrive Bay 10 20", "usage: autodrive [PATH] [SECONDS]"},
+                                  std::pair{"autodrive Bay -1", "usage: autodrive [PATH] [SECONDS]"}}) {
+    app::Runner& again = Run({});
+    EXPECT_FALSE(again.Exec(command)) << command;
+    EXPECT_NE(again.error().find(message), std::string::npos) << again.error();
   }
 }
 
