@@ -259,9 +259,12 @@ TEST_F(Menus, PlayStartsThePreselectedLevelWithoutAClickSoundBannerOrInterstitia
   EXPECT_EQ(Scene(), "Game Play");
   EXPECT_EQ(Data().CurrentLevelGetSet(), 3);
   std::vector<std::string> calls = Calls(mark);
-  EXPECT_EQ(std::count_if(calls.begin(), calls.end(), [](auto& c) { return c.starts_with("placement"); }), 0)
-      << "no banner change or interstitial";
   auto& all = runner_->trace().records();
+  // Up to the gameplay scene, which asks for its own banner.
+  int placements = 0;
+  for (size_t i = mark; i < all.size() && all[i]["kind"].asString() != "scene"; ++i)
+    placements += all[i]["kind"].asString() == "placement";
+  EXPECT_EQ(placements, 0) << "no banner change or interstitial";
   for (size_t i = mark; i < all.size(); ++i) {
     if (all[i]["kind"].asString() != "sound") continue;
     EXPECT_NE(all[i]["clip"].asString(), "ClickSound");
