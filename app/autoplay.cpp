@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -171,11 +173,12 @@ class Player {
         Do("click? " + path);
         std::optional<engine::ClickResult> r = engine::EventSystem::lastQueuedClickResult();
         if (!r || *r == engine::ClickResult::kClicked) return true;
-        last = "it was covered or not interactable";
+        last = *r == engine::ClickResult::kBlocked ? "it was covered by " + Coverer(path) : "it was not interactable";
+        Dismiss();  // a panel that came up meanwhile (the rating prompt once the ad's loading panel goes)
       }
       if (Now() >= until || !Wait(0.1)) break;
     }
-    if (Going()) Fail("click " + path + ": " + last);
+    if (Going()) Fail("click " + path + ": " + last + " (on screen: " + OnScreen() + ")");
     return false;
   }
   bool Active(const std::string& path) {
@@ -194,6 +197,33 @@ class Player {
     const engine::Text* t = go->GetComponent<engine::Text>();
     if (!t) t = go->GetComponentInChildren<engine::Text>(true);
     return t ? t->text() : std::string();
+  }
+  // What is drawn over the centre of the widget at `path`, for a give-up message.
+  std::string Coverer(const std::string& path) {
+    GameObject* go = GameObject::FindIncludingInactive(path);
+    for (const engine::UiDrawItem& item : engine::EventSystem::BuildDrawList()) {
+      if (item.graphic->gameObject() != go) continue;
+      engine::Vector2 c{(item.corners[0].x + item.corners[2].x) / 2, (item.corners[0].y + item.corners[2].y) / 2};
+      for (engine::Graphic* g : engine::EventSystem::RaycastAll(c)) {
+        std::string name;
+        for (engine::Transform* t = g->gameObject()->transform(); t; t = t->parent())
+          name = t->gameObject()->name() + (name.empty() ? "" : "/" + name);
+        return "\"" + name + "\"";
+      }
+    }
+    return "something";
+  }
+  // The panels up now, for a give-up message.
+  std::string OnScreen() {
+    std::string out;
+    for (const char* root : {"Canvas", "OverlayCanvas"})
+      if (GameObject* go = GameObject::FindIncludingInactive(root))
+        for (engine::Transform* child : go->transform()->children())
+          if (child->gameObject()->activeInHierarchy())
+            out += (out.empty() ? "" : ", ") + std::string(root) + "/" + child->gameObject()->name();
+    for (GameObject* go : engine::SceneManager::GetActiveScene()->rootObjects())
+      if (go->activeInHierarchy() && go->name() != "Canvas" && go->name() != "OverlayCanvas") out += ", " + go->name();
+    return out;
   }
   std::string Scene() { return engine::SceneManager::GetActiveScene()->name(); }
   void Record(engine::json::Object fields) { ctx_.engine().trace().Record("autoplay", std::move(fields)); }
@@ -263,11 +293,14 @@ class Player {
 
   void Garage() {
     const std::string ui = "Canvas/GaragePanel/TruckUI/";
-    if (!Active("Canvas/GaragePanel/TruckUI")) {
-      // The tanker shelf: back to the trucks with the tanker it shows.
-      if (Clickable("Canvas/GaragePanel/TankerUI/Select")) Click("Canvas/GaragePanel/TankerUI/Select");
-      else Wait(0.2);
-      return;
+    if (!tankersSeen_ && !Active("Canvas/GaragePanel/TankerUI")) nextPrice_ = INT_MAX;
+    if (Active("Canvas/GaragePanel/TankerUI")) {
+      // The tanker shelf (over the trucks): buy and pick there, then play.
+      if (!tankersSeen_) {
+        tankersSeen_ = true;
+        Tankers();
+      }
+      return PlayFromGarage();
     }
     // The owned trucks and the cheapest one the balance buys, in garage order.
     int best = 0;
@@ -275,6 +308,7 @@ class Player {
       if (!ShowTruck(k)) return;
       if (TruckLocked() && policy_.buy && k <= kCoinTrucks && !boughtThisVisit_) {
         int price = ToInt(Text(ui + "Price/Text"));
+        if (Active(ui + "GetItNow") && price > 0) nextPrice_ = std::min(nextPrice_, price);
         if (Active(ui + "GetItNow") && price > 0 && price <= Balance()) {
           Click(ui + "GetItNow");
           Click(ui + "UnlockDialog/BuyCoins");
@@ -298,12 +332,15 @@ class Player {
       if (!TruckLocked()) best = k;
     }
     if (best == 0 || !ShowTruck(best)) return Fail("no truck of the garage is owned");
-    if (policy_.buy && !tankersSeen_ && Clickable(ui + "Select")) {
-      tankersSeen_ = true;
-      Click(ui + "Select");
-      Tankers();
+    if (!tankersSeen_ && Clickable(ui + "Select")) {
+      Click(ui + "Select");  // on to the tankers, which then play
+      Wait(0.2);
       return;
     }
+    PlayFromGarage();
+  }
+
+  void PlayFromGarage() {
     boughtThisVisit_ = false;
     tankersSeen_ = false;
     if (!Going()) return;
@@ -321,6 +358,7 @@ class Player {
       if (Active(t + "/Lock") && k <= kCoinTankers && Active(shelf + "BuyCoins")) {
         int price = ToInt(Text(shelf + "BuyCoins"));
         int balance = ToInt(Text("Canvas/GaragePanel/Coins/Text"));
+        if (price > 0) nextPrice_ = std::min(nextPrice_, price);
         if (price > 0 && price <= balance) {
           Click(shelf + "BuyCoins");
           Wait(5.3);
@@ -410,7 +448,8 @@ class Player {
       lastDrive_ = Do("autodrive 600") ? "arrived" : why_;
       if (lastDrive_.rfind("blocked", 0) == 0 && i < 6) {
         // Traffic that waits for the truck while the truck waits for it: back off and go again.
-        Do("drive -0.6 0.3 2");
+        Do("drive -0.5 0 1");
+        Wait(2);
         continue;
       }
       if (lastDrive_ != "no vehicle to drive") break;
@@ -527,6 +566,9 @@ class Player {
             {"doubled", doubled}, {"coins", Pref("TotalEarning")}, {"ads", ads}, {"text", line}});
     if (completed && !policy_.wholeCareer) {
       Click(box + "BtnsParent/HomeBtn");  // the short tour plays one level of each mode
+    } else if (completed && policy_.buy && Pref("TotalEarning") >= nextPrice_ && level < (mode == 0 ? 20 : 10)) {
+      // Enough for the next vehicle on the garage's shelf: by the garage, then on.
+      Click(box + "BtnsParent/GarageBtn");
     } else if (completed) {
       Click(box + "BtnsParent/NextBtn");
     } else if (retry) {
@@ -581,6 +623,7 @@ class Player {
   std::string why_, lastDrive_;
   bool done_ = false, failed_ = false, ended_ = false, askedDaily_ = false, roamed_ = false;
   bool boughtThisVisit_ = false, tankersSeen_ = false, missionStuck_ = false, parkingStuck_ = false;
+  int nextPrice_ = 0;  // the cheapest locked vehicle the garage showed (0: not looked yet)
   int timeLeft_ = -1, sameScene_ = 0, adsShown_ = 0, adsStartOfRun_ = 0, levelAdsAtStart_ = 0;
   int missionPlayed_ = 0, parkingPlayed_ = 0, missionAttempts_ = 0, parkingAttempts_ = 0;
   int completed_ = 0, skipped_ = 0, bought_ = 0, spent_ = 0, freeCash_ = 0;

@@ -21,7 +21,7 @@ struct AutoplayPolicy {
   bool watchAds = true;        // ads=watch: full-screen ads to the end | close (closed early)
   bool takeFreeCash = true;    // freecash=take: the HUD's +300 video once per level | skip
   bool claimDaily = true;      // daily=claim: the main menu's daily prize when it is due | skip
-  int retries = 1;             // retries=N: restarts of a failed level before it is skipped by video
+  int retries = 3;             // retries=N: restarts of a failed level before it is skipped by video
   double freeRoamSeconds = 20; // freeroam=S: free roaming at the end of the career (0: none)
 
   // False with the reason in `error` for a word it does not know.
