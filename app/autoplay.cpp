@@ -157,7 +157,8 @@ class Player {
     return false;
   }
   void Fail(const std::string& why) {
-    if (failed_) return;
+    // A run cut short by its limit or a quit is no failure of the player's.
+    if (failed_ || ended_ || engine::Application::quitRequested()) return;
     failed_ = true;
     Note("gave up: " + why);
     if (runner_) runner_->Fail("autoplay: " + why);
@@ -247,6 +248,7 @@ class Player {
     Dismiss();
     if (Active("Canvas/PrivacyPanel")) {
       Click("Canvas/PrivacyPanel/Box/Accept");
+      WaitFor([&] { return !Active("Canvas/PrivacyPanel"); }, 3);
       return;
     }
     if (Active("Canvas/DailyRewardPanel")) {
@@ -261,7 +263,7 @@ class Player {
       if (policy_.claimDaily && !askedDaily_ && Clickable("Canvas/MainMenuPanel/DailyReward")) {
         askedDaily_ = true;
         Click("Canvas/MainMenuPanel/DailyReward");
-        Wait(0.2);
+        WaitFor([&] { return Active("Canvas/DailyRewardPanel"); }, 3);
         return;
       }
       if (Clickable("Canvas/MainMenuPanel/Play")) {
