@@ -42,6 +42,7 @@ bool AutoplayPolicy::Parse(const std::string& words, AutoplayPolicy& out, std::s
     else if (key == "ads") ok = choice("watch", "close", out.watchAds);
     else if (key == "freecash") ok = choice("take", "skip", out.takeFreeCash);
     else if (key == "daily") ok = choice("claim", "skip", out.claimDaily);
+    else if (key == "cutscenes") ok = choice("watch", "skip", out.watchCutscenes);
     else if (key == "retries" || key == "freeroam") {
       char* end = nullptr;
       double v = std::strtod(value.c_str(), &end);
@@ -52,7 +53,7 @@ bool AutoplayPolicy::Parse(const std::string& words, AutoplayPolicy& out, std::s
     if (!ok) {
       error = "unknown autoplay policy word \"" + w +
               "\" (levels=all|first buy=cheapest|none double=take|skip ads=watch|close freecash=take|skip "
-              "daily=claim|skip retries=N freeroam=SECONDS)";
+              "daily=claim|skip cutscenes=watch|skip retries=N freeroam=SECONDS)";
       return false;
     }
   }
@@ -146,8 +147,12 @@ class Player {
     const engine::ScriptCommand* c = engine::ScriptCommands::Find(words.front());
     const uint64_t frame = ctx_.engine().clock().frame;
     why_ = c ? (*c)(ctx_, std::vector<std::string>(words.begin() + 1, words.end())) : "no command";
-    // Every command but `ads` runs frames; none ran: the run is at its limit.
-    if (words.front() != "ads" && ctx_.engine().clock().frame == frame) ended_ = true;
+    // Every command but `ads` runs frames, unless it failed at once; none runs even when
+    // asked for one: the run is at its limit.
+    if (words.front() != "ads" && ctx_.engine().clock().frame == frame) {
+      ctx_.AdvanceFrames(1);
+      if (ctx_.engine().clock().frame == frame) ended_ = true;
+    }
     return why_.empty();
   }
   // A step the player cannot do without: a miss means the game is not what a player sees.
@@ -432,10 +437,26 @@ class Player {
     // The opening (a cutscene, the countdown) hands the controls over; where the engine is the
     // player's to start, its button shows.
     auto here = [&] { return Scene() == scene; };
+    // The player's turn: the controls shown and no cutscene playing (its Skip button is up
+    // while one plays).
+    auto controls = [&] { return Active("Canvas/HUD/Controls") && !Active("Canvas/SkipBtn"); };
+    // The clock as the HUD shows it (it stops with a completion); Parking has none.
+    auto clock = [&] {
+      if (Active("Canvas/HUD/Timer")) timeLeft_ = Seconds(Text("Canvas/HUD/Timer/TimeText"));
+    };
+    auto handOver = [&](double seconds) {
+      return WaitFor(
+          [&] {
+            if (!here()) return true;
+            clock();
+            if (!policy_.watchCutscenes && Clickable("Canvas/SkipBtn")) Do("click? Canvas/SkipBtn");
+            return controls();
+          },
+          seconds);
+    };
     const std::string engineBtn = "Canvas/HUD/EngineGroup/EngineBtn";
-    if (!WaitFor([&] { return (Active("Canvas/HUD/Controls") && Wait(0.5)) || !here(); }, 40) && here())
-      return Leave("the controls never came on");
-    if (!here()) return;
+    if (!handOver(90) && here()) return Leave("the controls never came on");
+    if (!here() || !Wait(0.5)) return;
     if (Clickable(engineBtn)) Click(engineBtn);
     if (policy_.takeFreeCash && policy_.watchAds && Clickable("Canvas/HUD/FreeCashBtn")) {
       Click("Canvas/HUD/FreeCashBtn");
@@ -445,26 +466,37 @@ class Player {
         Click("Canvas/HUD/FreeCashPanel/Box/NoThanks");
       if (!Active("Canvas/HUD/FreeCashPanel")) ++freeCash_;
     }
-    // The truck is the driver's once the opening has put it on the road.
-    for (int i = 0; i < 40 && here() && Going(); ++i) {
-      lastDrive_ = Do("autodrive 600") ? "arrived" : why_;
-      if (lastDrive_.rfind("blocked", 0) == 0 && i < 6) {
-        // Traffic that waits for the truck while the truck waits for it: back off and go again.
-        Do("drive -0.5 0 1");
-        Wait(2);
-        continue;
+    // One drive per task: a cutscene between them (the next task, a refuelling stop) takes
+    // the controls and gives them back.
+    for (int leg = 0; leg < 6 && here() && Going(); ++leg) {
+      // The truck is the driver's once the opening has put it on the road.
+      for (int i = 0; i < 40 && here() && Going(); ++i) {
+        lastDrive_ = Do("autodrive 600") ? "arrived" : why_;
+        if (lastDrive_.rfind("blocked", 0) == 0 && i < 6) {
+          // Traffic that waits for the truck while the truck waits for it: back off and go again.
+          Do("drive -0.5 0 1");
+          Wait(2);
+          continue;
+        }
+        if (lastDrive_ != "no vehicle to drive") break;
+        if (Clickable(engineBtn)) Click(engineBtn);
+        Wait(0.5);
       }
-      if (lastDrive_ != "no vehicle to drive") break;
-      if (Clickable(engineBtn)) Click(engineBtn);
+      clock();
+      if (lastDrive_ != "arrived") {
+        Note("the drive did not get there: " + lastDrive_);
+        break;
+      }
+      if (!WaitFor([&] { return !here() || !controls(); }, 5) || !here()) break;
+      if (!handOver(180) || !here()) break;
       Wait(0.5);
+      if (Clickable(engineBtn)) Click(engineBtn);
     }
-    if (lastDrive_ != "arrived") Note("the drive did not get there: " + lastDrive_);
-    // The closing cutscene, or the clock running out after a drive that did not get there.
-    // The clock as the HUD shows it when the run ends (it stops with a completion).
+    // The closing, or the clock running out after a drive that did not get there.
     if (!WaitFor(
             [&] {
               if (!here()) return true;
-              timeLeft_ = Seconds(Text("Canvas/HUD/Timer/TimeText"));
+              clock();
               return false;
             },
             300) &&

@@ -21,6 +21,7 @@ struct AutoplayPolicy {
   bool watchAds = true;        // ads=watch: full-screen ads to the end | close (closed early)
   bool takeFreeCash = true;    // freecash=take: the HUD's +300 video once per level | skip
   bool claimDaily = true;      // daily=claim: the main menu's daily prize when it is due | skip
+  bool watchCutscenes = true;  // cutscenes=watch: to their end | skip (the cutscene's Skip button)
   int retries = 3;             // retries=N: restarts of a failed level before it is skipped by video
   double freeRoamSeconds = 20; // freeroam=S: free roaming at the end of the career (0: none)
 

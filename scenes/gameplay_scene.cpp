@@ -4,6 +4,7 @@
 #include "engine/scene.h"
 #include "engine/ui/graphic.h"
 #include "game/state/SoundManager.h"
+#include "scenes/hud/cutscene_binding.h"
 #include "scenes/hud/run_binding.h"
 #include "scenes/world/GameplayWorld.h"
 
@@ -13,6 +14,7 @@ namespace {
 void Build() {
   world::GameplayWorld w = world::BuildGameplayWorld();
   BindRun(w);
+  BindMissionCutscenes(w);  // the Mission levels' openings, task switches and closings
   engine::GameObject::Create("SoundManager")->AddComponent<game::SoundManager>()->isMainMenu = false;
 }
 
