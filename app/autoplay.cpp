@@ -444,19 +444,27 @@ class Player {
     auto clock = [&] {
       if (Active("Canvas/HUD/Timer")) timeLeft_ = Seconds(Text("Canvas/HUD/Timer/TimeText"));
     };
+    // The controls back for good: one cutscene can follow another at once.
     auto handOver = [&](double seconds) {
-      return WaitFor(
-          [&] {
-            if (!here()) return true;
-            clock();
-            if (!policy_.watchCutscenes && Clickable("Canvas/SkipBtn")) Do("click? Canvas/SkipBtn");
-            return controls();
-          },
-          seconds);
+      double until = Now() + seconds;
+      while (Going()) {
+        bool on = WaitFor(
+            [&] {
+              if (!here()) return true;
+              clock();
+              if (!policy_.watchCutscenes && Clickable("Canvas/SkipBtn")) Do("click? Canvas/SkipBtn");
+              return controls();
+            },
+            std::max(0.1, until - Now()));
+        if (!on || !here()) return on;
+        Wait(0.5);
+        if (controls() || !here()) return true;
+      }
+      return false;
     };
     const std::string engineBtn = "Canvas/HUD/EngineGroup/EngineBtn";
-    if (!handOver(90) && here()) return Leave("the controls never came on");
-    if (!here() || !Wait(0.5)) return;
+    if (!handOver(120) && here()) return Leave("the controls never came on");
+    if (!here() || !Going()) return;
     if (Clickable(engineBtn)) Click(engineBtn);
     if (policy_.takeFreeCash && policy_.watchAds && Clickable("Canvas/HUD/FreeCashBtn")) {
       Click("Canvas/HUD/FreeCashBtn");
@@ -473,14 +481,15 @@ class Player {
       for (int i = 0; i < 40 && here() && Going(); ++i) {
         lastDrive_ = Do("autodrive 600") ? "arrived" : why_;
         if (lastDrive_.rfind("blocked", 0) == 0 && i < 6) {
-          // Traffic that waits for the truck while the truck waits for it: back off and go again.
-          Do("drive -0.5 0 1");
-          Wait(2);
+          // Traffic that waits for the truck while the truck waits for it: back off, pull out
+          // round it and go again.
+          Do("drive -0.6 0 1.5");
+          Do(i % 2 ? "drive 0.6 0.6 1.2" : "drive 0.6 -0.6 1.2");
           continue;
         }
         if (lastDrive_ != "no vehicle to drive") break;
         if (Clickable(engineBtn)) Click(engineBtn);
-        Wait(0.5);
+        handOver(60);
       }
       clock();
       if (lastDrive_ != "arrived") {
