@@ -170,8 +170,8 @@ class Player {
     else ctx_.Stop();
   }
   // A click as a player makes it: once the button is there and nothing covers it (a panel
-  // still sliding in, an ad's overlay), within a few seconds, or the player gives up.
-  bool Click(const std::string& path, double patience = 8) {
+  // still sliding in, a full-screen ad), within a minute, or the player gives up.
+  bool Click(const std::string& path, double patience = 60) {
     double until = Now() + patience;
     std::string last = "it never came up";
     while (Going()) {
@@ -514,10 +514,20 @@ class Player {
     (void)level;
   }
 
+  // The HUD's pause button; a top banner can cover its centre, so a player taps the edge of
+  // it that shows (the button's lower edge, 40 units above its bottom).
+  void PressPause() {
+    const std::string pause = "Canvas/HUD/PauseBtn";
+    if (!WaitFor([&] { return Clickable(pause); }, 3)) return;
+    Do("click? " + pause);
+    std::optional<engine::ClickResult> r = engine::EventSystem::lastQueuedClickResult();
+    if (r && *r != engine::ClickResult::kClicked) Do("touch 90 945");
+  }
+
   // Out of a run that has no outcome coming: the pause menu's Home.
   void Leave(const std::string& why) {
     Note(why + " (" + lastDrive_ + "); back to the menu");
-    if (Clickable("Canvas/HUD/PauseBtn")) Click("Canvas/HUD/PauseBtn");
+    PressPause();
     if (!WaitFor([&] { return Clickable("Canvas/HUD/PauseMenu/Box/Home"); }, 2)) return Fail(why);
     Click("Canvas/HUD/PauseMenu/Box/Home");
     WaitFor([&] { return Scene() == "Vehicle Selection"; }, 15);
@@ -538,7 +548,7 @@ class Player {
                   policy_.freeRoamSeconds, Pref("TotalEarning"));
     Record({{"event", "freeroam"}, {"seconds", policy_.freeRoamSeconds}, {"text", line}});
     if (Scene() == scene) {
-      Click("Canvas/HUD/PauseBtn");
+      PressPause();
       if (WaitFor([&] { return Clickable("Canvas/HUD/PauseMenu/Box/Home"); }, 2))
         Click("Canvas/HUD/PauseMenu/Box/Home");
       WaitFor([&] { return Scene() != scene; }, 15);
