@@ -72,8 +72,9 @@ Ledger Rebuild(const std::vector<Value>& records) {
     } else if (kind == "placement" && r["format"].asString() == "rewarded" &&
                r["result"].asString().rfind("network:", 0) == 0) {
       pendingReward = r["op"].asString() + "|" + r["placement"].asString();
-    } else if (kind == "ad" && r["call"].asString() == "ShowRewardedAd") {
-      bool watched = r["detail"].asString() == "watch";
+    } else if (kind == "adsdk" && r["event"].asString() == "reward") {
+      // The network granted the reward: the video was watched to its end.
+      bool watched = true;
       if (watched && pendingReward.rfind("MissionComplete2xReward_Rewarded_Ad", 0) == 0) {
         l.coins += earning;
         ++l.doubled;
