@@ -46,11 +46,9 @@ int main(int argc, char** argv) {
       std::cout << "fuelrun: this build has no desktop front end, playing the headless autoplay\n";
     if (windowOnly) std::cout << "fuelrun: no window, so --screenshot-at and --frame-stats do nothing\n";
     opt.autoplay = true;
-    if (opt.seconds < 0 && opt.frames < 0) opt.seconds = 120;
     opt.progress = &std::cout;
   } else if (opt.autoplay) {
     opt.progress = &std::cout;
-    if (opt.seconds < 0 && opt.frames < 0 && opt.scriptPath.empty()) opt.seconds = 120;
   }
   if (!app::CheckContent(std::cerr)) return 2;
 

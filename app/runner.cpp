@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/autoplay.h"
 #include "app/subcommands.h"
 #include "engine/application.h"
 #include "engine/content_dir.h"
@@ -50,7 +51,7 @@ std::string ProgressLine(const engine::json::Value& r) {
     line += "ad " + r["network"].asString() + " " + call + " \"" + r["placement"].asString() + "\"";
   } else if (kind == "toast") {
     line += "toast \"" + r["text"].asString() + "\"";
-  } else if (kind == "progress") {
+  } else if (kind == "progress" || kind == "autoplay") {
     line += r["text"].asString();
   } else if (kind == "quit") {
     line += "quit";
@@ -244,14 +245,27 @@ int Runner::Run() {
   } else if (!options_.scriptText.empty()) {
     std::istringstream in(options_.scriptText);
     RunScriptStream(in);
-  } else if (options_.autoplay && engine::ScriptCommands::Autoplay()) {
-    engine::ScriptCommands::Autoplay()(*this);
-    if (!stopped_ && !LimitReached()) stopReason_ = "autoplay done";
-  } else {
+  }
+  // A script given with --autoplay sets the stage (the wall clock, the network) and the
+  // built-in player takes over where it ends.
+  const bool scripted = !options_.scriptPath.empty() || !options_.scriptText.empty();
+  if (options_.autoplay && engine::ScriptCommands::Autoplay()) {
+    if (!stopped_ && !LimitReached() && !engine::Application::quitRequested()) {
+      engine::ScriptCommands::Autoplay()(*this);
+      if (!stopped_ && !LimitReached()) stopReason_ = "autoplay done";
+    }
+  } else if (!scripted) {
     RunUntilLimit();
   }
   Finish();
   return exitCode_;
+}
+
+void Runner::Fail(const std::string& why) {
+  if (exitCode_ != 0) return;
+  error_ = why;
+  exitCode_ = 1;
+  stopped_ = true;
 }
 
 void Runner::Finish() {
@@ -259,7 +273,7 @@ void Runner::Finish() {
   finished_ = true;
   wallSeconds_ = WallSeconds() - wallStart_;
   if (exitCode_ != 0)
-    stopReason_ = "a script line failed";
+    stopReason_ = error_.rfind("autoplay:", 0) == 0 ? "autoplay gave up" : "a script line failed";
   else if (engine::Application::quitRequested())
     stopReason_ = "quit";
   else if (options_.frames >= 0 && framesRun_ >= options_.frames)
@@ -307,7 +321,10 @@ void PrintUsage(std::ostream& out) {
       << ")\n"
          "options:\n"
          "  --headless          run without a window\n"
-         "  --autoplay          the built-in player plays the game\n"
+         "  --autoplay          the built-in player plays the game (after --script, if given)\n"
+         "  --autoplay-policy WORDS  its choices: levels=all|first buy=cheapest|none double=take|skip\n"
+         "                      ads=watch|close freecash=take|skip daily=claim|skip cutscenes=watch|skip\n"
+         "                      retries=N freeroam=S\n"
          "  --data-dir DIR      where the preference store and logs live\n"
          "  --seed N            seed of the random generator (default 1)\n"
          "  --script FILE       play a script ('-' reads standard input)\n"
@@ -396,6 +413,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
     } else if (a == "--script") {
       if (!value(v)) return false;
       opt.scriptPath = *v;
+    } else if (a == "--autoplay-policy") {
+      if (!value(v)) return false;
+      AutoplayPolicy policy;
+      if (!AutoplayPolicy::Parse(*v, policy, error)) return false;
+      opt.autoplay = true;
+      opt.autoplayPolicy = *v;
     } else if (a == "--trace") {
       if (!value(v)) return false;
       opt.tracePath = *v;

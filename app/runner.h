@@ -46,6 +46,7 @@ struct RunnerOptions {
   std::string settingsPath;
   engine::json::Value settingsOverride;  // merged last (tests)
   bool autoplay = false;
+  std::string autoplayPolicy;  // the built-in player's choices (app/autoplay.h)
   double frameSeconds = 1.0 / 60.0;
   std::string firstScene = "Splash";
   // Also build what the splash leaves behind for the rest of the run (the stored progress, the
@@ -86,6 +87,8 @@ class Runner final : public engine::ScriptContext {
   void Advance(double seconds) override;
   void AdvanceFrames(long frames) override;
   void Stop() override { stopped_ = true; }
+  // Ends the run as failed, with `why` as its error (the built-in player giving up).
+  void Fail(const std::string& why);
   int lineNumber() const override { return line_; }
 
   static std::string DefaultDataDir();
