@@ -31,11 +31,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
+#include "engine/source_location.h"
 
 #include "engine/object.h"
 #include "engine/routine.h"
@@ -89,7 +89,7 @@ class Engine {
     if (Engine* e = tCurrent_) return e;
     return ContractFailure(call);
   }
-  static Engine* CurrentChecked(std::source_location where = std::source_location::current()) {
+  static Engine* CurrentChecked(SourceLocation where = SourceLocation::current()) {
     if (Engine* e = tCurrent_) return e;
     return ContractFailure(where.function_name());
   }

@@ -1,8 +1,8 @@
 #include "engine/object.h"
 
 #include <algorithm>
-#include <source_location>
 #include <unordered_map>
+#include "engine/source_location.h"
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -285,7 +285,7 @@ void CollectTag(GameObject* go, std::string_view tag, std::vector<GameObject*>& 
 
 namespace {
 // The scenes to search; none (after the contract failure) on a thread without an engine.
-std::vector<Scene*> SearchScenes(std::source_location where = std::source_location::current()) {
+std::vector<Scene*> SearchScenes(engine::SourceLocation where = engine::SourceLocation::current()) {
   Engine* e = Engine::CurrentChecked(where);
   return e ? e->loadedScenes() : std::vector<Scene*>{};
 }

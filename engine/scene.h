@@ -58,7 +58,7 @@ class AsyncOperation : public std::enable_shared_from_this<AsyncOperation> {
 
  private:
   friend class Engine;
-  friend class SceneManager;
+  friend struct SceneManager;
   std::string scene_;
   float progress_ = 0;
   bool done_ = false;

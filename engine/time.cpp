@@ -1,6 +1,6 @@
 #include "engine/time.h"
 
-#include <source_location>
+#include "engine/source_location.h"
 
 #include "engine/engine.h"
 
@@ -8,7 +8,7 @@ namespace engine {
 
 namespace {
 // A worker asking for the time gets a stopped clock of its own (after the contract failure).
-Engine::Clock& C(std::source_location where = std::source_location::current()) {
+Engine::Clock& C(engine::SourceLocation where = engine::SourceLocation::current()) {
   if (Engine* e = Engine::CurrentChecked(where)) return e->clock();
   thread_local Engine::Clock offThread;
   offThread = {};

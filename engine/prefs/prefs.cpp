@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <utility>
 #include <vector>
+#include "engine/source_location.h"
 
 #include "engine/engine.h"
 #include "engine/json.h"
@@ -76,7 +76,7 @@ struct PrefsSystem : EngineSystem {
   }
 };
 
-PrefsSystem& System(std::source_location where = std::source_location::current()) {
+PrefsSystem& System(engine::SourceLocation where = engine::SourceLocation::current()) {
   Engine* e = Engine::CurrentChecked(where);
   if (!e) {
     // Past a non-fatal contract failure: an empty store of the worker's own, so reads give
