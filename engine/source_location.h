@@ -17,7 +17,8 @@ using SourceLocation = std::source_location;
 struct SourceLocation {
   // Defaults are evaluated at the caller, so a defaulted parameter names the calling function.
   static constexpr SourceLocation current(const char* function = __builtin_FUNCTION(),
-                                          const char* file = __builtin_FILE(), unsigned line = __builtin_LINE()) {
+                                          const char* file = __builtin_FILE(),
+                                          unsigned line = __builtin_LINE()) {
     return SourceLocation{function, file, line};
   }
   constexpr const char* function_name() const { return function_; }
