@@ -2,6 +2,12 @@
 // (scripts, traces, limits and autoplay work alike), but each frame follows the wall
 // clock, takes the window's input and is drawn; the engine calls the drawing in its
 // render slot.
+//
+// The window is a PC game's: F11 or Alt+Enter toggles full screen (at the desktop's
+// resolution, no mode switch), its size and mode are stored with the other settings for
+// the next launch, and the game's 16:9 picture is letterboxed in any window shape. The
+// first game controller plugged in plays alongside the keyboard (SDL's mapping database
+// names its sticks and buttons); another one waits until the first is unplugged.
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -26,6 +32,7 @@
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
+#include "engine/prefs/prefs.h"
 #include "engine/trace.h"
 #include "sdk/ads/SimulatedPlayer.h"
 
@@ -37,6 +44,13 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 // A stall (a dragged window, a slow load) reaches the game as one frame of at most this.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFirstFrame = 1.0 / 60;
+constexpr int kSmallestWindow = 320;
+// A vibrate on a pad: both motors at three quarters for 0.4 s.
+constexpr Uint16 kRumbleStrength = 0xC000;
+constexpr Uint32 kRumbleMs = 400;
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
 
 double Now() {
   using namespace std::chrono;
@@ -74,6 +88,10 @@ engine::KeyCode KeyOf(SDL_Keycode k) {
     return static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::kAlpha0) +
                                         static_cast<int>(k - SDLK_0));
   return engine::KeyCode::kNone;
+}
+
+const char* OrEmpty(const char* s) {
+  return s ? s : "";
 }
 
 int MouseButtonOf(Uint8 b) {
@@ -116,6 +134,7 @@ class DesktopHost final : public FrameHost {
         person_(cl.runner.scriptPath.empty() && cl.runner.scriptText.empty() && !cl.runner.autoplay) {}
 
   ~DesktopHost() override {
+    if (pad_) SDL_GameControllerClose(pad_);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -133,6 +152,9 @@ class DesktopHost final : public FrameHost {
       return false;
     }
     sdlStarted_ = true;
+    // Without controllers the game plays on with the keyboard.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+      engine::Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
     window_ = SDL_CreateWindow("fuelrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
                                kWindowHeight, SDL_WINDOW_RESIZABLE);
     if (!window_) {
@@ -158,9 +180,15 @@ class DesktopHost final : public FrameHost {
     const char* video = SDL_GetCurrentVideoDriver();
     engine::Log::Info(std::string("window: ") + (video ? video : "?") + " video, " + rendererName_ +
                       " renderer");
+    RestoreWindow();
     UpdateSize();
     InstallDesktopAudio();
     e.System<RenderSlot>().host = this;
+    engine::Handheld::SetVibrator([this] {
+      if (pad_ && SDL_GameControllerHasRumble(pad_))
+        SDL_GameControllerRumble(pad_, kRumbleStrength, kRumbleStrength, kRumbleMs);
+    });
+    if (!pad_) OpenFirstPad();
     // Nobody scripted the run: the person at the window answers the ads.
     sdk::SimulatedPlayer::LeaveToPerson(person_);
   }
@@ -254,16 +282,93 @@ class DesktopHost final : public FrameHost {
     SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
     float sx = static_cast<float>(ow) / static_cast<float>(std::max(ww, 1));
     float sy = static_cast<float>(oh) / static_cast<float>(std::max(wh, 1));
-    // The engine counts from the bottom-left, the window from the top-left.
-    return {(static_cast<float>(x) + 0.5f) * sx,
-            static_cast<float>(oh) - (static_cast<float>(y) + 0.5f) * sy};
+    // The game's screen is the letterboxed picture; the engine counts from its bottom-left,
+    // the window from its top-left.
+    SDL_Rect view = Letterbox(ow, oh);
+    return {(static_cast<float>(x) + 0.5f) * sx - static_cast<float>(view.x),
+            static_cast<float>(view.y + view.h) - (static_cast<float>(y) + 0.5f) * sy};
   }
 
   void UpdateSize() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    if (w > 0 && h > 0) engine::Screen::SetSize(w, h);
+    SDL_Rect view = Letterbox(w, h);
+    if (view.w > 0 && view.h > 0) engine::Screen::SetSize(view.w, view.h);
   }
+
+  bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+  // The size and mode the window had when the game last ran.
+  void RestoreWindow() {
+    int w = engine::PlayerPrefs::GetInt(kWindowWidthKey, 0), h = engine::PlayerPrefs::GetInt(kWindowHeightKey, 0);
+    if (w > 0 && h > 0) {
+      SDL_Rect usable{0, 0, 0, 0};
+      int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+      if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        w = std::min(w, usable.w);
+        h = std::min(h, usable.h);
+      }
+      w = std::max(w, kSmallestWindow);
+      h = std::max(h, kSmallestWindow * 9 / 16);
+      SDL_SetWindowSize(window_, w, h);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    if (engine::PlayerPrefs::GetInt(kWindowFullscreenKey, 0) == 1) SetFullscreen(true);
+  }
+
+  void SetFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      engine::Log::Warning(std::string("cannot change the window's mode: ") + SDL_GetError());
+      return;
+    }
+    engine::Log::Info(on ? "window: full screen" : "window: windowed");
+    UpdateSize();
+  }
+
+  void ToggleFullscreen() {
+    bool on = !Fullscreen();
+    SetFullscreen(on);
+    engine::PlayerPrefs::SetInt(kWindowFullscreenKey, Fullscreen() ? 1 : 0);
+    engine::PlayerPrefs::Save();
+  }
+
+  // The windowed size is what the next launch opens at; full screen keeps it.
+  void RememberSize() {
+    if (Fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;
+    if (engine::PlayerPrefs::GetInt(kWindowWidthKey, 0) != w) engine::PlayerPrefs::SetInt(kWindowWidthKey, w);
+    if (engine::PlayerPrefs::GetInt(kWindowHeightKey, 0) != h) engine::PlayerPrefs::SetInt(kWindowHeightKey, h);
+  }
+
+  void OpenFirstPad() {
+    for (int i = 0; i < SDL_NumJoysticks() && !pad_; ++i)
+      if (SDL_IsGameController(i)) OpenPad(i);
+  }
+
+  void OpenPad(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+      engine::Log::Warning(std::string("cannot open the game controller: ") + SDL_GetError());
+      return;
+    }
+    pad_ = pad;
+    padId_ = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    const char* name = SDL_GameControllerName(pad);
+    engine::Log::Info(std::string("game controller: ") + (name ? name : "unnamed") +
+                      (SDL_GameControllerHasRumble(pad) ? " (rumbles)" : ""));
+  }
+
+  void ClosePad() {
+    engine::Log::Info("game controller unplugged");
+    SDL_GameControllerClose(pad_);
+    pad_ = nullptr;
+    padId_ = -1;
+    engine::Input::FeedPadReleased();
+  }
+
+  bool FromOurPad(SDL_JoystickID which) const { return pad_ && which == padId_; }
 
   void Focus(bool focused) {
     if (focused == focused_) return;
@@ -273,6 +378,8 @@ class DesktopHost final : public FrameHost {
       for (engine::KeyCode k : held_)
         engine::Input::FeedKey(k, false);
       held_.clear();
+      // Nor do the pad's, which reports nothing while another window has the focus.
+      if (pad_) engine::Input::FeedPadReleased();
       engine::Application::NotifyFocus(false);
       engine::Application::NotifyPause(true);
     } else {
@@ -289,9 +396,10 @@ class DesktopHost final : public FrameHost {
           engine::Application::Quit();
           break;
         case SDL_WINDOWEVENT:
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             UpdateSize();
-          else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            RememberSize();
+          } else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             Focus(false);
           else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
             Focus(true);
@@ -299,6 +407,12 @@ class DesktopHost final : public FrameHost {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
           if (ev.key.repeat) break;
+          SDL_Keycode sym = ev.key.keysym.sym;
+          bool alt = (ev.key.keysym.mod & KMOD_ALT) != 0;
+          if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
+            if (ev.type == SDL_KEYDOWN) ToggleFullscreen();
+            break;
+          }
           engine::KeyCode k = KeyOf(ev.key.keysym.sym);
           if (k == engine::KeyCode::kNone) break;
           bool down = ev.type == SDL_KEYDOWN;
@@ -320,6 +434,32 @@ class DesktopHost final : public FrameHost {
                                            ToScreen(ev.button.x, ev.button.y));
           break;
         }
+        case SDL_CONTROLLERDEVICEADDED:
+          if (!pad_) OpenPad(ev.cdevice.which);
+          break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (FromOurPad(ev.cdevice.which)) {
+            ClosePad();
+            OpenFirstPad();  // a second pad takes over
+          }
+          break;
+        case SDL_CONTROLLERAXISMOTION:
+          if (FromOurPad(ev.caxis.which)) {
+            engine::PadAxis axis = engine::Input::PadAxisFromName(
+                OrEmpty(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(ev.caxis.axis))));
+            if (axis != engine::PadAxis::kCount)
+              engine::Input::FeedPadAxis(axis, static_cast<float>(ev.caxis.value) / 32767.0f);
+          }
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+          if (FromOurPad(ev.cbutton.which)) {
+            engine::PadButton b = engine::Input::PadButtonFromName(
+                OrEmpty(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button))));
+            if (b != engine::PadButton::kCount)
+              engine::Input::FeedPadButton(b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+          }
+          break;
         default:
           break;
       }
@@ -360,6 +500,8 @@ class DesktopHost final : public FrameHost {
   double last_ = 0;
   bool focused_ = true;
   bool cursorShown_ = true;
+  SDL_GameController* pad_ = nullptr;
+  SDL_JoystickID padId_ = -1;
   std::unordered_set<engine::KeyCode, KeyHash> held_;
 };
 

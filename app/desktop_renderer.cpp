@@ -9,6 +9,7 @@
 #include "engine/settings.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/navigation.h"
 
 namespace app {
 
@@ -28,7 +29,21 @@ SDL_Vertex Vertex(const ScreenVertex& v) {
   return {{v.x, v.y}, ToSdl(v.color), {0, 0}};
 }
 
+constexpr float kAspect = 16.0f / 9.0f;
+constexpr float kFocusThickness = 5;
+const engine::Color kFocusColor{1, 0.85f, 0.1f, 1};
+
 }  // namespace
+
+SDL_Rect Letterbox(int w, int h) {
+  if (w <= 0 || h <= 0) return {0, 0, std::max(w, 0), std::max(h, 0)};
+  int pw = w, ph = h;
+  if (static_cast<float>(w) > static_cast<float>(h) * kAspect)
+    pw = std::max(1, static_cast<int>(std::lround(static_cast<float>(h) * kAspect)));
+  else
+    ph = std::max(1, static_cast<int>(std::lround(static_cast<float>(w) / kAspect)));
+  return {(w - pw) / 2, (h - ph) / 2, pw, ph};
+}
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
   ttfReady_ = TTF_Init() == 0;
@@ -49,8 +64,15 @@ void DesktopRenderer::Draw() {
   int width = 0, height = 0;
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   stats_ = {};
-  DrawWorld(width, height);
-  DrawUi(height);
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect view = Letterbox(width, height);
+  SDL_RenderSetViewport(renderer_, &view);
+  DrawWorld(view.w, view.h);
+  DrawUi(view.h);
+  DrawFocus(view.h);
+  SDL_RenderSetViewport(renderer_, nullptr);
   if (frame_ % 60 == 0) EvictTexts();
 }
 
@@ -63,7 +85,9 @@ void DesktopRenderer::DrawWorld(int width, int height) {
   }
   engine::Color clear = camera ? world_.sky : kNoCameraColor;
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-  SDL_RenderClear(renderer_);
+  // A clear would paint the bars as well; filling stays inside the picture.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_RenderFillRect(renderer_, nullptr);
   if (!camera) return;
   for (const SkyBand& band : world_.skyBands) {
     SDL_SetRenderDrawColor(renderer_, Channel(band.color.r), Channel(band.color.g), Channel(band.color.b),
@@ -108,6 +132,24 @@ void DesktopRenderer::DrawUi(int height) {
       batch_.push_back(Vertex(v));
   }
   Flush();
+}
+
+void DesktopRenderer::DrawFocus(int height) {
+  engine::Vector2 c[4];
+  if (!engine::UiNavigation::FocusOutline(c)) return;
+  float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+  float bottom = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), top = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+  float h = static_cast<float>(height);
+  // A frame just outside the widget, on top of everything.
+  float t = kFocusThickness;
+  SDL_FRect sides[4] = {{left - t, h - top - t, right - left + 2 * t, t},
+                        {left - t, h - bottom, right - left + 2 * t, t},
+                        {left - t, h - top, t, top - bottom},
+                        {right, h - top, t, top - bottom}};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_Color col = ToSdl(kFocusColor);
+  SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, 255);
+  SDL_RenderFillRectsF(renderer_, sides, 4);
 }
 
 void DesktopRenderer::Flush() {

@@ -20,6 +20,10 @@ namespace app {
 
 inline constexpr char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
+// Where the game's 16:9 picture sits in an output of this size: as large as fits, centred,
+// with black bars on the other two sides, so no window shape stretches it.
+SDL_Rect Letterbox(int outputWidth, int outputHeight);
+
 class DesktopRenderer {
  public:
   explicit DesktopRenderer(SDL_Renderer* renderer);
@@ -27,7 +31,7 @@ class DesktopRenderer {
   DesktopRenderer(const DesktopRenderer&) = delete;
   DesktopRenderer& operator=(const DesktopRenderer&) = delete;
 
-  // Draws the current engine's scene over the whole output; the caller presents it. Main thread.
+  // Draws the current engine's scene into the output's letterbox; the caller presents it. Main thread.
   void Draw();
 
   struct Stats {
@@ -47,6 +51,7 @@ class DesktopRenderer {
 
   void DrawWorld(int width, int height);
   void DrawUi(int height);
+  void DrawFocus(int height);
   void DrawText(const engine::UiDrawItem& item, int height);
   void Flush();
   TTF_Font* Font(int pixels);

@@ -29,7 +29,7 @@ namespace ui = scenes::ui;
 class WindowEventLogger : public engine::Component {
  protected:
   void Update() override {
-    if (engine::Input::GetKeyDown(engine::KeyCode::kEscape)) engine::Log::Info(kBackKeyLog);
+    if (engine::Input::GetActionDown(engine::InputAction::kBack)) engine::Log::Info(kBackKeyLog);
   }
   void OnApplicationFocus(bool focused) override {
     engine::Log::Info(std::string("RenderTest: focus ") + (focused ? "true" : "false"));

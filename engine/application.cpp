@@ -10,6 +10,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/engine.h"
@@ -34,6 +35,7 @@ struct AppState : EngineSystem {
   int sleepTimeout = Screen::kSystemSetting;
   int width = 1280, height = 720;
   bool cursorVisible = true, cursorLocked = false;
+  std::function<void()> vibrator;
   // The routing table is read at most once a second of unscaled time: gates ask every frame.
   bool routeKnown = false, hasRoute = false;
   double routeCheckedAt = 0;
@@ -255,6 +257,10 @@ void Cursor::locked(bool l) {
 
 void Handheld::Vibrate() {
   RecordTrace("vibrate");
+  if (State().vibrator) State().vibrator();
+}
+void Handheld::SetVibrator(std::function<void()> vibrator) {
+  State().vibrator = std::move(vibrator);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The application: quit, links, platform, reachability, notifications and device bits.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -68,8 +69,11 @@ struct Cursor {
 };
 
 struct Handheld {
-  // Recorded in the trace (kind "vibrate").
+  // Recorded in the trace (kind "vibrate"), and felt where the front end can (the desktop
+  // rumbles a game controller that has a motor).
   static void Vibrate();
+  // What the front end does on a vibrate; empty: nothing beyond the trace.
+  static void SetVibrator(std::function<void()> vibrator);
 };
 
 }  // namespace engine

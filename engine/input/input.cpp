@@ -1,26 +1,58 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <array>
 #include <deque>
 #include <string>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs/prefs.h"
+#include "engine/settings.h"
 
 namespace engine {
 
 namespace {
 
 struct FedEvent {
-  enum class Kind { kTouch, kKey, kMouseButton, kMouseMove, kAcceleration, kGyro } kind;
-  int id = 0;  // finger, key or mouse button
+  enum class Kind { kTouch, kKey, kMouseButton, kMouseMove, kAcceleration, kGyro, kPadAxis, kPadButton } kind;
+  int id = 0;  // finger, key, mouse button, pad axis or pad button
   TouchPhase phase = TouchPhase::kBegan;
   bool down = false;
   Vector3 v;
 };
 
 constexpr int kMouseButtons = 3;
+constexpr size_t kActions = static_cast<size_t>(InputAction::kCount);
+constexpr size_t kPadButtons = static_cast<size_t>(PadButton::kCount);
+constexpr size_t kPadAxes = static_cast<size_t>(PadAxis::kCount);
+
+using KeyTable = std::array<std::vector<KeyCode>, kActions>;
+
+// The keyboard as it plays out of the box.
+KeyTable BuiltInKeys() {
+  KeyTable t;
+  auto set = [&t](InputAction a, std::vector<KeyCode> keys) { t[static_cast<size_t>(a)] = std::move(keys); };
+  set(InputAction::kThrottle, {KeyCode::kUpArrow, KeyCode::kW});
+  set(InputAction::kReverse, {KeyCode::kDownArrow, KeyCode::kS});
+  set(InputAction::kBrake, {KeyCode::kSpace});
+  set(InputAction::kSteerLeft, {KeyCode::kLeftArrow, KeyCode::kA});
+  set(InputAction::kSteerRight, {KeyCode::kRightArrow, KeyCode::kD});
+  set(InputAction::kHorn, {KeyCode::kH});
+  set(InputAction::kEngine, {KeyCode::kE});
+  set(InputAction::kPause, {KeyCode::kP});
+  set(InputAction::kBack, {KeyCode::kEscape});
+  set(InputAction::kMenuUp, {KeyCode::kUpArrow});
+  set(InputAction::kMenuDown, {KeyCode::kDownArrow});
+  set(InputAction::kMenuLeft, {KeyCode::kLeftArrow});
+  set(InputAction::kMenuRight, {KeyCode::kRightArrow});
+  set(InputAction::kMenuPress, {KeyCode::kReturn});
+  return t;
+}
+
+constexpr const char* kBindingsKey = "KeyBindings";
 
 struct InputSystem : EngineSystem {
   std::deque<std::vector<FedEvent>> batches;
@@ -33,6 +65,88 @@ struct InputSystem : EngineSystem {
   Vector3 acceleration;
   Gyroscope gyro;
   bool compensateSensors = false;
+  std::array<float, kPadAxes> padAxes{};
+  std::array<bool, kPadButtons> padHeld{}, padDown{}, padUp{};
+
+  bool bindingsLoaded = false;
+  KeyTable defaults, keys;
+
+  // The defaults come from the settings, the player's own table from the store; both are
+  // there by the first frame.
+  void EnsureBindings() {
+    if (bindingsLoaded) return;
+    bindingsLoaded = true;
+    defaults = BuiltInKeys();
+    if (const json::Value* v = Engine::Current()->settings().Find(kBindingsKey); v && v->isObject()) {
+      for (const auto& [name, list] : v->asObject()) {
+        InputAction a = Input::ActionFromName(name);
+        std::vector<KeyCode> ks;
+        bool ok = a != InputAction::kCount && list.isArray();
+        for (const json::Value& k : list.asArray()) {
+          KeyCode code = Input::KeyFromName(k.asString());
+          if (code == KeyCode::kNone) ok = false;
+          if (code != KeyCode::kNone && ks.size() < Input::kMaxKeysPerAction &&
+              std::find(ks.begin(), ks.end(), code) == ks.end())
+            ks.push_back(code);
+        }
+        if (!ok) Log::Warning("setting KeyBindings: cannot read \"" + name + "\"; it keeps what it reads of it");
+        if (a != InputAction::kCount) defaults[static_cast<size_t>(a)] = std::move(ks);
+      }
+    }
+    keys = defaults;
+    if (PlayerPrefs::HasKey(kBindingsKey)) {
+      std::string problems;
+      Parse(PlayerPrefs::GetString(kBindingsKey), &problems);
+      if (!problems.empty()) Log::Warning("stored KeyBindings: " + problems);
+    }
+  }
+
+  void Parse(std::string_view text, std::string* problems) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+      size_t end = text.find(';', pos);
+      if (end == std::string_view::npos) end = text.size();
+      std::string_view entry = text.substr(pos, end - pos);
+      pos = end + 1;
+      if (entry.empty()) continue;
+      size_t eq = entry.find('=');
+      InputAction a = eq == std::string_view::npos ? InputAction::kCount : Input::ActionFromName(entry.substr(0, eq));
+      if (a == InputAction::kCount) {
+        if (problems) *problems += "unknown action in \"" + std::string(entry) + "\"; ";
+        continue;
+      }
+      std::vector<KeyCode> ks;
+      std::string_view rest = entry.substr(eq + 1);
+      size_t p = 0;
+      while (p < rest.size()) {
+        size_t sp = rest.find(' ', p);
+        if (sp == std::string_view::npos) sp = rest.size();
+        std::string_view name = rest.substr(p, sp - p);
+        p = sp + 1;
+        if (name.empty()) continue;
+        KeyCode k = Input::KeyFromName(name);
+        if (k == KeyCode::kNone) {
+          if (problems) *problems += "unknown key \"" + std::string(name) + "\"; ";
+          continue;
+        }
+        if (ks.size() < Input::kMaxKeysPerAction && std::find(ks.begin(), ks.end(), k) == ks.end())
+          ks.push_back(k);
+      }
+      keys[static_cast<size_t>(a)] = std::move(ks);
+    }
+  }
+
+  std::string Text() const {
+    std::string out;
+    for (size_t a = 0; a < kActions; ++a) {
+      if (!out.empty()) out += ';';
+      out += Input::ActionName(static_cast<InputAction>(a));
+      out += '=';
+      for (size_t i = 0; i < keys[a].size(); ++i)
+        out += (i ? " " : "") + std::string(Input::KeyName(keys[a][i]));
+    }
+    return out;
+  }
 
   void OnInput() override { Apply(); }
 
@@ -44,7 +158,7 @@ struct InputSystem : EngineSystem {
     for (auto& q : last) {
       if (q.kind != e.kind || q.id != e.id) continue;
       bool sameState = e.kind == FedEvent::Kind::kAcceleration || e.kind == FedEvent::Kind::kGyro ||
-                       e.kind == FedEvent::Kind::kMouseMove;
+                       e.kind == FedEvent::Kind::kMouseMove || e.kind == FedEvent::Kind::kPadAxis;
       bool bothMoves =
           e.kind == FedEvent::Kind::kTouch && q.phase == TouchPhase::kMoved && e.phase == TouchPhase::kMoved;
       if (sameState || bothMoves) {
@@ -98,6 +212,8 @@ struct InputSystem : EngineSystem {
     up.fill(false);
     mouseDown.fill(false);
     mouseUp.fill(false);
+    padDown.fill(false);
+    padUp.fill(false);
     if (batches.empty()) return;
     std::vector<FedEvent> batch = std::move(batches.front());
     batches.pop_front();
@@ -138,6 +254,19 @@ struct InputSystem : EngineSystem {
           gyro.rotationRate = e.v;
           gyro.rotationRateUnbiased = e.v;
           break;
+        case FedEvent::Kind::kPadAxis:
+          padAxes[static_cast<size_t>(e.id)] = e.v.x;
+          break;
+        case FedEvent::Kind::kPadButton: {
+          auto b = static_cast<size_t>(e.id);
+          if (e.down && !padHeld[b])
+            padHeld[b] = padDown[b] = true;
+          else if (!e.down && padHeld[b]) {
+            padHeld[b] = false;
+            padUp[b] = true;
+          }
+          break;
+        }
       }
     }
   }
@@ -149,6 +278,35 @@ InputSystem& S() {
 
 bool KeyIndexOk(KeyCode k) {
   return k > KeyCode::kNone && k < KeyCode::kCount;
+}
+
+bool AxisOk(PadAxis a) {
+  return a >= PadAxis::kLeftX && a < PadAxis::kCount;
+}
+bool PadButtonOk(PadButton b) {
+  return b >= PadButton::kA && b < PadButton::kCount;
+}
+bool ActionOk(InputAction a) {
+  return a >= InputAction::kThrottle && a < InputAction::kCount;
+}
+
+constexpr const char* kAxisNames[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+constexpr const char* kPadButtonNames[] = {"a",         "b",          "x",           "y",
+                                           "back",      "guide",      "start",       "leftstick",
+                                           "rightstick", "leftshoulder", "rightshoulder", "dpup",
+                                           "dpdown",    "dpleft",     "dpright"};
+constexpr const char* kActionNames[] = {"Throttle", "Reverse", "Brake",  "SteerLeft", "SteerRight",
+                                        "Horn",     "Engine",  "Pause",  "Back",      "MenuUp",
+                                        "MenuDown", "MenuLeft", "MenuRight", "MenuPress"};
+static_assert(std::size(kAxisNames) == kPadAxes);
+static_assert(std::size(kPadButtonNames) == kPadButtons);
+static_assert(std::size(kActionNames) == kActions);
+
+std::string Lower(std::string_view name) {
+  std::string n;
+  for (char c : name)
+    n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return n;
 }
 
 struct KeyNameEntry {
@@ -261,10 +419,159 @@ void Input::FeedGyro(Vector3 rate) {
   S().Feed({FedEvent::Kind::kGyro, 0, TouchPhase::kBegan, false, rate});
 }
 
+float Input::GetPadAxis(PadAxis a) {
+  return AxisOk(a) ? S().padAxes[static_cast<size_t>(a)] : 0.0f;
+}
+bool Input::GetPadButton(PadButton b) {
+  return PadButtonOk(b) && S().padHeld[static_cast<size_t>(b)];
+}
+bool Input::GetPadButtonDown(PadButton b) {
+  return PadButtonOk(b) && S().padDown[static_cast<size_t>(b)];
+}
+bool Input::GetPadButtonUp(PadButton b) {
+  return PadButtonOk(b) && S().padUp[static_cast<size_t>(b)];
+}
+
+PadButton Input::PadButtonOf(InputAction a) {
+  switch (a) {
+    case InputAction::kHorn:
+      return PadButton::kX;
+    case InputAction::kEngine:
+      return PadButton::kY;
+    case InputAction::kPause:
+      return PadButton::kStart;
+    case InputAction::kBack:
+      return PadButton::kB;
+    case InputAction::kMenuUp:
+      return PadButton::kDpadUp;
+    case InputAction::kMenuDown:
+      return PadButton::kDpadDown;
+    case InputAction::kMenuLeft:
+      return PadButton::kDpadLeft;
+    case InputAction::kMenuRight:
+      return PadButton::kDpadRight;
+    case InputAction::kMenuPress:
+      return PadButton::kA;
+    default:
+      return PadButton::kCount;
+  }
+}
+
+namespace {
+// The pad's Back button is the back key as well as B.
+template <class Read>
+bool ActionBy(InputAction a, Read read, bool (*readPad)(PadButton)) {
+  if (!ActionOk(a)) return false;
+  auto& s = S();
+  s.EnsureBindings();
+  for (KeyCode k : s.keys[static_cast<size_t>(a)])
+    if (read(k)) return true;
+  if (readPad(Input::PadButtonOf(a))) return true;
+  return a == InputAction::kBack && readPad(PadButton::kBack);
+}
+}  // namespace
+
+bool Input::GetAction(InputAction a) {
+  return ActionBy(a, &Input::GetKey, &Input::GetPadButton);
+}
+bool Input::GetActionDown(InputAction a) {
+  return ActionBy(a, &Input::GetKeyDown, &Input::GetPadButtonDown);
+}
+bool Input::GetActionUp(InputAction a) {
+  return ActionBy(a, &Input::GetKeyUp, &Input::GetPadButtonUp);
+}
+
+std::vector<KeyCode> Input::KeysOf(InputAction a) {
+  if (!ActionOk(a)) return {};
+  auto& s = S();
+  s.EnsureBindings();
+  return s.keys[static_cast<size_t>(a)];
+}
+
+namespace {
+void StoreBindings() {
+  PlayerPrefs::SetString(kBindingsKey, S().Text());
+  PlayerPrefs::Save();
+}
+}  // namespace
+
+void Input::Bind(InputAction a, std::vector<KeyCode> keys) {
+  if (!ActionOk(a)) return;
+  auto& s = S();
+  s.EnsureBindings();
+  std::vector<KeyCode> kept;
+  for (KeyCode k : keys)
+    if (KeyIndexOk(k) && kept.size() < kMaxKeysPerAction && std::find(kept.begin(), kept.end(), k) == kept.end())
+      kept.push_back(k);
+  s.keys[static_cast<size_t>(a)] = std::move(kept);
+  StoreBindings();
+}
+
+void Input::ResetBindings() {
+  auto& s = S();
+  s.EnsureBindings();
+  s.keys = s.defaults;
+  StoreBindings();
+}
+
+std::string Input::BindingsText() {
+  auto& s = S();
+  s.EnsureBindings();
+  return s.Text();
+}
+
+void Input::ParseBindings(std::string_view text, std::string* problems) {
+  auto& s = S();
+  s.EnsureBindings();
+  s.Parse(text, problems);
+}
+
+void Input::FeedPadAxis(PadAxis a, float value) {
+  if (!AxisOk(a)) return;
+  bool trigger = a == PadAxis::kLeftTrigger || a == PadAxis::kRightTrigger;
+  float v = std::isnan(value) ? 0.0f : std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
+  S().Feed({FedEvent::Kind::kPadAxis, static_cast<int>(a), TouchPhase::kBegan, false, {v, 0, 0}});
+}
+void Input::FeedPadButton(PadButton b, bool down) {
+  if (!PadButtonOk(b)) return;
+  S().Feed({FedEvent::Kind::kPadButton, static_cast<int>(b), TouchPhase::kBegan, down, {}});
+}
+void Input::FeedPadReleased() {
+  for (size_t a = 0; a < kPadAxes; ++a)
+    FeedPadAxis(static_cast<PadAxis>(a), 0);
+  for (size_t b = 0; b < kPadButtons; ++b)
+    FeedPadButton(static_cast<PadButton>(b), false);
+}
+
+PadAxis Input::PadAxisFromName(std::string_view name) {
+  std::string n = Lower(name);
+  for (size_t i = 0; i < kPadAxes; ++i)
+    if (n == kAxisNames[i]) return static_cast<PadAxis>(i);
+  return PadAxis::kCount;
+}
+PadButton Input::PadButtonFromName(std::string_view name) {
+  std::string n = Lower(name);
+  for (size_t i = 0; i < kPadButtons; ++i)
+    if (n == kPadButtonNames[i]) return static_cast<PadButton>(i);
+  return PadButton::kCount;
+}
+const char* Input::PadAxisName(PadAxis a) {
+  return AxisOk(a) ? kAxisNames[static_cast<size_t>(a)] : "none";
+}
+const char* Input::PadButtonName(PadButton b) {
+  return PadButtonOk(b) ? kPadButtonNames[static_cast<size_t>(b)] : "none";
+}
+InputAction Input::ActionFromName(std::string_view name) {
+  for (size_t i = 0; i < kActions; ++i)
+    if (name == kActionNames[i]) return static_cast<InputAction>(i);
+  return InputAction::kCount;
+}
+const char* Input::ActionName(InputAction a) {
+  return ActionOk(a) ? kActionNames[static_cast<size_t>(a)] : "none";
+}
+
 KeyCode Input::KeyFromName(std::string_view name) {
-  std::string n;
-  for (char c : name)
-    n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  std::string n = Lower(name);
   if (n == "enter") return KeyCode::kReturn;
   if (n == "back") return KeyCode::kEscape;
   for (auto& e : kKeyNames)

@@ -1,4 +1,4 @@
-// Script commands that feed input: touch, key, tilt, gyro. Each feeds its events and runs
+// Script commands that feed input: touch, key, tilt, gyro, pad. Each feeds its events and runs
 // the frames they need to apply (one; two for a tap: the press, then the release).
 #include "engine/application.h"
 #include "engine/input/input.h"
@@ -93,6 +93,31 @@ const ScriptCommandRegistration kGyro("gyro", [](ScriptContext& ctx, const std::
   if (!Vector(a, r)) return std::string("usage: gyro X Y Z");
   Input::FeedGyro(r);
   ctx.AdvanceFrames(1);
+  return std::string();
+});
+// pad AXIS VALUE | pad BUTTON [down|up|tap]: the game controller's sticks (-1..1), triggers
+// (0..1) and buttons, by their controller-mapping names.
+const ScriptCommandRegistration kPad("pad", [](ScriptContext& ctx, const std::vector<std::string>& a) {
+  const std::string usage = "usage: pad AXIS VALUE | pad BUTTON [down|up|tap]";
+  if (a.empty() || a.size() > 2) return usage;
+  PadAxis axis = Input::PadAxisFromName(a[0]);
+  if (axis != PadAxis::kCount) {
+    float v;
+    if (a.size() != 2 || !Number(a[1], v)) return usage;
+    bool trigger = axis == PadAxis::kLeftTrigger || axis == PadAxis::kRightTrigger;
+    if (v < (trigger ? 0.0f : -1.0f) || v > 1.0f)
+      return std::string("pad ") + a[0] + " reads " + (trigger ? "0..1" : "-1..1");
+    Input::FeedPadAxis(axis, v);
+    ctx.AdvanceFrames(1);
+    return std::string();
+  }
+  PadButton button = Input::PadButtonFromName(a[0]);
+  if (button == PadButton::kCount) return "unknown pad axis or button \"" + a[0] + "\"";
+  Action action = a.size() == 2 ? ParseAction(a[1]) : Action::kTap;
+  if (action == Action::kBad || action == Action::kMove) return usage;
+  if (action != Action::kUp) Input::FeedPadButton(button, true);
+  if (action != Action::kDown) Input::FeedPadButton(button, false);
+  ctx.AdvanceFrames(action == Action::kTap ? 2 : 1);
   return std::string();
 });
 }  // namespace

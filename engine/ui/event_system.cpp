@@ -1,14 +1,19 @@
 #include "engine/ui/event_system.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <deque>
+#include <set>
 #include <unordered_map>
 
+#include "engine/application.h"
 #include "engine/engine.h"
 #include "engine/input/input.h"
 #include "engine/script.h"
 #include "engine/trace.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/navigation.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/ui_internal.h"
 
@@ -54,6 +59,7 @@ class UiSystem : public EngineSystem {
     queued_.clear();
     for (const std::string& path : queued)
       DeliverQueued(path);
+    Navigate();
   }
 
   void Queue(std::string path) {
@@ -62,10 +68,101 @@ class UiSystem : public EngineSystem {
   }
   std::optional<ClickResult> lastResult;
 
+  Handle<Selectable> focus;
+  std::set<const void*> claims;
+  // The frame each action last clicked a shortcut in: one button per press.
+  std::array<uint64_t, static_cast<size_t>(InputAction::kCount)> shortcutFrame;
+  UiSystem() { shortcutFrame.fill(UINT64_MAX); }
+
+  // The centre of a widget on screen.
+  static Vector2 Centre(const GameObject* go) {
+    Canvas* root = nullptr;
+    ui_detail::Frame f = ui_detail::FrameOf(go, &root);
+    return f.toCanvas.Apply(f.local.center()) * (root ? root->scaleFactor() : 1.0f);
+  }
+
+  // Every button and toggle a click would land on now.
+  static std::vector<Selectable*> Reachable() {
+    std::vector<Selectable*> out;
+    ui_detail::WalkDrawOrder([&](const WalkItem& w) {
+      if (Selectable* s = ClickableOn(w.object); s && EventSystem::CheckClick(w.object) == ClickResult::kClicked)
+        out.push_back(s);
+    });
+    return out;
+  }
+
+ private:
+  void Navigate() {
+    if (!claims.empty()) return;
+    Vector2 dir;
+    if (Input::GetActionDown(InputAction::kMenuUp)) dir = {0, 1};
+    if (Input::GetActionDown(InputAction::kMenuDown)) dir = {0, -1};
+    if (Input::GetActionDown(InputAction::kMenuLeft)) dir = {-1, 0};
+    if (Input::GetActionDown(InputAction::kMenuRight)) dir = {1, 0};
+    bool press = Input::GetActionDown(InputAction::kMenuPress);
+    bool move = dir.x != 0 || dir.y != 0;
+    if (!move && !press) return;
+    std::vector<Selectable*> reachable = Reachable();
+    Selectable* current = focus.get();
+    if (current && std::find(reachable.begin(), reachable.end(), current) == reachable.end()) current = nullptr;
+    if (!current) {
+      // The first move or press shows where the focus is (nearest the middle of the screen)
+      // without pressing anything.
+      Vector2 middle{static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
+      float best = 0;
+      for (Selectable* s : reachable) {
+        Vector2 d = Centre(s->gameObject()) - middle;
+        float dist = d.x * d.x + d.y * d.y;
+        if (!current || dist < best) {
+          current = s;
+          best = dist;
+        }
+      }
+      focus = current;
+      return;
+    }
+    if (press) {
+      RecordClick(ObjectPath(current->gameObject()), ClickResult::kClicked, "focus");
+      current->OnPointerClick();
+      return;
+    }
+    // The nearest widget that way, favouring those straight ahead over those to the side.
+    Vector2 from = Centre(current->gameObject());
+    Selectable* next = nullptr;
+    float best = 0;
+    for (Selectable* s : reachable) {
+      if (s == current) continue;
+      Vector2 d = Centre(s->gameObject()) - from;
+      float along = d.x * dir.x + d.y * dir.y;
+      if (along < 1) continue;
+      float side = std::fabs(d.x * dir.y - d.y * dir.x);
+      float score = along + 2 * side;
+      if (!next || score < best) {
+        next = s;
+        best = score;
+      }
+    }
+    if (next) focus = next;
+  }
+
+ public:
+  void ClickShortcut(ActionShortcut& shortcut) {
+    auto a = static_cast<size_t>(shortcut.action);
+    if (a >= shortcutFrame.size() || !Input::GetActionDown(shortcut.action)) return;
+    uint64_t frame = Engine::Current()->clock().frame;
+    if (shortcutFrame[a] == frame) return;
+    GameObject* go = shortcut.gameObject();
+    if (EventSystem::CheckClick(go) != ClickResult::kClicked) return;
+    shortcutFrame[a] = frame;
+    RecordClick(ObjectPath(go), ClickResult::kClicked, "shortcut");
+    ClickableOn(go)->OnPointerClick();
+  }
+
  private:
   void HandleTouch(const Touch& t) {
     switch (t.phase) {
       case TouchPhase::kBegan: {
+        focus = nullptr;  // the pointer took over
         Selectable* s = EventSystem::SelectableAt(t.position);
         presses_[t.fingerId] = s;
         if (s && s->IsInteractable()) {
@@ -117,6 +214,49 @@ void EnsureUiSystem() {
   Engine::Current()->System<UiSystem>();
 }
 }  // namespace ui_detail
+
+Selectable* UiNavigation::focused() {
+  auto& ui = Engine::Current()->System<UiSystem>();
+  Selectable* s = ui.focus.get();
+  if (!s || EventSystem::CheckClick(s->gameObject()) != ClickResult::kClicked) return nullptr;
+  return s;
+}
+
+bool UiNavigation::FocusOutline(Vector2 corners[4]) {
+  if (suspended()) return false;
+  Selectable* s = focused();
+  if (!s) return false;
+  Canvas* root = nullptr;
+  ui_detail::Frame f = ui_detail::FrameOf(s->gameObject(), &root);
+  float k = root ? root->scaleFactor() : 1.0f;
+  const Rect& r = f.local;
+  corners[0] = f.toCanvas.Apply({r.x, r.y}) * k;
+  corners[1] = f.toCanvas.Apply({r.x, r.y + r.height}) * k;
+  corners[2] = f.toCanvas.Apply({r.x + r.width, r.y + r.height}) * k;
+  corners[3] = f.toCanvas.Apply({r.x + r.width, r.y}) * k;
+  return true;
+}
+
+void UiNavigation::Focus(Selectable* widget) {
+  Engine::Current()->System<UiSystem>().focus = widget;
+}
+
+void UiNavigation::SuspendNavigation(const void* owner, bool suspend) {
+  if (!Engine::Current()) return;
+  auto& claims = Engine::Current()->System<UiSystem>().claims;
+  if (suspend)
+    claims.insert(owner);
+  else
+    claims.erase(owner);
+}
+
+bool UiNavigation::suspended() {
+  return !Engine::Current()->System<UiSystem>().claims.empty();
+}
+
+void ActionShortcut::Update() {
+  Engine::Current()->System<UiSystem>().ClickShortcut(*this);
+}
 
 const char* ClickResultName(ClickResult r) {
   switch (r) {

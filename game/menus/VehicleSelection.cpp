@@ -86,7 +86,7 @@ void VehicleSelection::Update() {
   // The phone's back key steps back in the garage as its Back button does; on the menu the
   // companion controller answers it with the exit dialog.
   if (VehicleSelectionPanel && VehicleSelectionPanel->activeInHierarchy() &&
-      engine::Input::GetKeyDown(engine::KeyCode::kEscape))
+      engine::Input::GetActionDown(engine::InputAction::kBack))
     BackFun();
 }
 

@@ -66,7 +66,7 @@ void mainmenunew::Update() {
   // The dialog also opens and closes from the menu's own Exit, Yes and No buttons; the back
   // key follows what the player sees rather than its last own toggle.
   if (exitdlg) isExit = exitdlg->activeSelf();
-  if (engine::Input::GetKeyDown(engine::KeyCode::kEscape)) {
+  if (engine::Input::GetActionDown(engine::InputAction::kBack)) {
     PlayClickSound();
     if (!isExit) {
       if (exitdlg) exitdlg->SetActive(true);

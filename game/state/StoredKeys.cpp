@@ -70,6 +70,10 @@ constexpr StoredKey kKeys[] = {
     keys::Truck9Count,
     keys::Truck10Count,
     keys::Tanker5Count,
+    keys::KeyBindings,
+    keys::WindowWidth,
+    keys::WindowHeight,
+    keys::WindowFullscreen,
 };
 constexpr StoredKeyFamily kFamilies[] = {keys::LevelStar,      keys::LevelStarParking, keys::Vehicle,
                                          keys::TruckVideoNum,  keys::Tanker,           keys::TankerVideoNum,

@@ -117,6 +117,11 @@ inline constexpr StoredKey MY_REWARD_KEY = Int("MY_REWARD_KEY", 0, "daily reward
 inline constexpr StoredKey Truck9Count = Int("Truck9Count", 0, "card collection, garage");
 inline constexpr StoredKey Truck10Count = Int("Truck10Count", 0, "card collection, garage");
 inline constexpr StoredKey Tanker5Count = Int("Tanker5Count", 0, "card collection, garage");
+inline constexpr StoredKey KeyBindings =
+    String("KeyBindings", "", "key bindings (engine input; empty: the setting's table)");
+inline constexpr StoredKey WindowWidth = Int("WindowWidth", 0, "desktop window (0: its first size)");
+inline constexpr StoredKey WindowHeight = Int("WindowHeight", 0, "desktop window (0: its first size)");
+inline constexpr StoredKey WindowFullscreen = Int("WindowFullscreen", 0, "desktop window");
 // Also "Privacy", "RateUs" and "TotalEarning" are written directly (main menu, rating prompt,
 // currency label): see their DataManager rows above.
 

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/time.h"
+#include "engine/ui/navigation.h"
 #include "kit/vehicle/Trailer.h"
 
 namespace kit {
@@ -30,6 +31,15 @@ constexpr float kStandstill = 0.5f;
 constexpr float kDigitalSteerRise = 4, kDigitalSteerFall = 6;
 // Tilting the phone by half a g is full lock; a hair of tilt is nothing.
 constexpr float kTiltGain = 2, kTiltDeadZone = 0.03f;
+// A pad's stick rests a little off centre and its triggers a little off zero: readings
+// inside these count as nothing, and the rest of the travel is spread over the full range.
+constexpr float kStickDeadZone = 0.15f, kTriggerDeadZone = 0.05f;
+
+float BeyondDeadZone(float v, float zone) {
+  float a = std::fabs(v);
+  if (a <= zone) return 0;
+  return std::copysign(std::min(1.0f, (a - zone) / (1 - zone)), v);
+}
 constexpr float kFuelRise = 3, kFuelFall = 6;
 constexpr float kHandbrakeRearGrip = 0.35f;
 constexpr int kGripIterations = 2;
@@ -110,6 +120,7 @@ void VehicleController::OnEnable() {
 }
 
 void VehicleController::OnDisable() {
+  engine::UiNavigation::SuspendNavigation(this, false);
   std::erase_if(Settings().live,
                 [this](const engine::Handle<VehicleController>& h) { return !h || h.get() == this; });
   StopSound();
@@ -195,33 +206,35 @@ void VehicleController::ReadInputs(float dt) {
     return;
   }
   using engine::Input;
-  using engine::KeyCode;
   const TouchControls& touch = touchControls();
   MobileInputType type = mobileInputType();
 
-  // The keyboard drives alongside whichever scheme the phone controls use.
-  float forwardPedal =
-      (Input::GetKey(KeyCode::kUpArrow) || Input::GetKey(KeyCode::kW) || touch.gas) ? 1.0f : 0.0f;
-  float backPedal =
-      (Input::GetKey(KeyCode::kDownArrow) || Input::GetKey(KeyCode::kS) || touch.brake) ? 1.0f : 0.0f;
+  using engine::InputAction;
+  using engine::PadAxis;
+  // The keyboard and a game controller drive alongside whichever scheme the phone controls
+  // use; the pad's triggers are pedals pressed part way, its stick a wheel.
+  float forwardPedal = (Input::GetAction(InputAction::kThrottle) || touch.gas) ? 1.0f : 0.0f;
+  float backPedal = (Input::GetAction(InputAction::kReverse) || touch.brake) ? 1.0f : 0.0f;
+  forwardPedal = std::max(forwardPedal, BeyondDeadZone(Input::GetPadAxis(PadAxis::kRightTrigger), kTriggerDeadZone));
+  backPedal = std::max(backPedal, BeyondDeadZone(Input::GetPadAxis(PadAxis::kLeftTrigger), kTriggerDeadZone));
   throttle_ = forwardPedal - backPedal;
-  brake_ = Input::GetKey(KeyCode::kSpace) ? 1.0f : 0.0f;
+  brake_ = Input::GetAction(InputAction::kBrake) ? 1.0f : 0.0f;
   handbrake_ = false;
 
   float digital = 0;
-  if (Input::GetKey(KeyCode::kRightArrow) || Input::GetKey(KeyCode::kD)) digital += 1;
-  if (Input::GetKey(KeyCode::kLeftArrow) || Input::GetKey(KeyCode::kA)) digital -= 1;
-  float analog = 0;
+  if (Input::GetAction(InputAction::kSteerRight)) digital += 1;
+  if (Input::GetAction(InputAction::kSteerLeft)) digital -= 1;
+  float analog = BeyondDeadZone(Input::GetPadAxis(PadAxis::kLeftX), kStickDeadZone);
   switch (type) {
     case MobileInputType::SteeringWheel:
-      analog = std::clamp(touch.wheel, -1.0f, 1.0f);
+      analog += std::clamp(touch.wheel, -1.0f, 1.0f);
       break;
     case MobileInputType::TouchButtons:
       digital += (touch.right ? 1.0f : 0.0f) - (touch.left ? 1.0f : 0.0f);
       break;
     case MobileInputType::Gyroscope: {
       float tilt = Input::acceleration().x;
-      analog = std::fabs(tilt) < kTiltDeadZone ? 0 : std::clamp(tilt * kTiltGain, -1.0f, 1.0f);
+      analog += std::fabs(tilt) < kTiltDeadZone ? 0 : std::clamp(tilt * kTiltGain, -1.0f, 1.0f);
       break;
     }
   }
@@ -350,6 +363,10 @@ void VehicleController::StopSound() {
 
 void VehicleController::Update() {
   UpdateSound();
+  // The arrows and the D-pad drive the truck the player holds; a stopped clock (the pause
+  // menu) or controls taken away (a cutscene) give them back to the screen's buttons.
+  bool driving = controlsEnabled_ && engine::Time::timeScale() > 0 && current() == this;
+  engine::UiNavigation::SuspendNavigation(this, driving);
 }
 
 void VehicleController::UpdateSound() {

@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/visual.h"
+#include "engine/ui/navigation.h"
 #include "game/run/AnimationON.h"
 #include "game/run/ArrowManager.h"
 #include "game/run/AutoHide.h"
@@ -48,6 +49,12 @@ GameObject* HudButton(engine::Transform* parent, const std::string& name, const 
   OnClick(b, [ui, handler] {
     if (ui) (ui.get()->*handler)();
   });
+  return b;
+}
+
+// A key or pad button that clicks `b` as the player's finger would.
+GameObject* Shortcut(GameObject* b, engine::InputAction action) {
+  b->AddComponent<engine::ActionShortcut>()->action = action;
   return b;
 }
 
@@ -151,6 +158,7 @@ void BuildControls(engine::Transform* canvas, game::UIManager* manager, Handle<g
 
   GameObject* horn = HudButton(controls->transform(), "Horn", "HORN", {0.2f, 0.3f, 0.5f, 0.9f}, {1, 0},
                                {-300, 430}, {200, 110}, ui, &game::UIManager::HornBtn, 36);
+  Shortcut(horn, engine::InputAction::kHorn);
   GameObject* radio = HudButton(controls->transform(), "Radio", "RADIO", {0.2f, 0.3f, 0.5f, 0.9f}, {1, 0},
                                 {-80, 430}, {200, 110}, ui, &game::UIManager::RadioOn, 36);
   manager->Radiobtn = radio->GetComponent<engine::Image>();
@@ -173,8 +181,9 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   engine::Transform* hud = hudObject->transform();
 
   // Top bar: pause, coins, countdown, damage bars.
-  HudButton(hud, "PauseBtn", "II", {0.1f, 0.1f, 0.12f, 0.85f}, {0, 1}, {90, -90}, {120, 120}, ui,
-            &game::UIManager::PauseBtnFun, 56);
+  Shortcut(HudButton(hud, "PauseBtn", "II", {0.1f, 0.1f, 0.12f, 0.85f}, {0, 1}, {90, -90}, {120, 120}, ui,
+                     &game::UIManager::PauseBtnFun, 56),
+           engine::InputAction::kPause);
   GameObject* coins =
       NoRaycast(ui::MakePanel(hud, "Coins", {0.1f, 0.1f, 0.12f, 0.75f}, {260, 90}, "rounded"));
   ui::Place(coins, {0, 1}, {0, 1}, {180, -45}, {260, 90}, {0, 1});
@@ -220,8 +229,9 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   // The engine start button, shown until the engine runs.
   GameObject* engineGroup = GameObject::Create("EngineGroup", hud);
   ui::Place(engineGroup, {0.5f, 0}, {0.5f, 0}, {0, 200}, {320, 140});
-  HudButton(engineGroup->transform(), "EngineBtn", "START", {0.85f, 0.45f, 0.1f, 1}, {0.5f, 0.5f}, {0, 0},
-            {320, 140}, ui, &game::UIManager::EngineOn, 52);
+  Shortcut(HudButton(engineGroup->transform(), "EngineBtn", "START", {0.85f, 0.45f, 0.1f, 1}, {0.5f, 0.5f},
+                     {0, 0}, {320, 140}, ui, &game::UIManager::EngineOn, 52),
+           engine::InputAction::kEngine);
   GameObject* hover = NoRaycast(
       ui::MakePanel(engineGroup->transform(), "EnigneOnHover", {1, 1, 0.6f, 0.4f}, {320, 140}, "rounded"));
   hover->SetActive(false);
@@ -319,8 +329,9 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   GameObject* box = ui::MakePanel(pause->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {800, 700}, "rounded");
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Paused", 80), {0.5f, 1}, {0.5f, 1}, {0, -90},
             {700, 110});
-  HudButton(box->transform(), "Resume", "Resume", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0.5f}, {0, 80}, {440, 120},
-            ui, &game::UIManager::Resume, 48);
+  Shortcut(HudButton(box->transform(), "Resume", "Resume", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0.5f}, {0, 80},
+                     {440, 120}, ui, &game::UIManager::Resume, 48),
+           engine::InputAction::kPause);
   HudButton(box->transform(), "Restart", "Restart", {0.16f, 0.45f, 0.85f, 1}, {0.5f, 0.5f}, {0, -70},
             {440, 120}, ui, &game::UIManager::Restart, 48);
   HudButton(box->transform(), "Home", "Home", {0.5f, 0.25f, 0.2f, 1}, {0.5f, 0.5f}, {0, -220}, {440, 120}, ui,
