@@ -132,6 +132,7 @@ engine::Rigidbody* VehicleController::rigidbody() const {
 
 void VehicleController::EnableControls(bool enabled) {
   controlsEnabled_ = enabled;
+  ClaimArrows();
 }
 
 void VehicleController::StartEngine() {
@@ -363,9 +364,13 @@ void VehicleController::StopSound() {
 
 void VehicleController::Update() {
   UpdateSound();
+  ClaimArrows();
+}
+
+void VehicleController::ClaimArrows() {
   // The arrows and the D-pad drive the truck the player holds; a stopped clock (the pause
   // menu) or controls taken away (a cutscene) give them back to the screen's buttons.
-  bool driving = controlsEnabled_ && engine::Time::timeScale() > 0 && current() == this;
+  bool driving = controlsEnabled_ && isActiveAndEnabled() && engine::Time::timeScale() > 0 && current() == this;
   engine::UiNavigation::SuspendNavigation(this, driving);
 }
 

@@ -140,6 +140,7 @@ class VehicleController : public engine::Component {
   void Update() override;
 
  private:
+  void ClaimArrows();
   void ReadInputs(float dt);
   void ApplyGrip(engine::Rigidbody& rb, float dt);
   void ApplyLongitudinal(engine::Rigidbody& rb, float dt, float forward);
