@@ -1,5 +1,10 @@
 // The settings panel every scene with a settings button includes: sound on/off, the three
-// control schemes with their arrows, and Save. The gameplay variant adds two tabs.
+// control schemes with their arrows, the keyboard's keys, and Save. The gameplay variant
+// adds two tabs.
+#include <iterator>
+#include <string>
+
+#include "game/state/KeyBindingsPage.h"
 #include "game/state/SoundManager.h"
 #include "game/state/settingScript.h"
 #include "scenes/prefabs/prefabs.h"
@@ -24,6 +29,67 @@ GameObject* SchemeButton(engine::Transform* parent, const char* name, const char
   hover = h;
   return b;
 }
+struct ActionLabel {
+  engine::InputAction action;
+  const char* label;
+};
+constexpr ActionLabel kActionLabels[] = {
+    {engine::InputAction::kThrottle, "Throttle"},    {engine::InputAction::kReverse, "Brake/reverse"},
+    {engine::InputAction::kBrake, "Brake"},          {engine::InputAction::kSteerLeft, "Steer left"},
+    {engine::InputAction::kSteerRight, "Steer right"}, {engine::InputAction::kHorn, "Horn"},
+    {engine::InputAction::kEngine, "Engine"},        {engine::InputAction::kPause, "Pause"},
+    {engine::InputAction::kBack, "Back"},            {engine::InputAction::kMenuUp, "Menu up"},
+    {engine::InputAction::kMenuDown, "Menu down"},   {engine::InputAction::kMenuLeft, "Menu left"},
+    {engine::InputAction::kMenuRight, "Menu right"}, {engine::InputAction::kMenuPress, "Menu press"},
+};
+
+// The keyboard page over the whole box: two columns of actions, each with its two keys.
+GameObject* MakeKeysPage(engine::Transform* box) {
+  GameObject* page = ui::MakePanel(box, "KeysPage", {0.12f, 0.14f, 0.19f, 1}, {1300, 820}, "rounded");
+  ui::Stretch(page);
+  ui::Place(ui::MakeLabel(page->transform(), "Title", "Keyboard", 64), {0.5f, 1}, {0.5f, 1}, {0, -70},
+            {800, 100});
+  auto* keys = page->AddComponent<game::KeyBindingsPage>();
+  engine::Handle<game::KeyBindingsPage> k = keys;
+  constexpr size_t kRowsPerColumn = 7;
+  for (size_t i = 0; i < std::size(kActionLabels); ++i) {
+    const ActionLabel& a = kActionLabels[i];
+    float x = i < kRowsPerColumn ? -320.0f : 320.0f;
+    float y = 240.0f - 80.0f * static_cast<float>(i % kRowsPerColumn);
+    GameObject* row = GameObject::Create(engine::Input::ActionName(a.action), page->transform());
+    ui::Place(row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {600, 72});
+    ui::Place(ui::MakeLabel(row->transform(), "Label", a.label, 34, engine::Color::white(), {260, 72},
+                            engine::TextAnchor::kMiddleLeft),
+              {0.5f, 0.5f}, {0.5f, 0.5f}, {-160, 0}, {260, 72});
+    game::KeyBindingsPage::Row r{a.action, {}};
+    for (size_t slot = 0; slot < engine::Input::kMaxKeysPerAction; ++slot) {
+      std::string name = "Key" + std::to_string(slot + 1);
+      GameObject* b = ui::MakeButton(row->transform(), name, "-", {0.2f, 0.25f, 0.33f, 1}, {150, 64}, 30);
+      ui::Place(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {60.0f + 165.0f * static_cast<float>(slot), 0}, {150, 64});
+      engine::InputAction action = a.action;
+      OnClick(b, [k, action, slot] {
+        if (k) k->Listen(action, slot);
+      });
+      r.keys[slot] = b->transform()->Find("Text")->gameObject()->GetComponent<engine::Text>();
+    }
+    keys->rows.push_back(r);
+  }
+  GameObject* defaults = ui::MakeButton(page->transform(), "Defaults", "Defaults", {0.5f, 0.25f, 0.2f, 1});
+  ui::Place(defaults, {0.5f, 0}, {0.5f, 0}, {-220, 90}, {360, 110});
+  OnClick(defaults, [k] {
+    if (k) k->Defaults();
+  });
+  engine::Handle<GameObject> p = page;
+  GameObject* done = ui::MakeButton(page->transform(), "Done", "Done", {0.2f, 0.6f, 0.3f, 1});
+  ui::Place(done, {0.5f, 0}, {0.5f, 0}, {220, 90}, {360, 110});
+  OnClick(done, [p] {
+    game::PlayClickSound();
+    if (p) p->SetActive(false);
+  });
+  page->SetActive(false);
+  return page;
+}
+
 }  // namespace
 
 GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
@@ -84,6 +150,10 @@ GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
   settings->LeftBtn = left->GetComponent<engine::Button>();
   settings->RightBtn = right->GetComponent<engine::Button>();
 
+  GameObject* keysButton =
+      ui::MakeButton(page->transform(), "Keys", "Keyboard", {0.2f, 0.25f, 0.33f, 1}, {300, 110}, 40);
+  ui::Place(keysButton, {0, 0}, {0, 0}, {220, 90}, {300, 110});
+
   engine::Handle<GameObject> p = panel;
   GameObject* save = ui::MakeButton(box->transform(), "Save", "Save", {0.2f, 0.6f, 0.3f, 1});
   ui::Place(save, {0.5f, 0}, {0.5f, 0}, {0, 90}, {360, 110});
@@ -124,6 +194,12 @@ GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
     tabs->settingPanel = page;
     page->SetActive(false);
   }
+  // Last, so it covers the tabs as well.
+  engine::Handle<GameObject> keysPage = MakeKeysPage(box->transform());
+  OnClick(keysButton, [keysPage] {
+    game::PlayClickSound();
+    if (keysPage) keysPage->SetActive(true);
+  });
   panel->SetActive(false);
   return panel;
 }
