@@ -156,7 +156,7 @@ class DesktopHost final : public FrameHost {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
       engine::Log::Warning(std::string("game controllers are not available: ") + SDL_GetError());
     window_ = SDL_CreateWindow("fuelrun", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                               kWindowHeight, SDL_WINDOW_RESIZABLE);
+                               kWindowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!window_) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       return false;
@@ -180,7 +180,11 @@ class DesktopHost final : public FrameHost {
     const char* video = SDL_GetCurrentVideoDriver();
     engine::Log::Info(std::string("window: ") + (video ? video : "?") + " video, " + rendererName_ +
                       " renderer");
+    // Sized before it is first shown, so it opens as it was left; full screen once it is
+    // on screen (without a window manager a hidden window cannot be made full screen).
     RestoreWindow();
+    SDL_ShowWindow(window_);
+    if (engine::PlayerPrefs::GetInt(kWindowFullscreenKey, 0) == 1) SetFullscreen(true);
     UpdateSize();
     InstallDesktopAudio();
     e.System<RenderSlot>().host = this;
@@ -298,7 +302,7 @@ class DesktopHost final : public FrameHost {
 
   bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
 
-  // The size and mode the window had when the game last ran.
+  // The size the window had when the game last ran.
   void RestoreWindow() {
     int w = engine::PlayerPrefs::GetInt(kWindowWidthKey, 0), h = engine::PlayerPrefs::GetInt(kWindowHeightKey, 0);
     if (w > 0 && h > 0) {
@@ -313,7 +317,6 @@ class DesktopHost final : public FrameHost {
       SDL_SetWindowSize(window_, w, h);
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    if (engine::PlayerPrefs::GetInt(kWindowFullscreenKey, 0) == 1) SetFullscreen(true);
   }
 
   void SetFullscreen(bool on) {
