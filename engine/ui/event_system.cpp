@@ -81,6 +81,13 @@ class UiSystem : public EngineSystem {
     return f.toCanvas.Apply(f.local.center()) * (root ? root->scaleFactor() : 1.0f);
   }
 
+  static float ScreenArea(const GameObject* go) {
+    Canvas* root = nullptr;
+    ui_detail::Frame f = ui_detail::FrameOf(go, &root);
+    float k = root ? root->scaleFactor() : 1.0f;
+    return std::fabs(f.toCanvas.det()) * f.local.width * f.local.height * k * k;
+  }
+
   // Every button and toggle a click would land on now.
   static std::vector<Selectable*> Reachable() {
     std::vector<Selectable*> out;
@@ -106,16 +113,14 @@ class UiSystem : public EngineSystem {
     Selectable* current = focus.get();
     if (current && std::find(reachable.begin(), reachable.end(), current) == reachable.end()) current = nullptr;
     if (!current) {
-      // The first move or press shows where the focus is (nearest the middle of the screen)
-      // without pressing anything.
-      Vector2 middle{static_cast<float>(Screen::width()) / 2, static_cast<float>(Screen::height()) / 2};
+      // The first move or press shows where the focus is, on the screen's main button (the
+      // largest; the first drawn of equals), without pressing anything.
       float best = 0;
       for (Selectable* s : reachable) {
-        Vector2 d = Centre(s->gameObject()) - middle;
-        float dist = d.x * d.x + d.y * d.y;
-        if (!current || dist < best) {
+        float area = ScreenArea(s->gameObject());
+        if (!current || area > best * 1.01f) {
           current = s;
-          best = dist;
+          best = area;
         }
       }
       focus = current;

@@ -1,7 +1,9 @@
 // Moving through a screen's buttons without a pointer: a game controller's D-pad (or the
 // keyboard's menu keys) moves a focus over the buttons a click would land on now, and its
-// A button (Return) presses the focused one. The focus is drawn by the front end as a frame
-// round the button; a touch or a mouse press takes it away until the next move.
+// A button (Return) presses the focused one. The first move or press only shows the focus,
+// on the screen's largest button (its main one: Play, Resume). The front end draws the
+// focus as a frame round the button; a touch or a mouse press takes it away until the next
+// move.
 //
 // While something claims the arrows for itself (a truck being driven, a key being
 // rebound), navigation rests: its claimers call SuspendNavigation.

@@ -101,8 +101,9 @@ TEST(PadControls, TheDpadMovesThroughThePauseMenuAndAPresses) {
   ASSERT_TRUE(run.Exec("pad start"));
   ASSERT_TRUE(run.Exec("pad dpdown"));  // shows the focus first
   ASSERT_NE(engine::UiNavigation::focused(), nullptr);
-  std::string first = engine::ObjectPath(engine::UiNavigation::focused()->gameObject());
-  EXPECT_EQ(first, "Canvas/HUD/PauseMenu/Box/Restart") << "the focus starts nearest the middle";
+  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()), "Canvas/HUD/PauseMenu/Box/Resume");
+  ASSERT_TRUE(run.Exec("pad dpdown"));
+  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()), "Canvas/HUD/PauseMenu/Box/Restart");
   ASSERT_TRUE(run.Exec("pad dpup"));
   EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()), "Canvas/HUD/PauseMenu/Box/Resume");
   ASSERT_TRUE(run.Exec("pad a"));
