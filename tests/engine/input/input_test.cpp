@@ -118,5 +118,73 @@ TEST(Input, ScriptCommandsFeedKeysTouchesAndTilt) {
   EXPECT_FALSE(runner.Exec("key nosuchkey"));
 }
 
+TEST(Input, PadButtonsApplyLikeKeysAndAxesHoldTheirReading) {
+  Engine e;
+  Input::FeedPadAxis(PadAxis::kLeftX, -0.4f);
+  Input::FeedPadAxis(PadAxis::kLeftX, 2);  // readings between frames: the last one counts, clamped
+  Input::FeedPadAxis(PadAxis::kRightTrigger, -1);
+  Input::FeedPadButton(PadButton::kA, true);
+  Input::FeedPadButton(PadButton::kA, false);
+  e.Frame(kFrame);
+  EXPECT_TRUE(Input::GetPadButtonDown(PadButton::kA));
+  EXPECT_TRUE(Input::GetActionDown(InputAction::kMenuPress)) << "A presses the focused button";
+  EXPECT_EQ(Input::GetPadAxis(PadAxis::kLeftX), 1);
+  EXPECT_EQ(Input::GetPadAxis(PadAxis::kRightTrigger), 0) << "a trigger reads 0..1";
+  e.Frame(kFrame);
+  EXPECT_TRUE(Input::GetPadButtonUp(PadButton::kA));
+  EXPECT_FALSE(Input::GetPadButton(PadButton::kA));
+  e.Frame(kFrame);
+  EXPECT_EQ(Input::GetPadAxis(PadAxis::kLeftX), 1) << "held until the next reading";
+
+  // Unplugged: everything back to rest and let go.
+  Input::FeedPadButton(PadButton::kStart, true);
+  e.Frame(kFrame);
+  Input::FeedPadReleased();
+  e.Frame(kFrame);
+  EXPECT_EQ(Input::GetPadAxis(PadAxis::kLeftX), 0);
+  EXPECT_TRUE(Input::GetActionUp(InputAction::kPause));
+  // Both B and Back are the back key.
+  Input::FeedPadButton(PadButton::kBack, true);
+  e.Frame(kFrame);
+  EXPECT_TRUE(Input::GetActionDown(InputAction::kBack));
+}
+
+TEST(Input, ThePadCommandTakesControllerNamesAndRefusesTheRest) {
+  SceneManager::Register("PadScriptScene", [] { GameObject::Create("Nothing"); });
+  app::RunnerOptions o;
+  o.firstScene = "PadScriptScene";
+  o.dataDir = ::testing::TempDir() + "pad_script";
+  o.echoLogs = false;
+  app::Runner runner(o);
+  runner.Start();
+  struct Case {
+    const char* line;
+    const char* error;  // "" when the line runs
+  };
+  const Case cases[] = {
+      {"pad leftx -0.5", ""},
+      {"pad LeftTrigger 1", ""},
+      {"pad dpup", ""},
+      {"pad start down", ""},
+      {"pad start up", ""},
+      {"pad leftx", "usage: pad AXIS VALUE | pad BUTTON [down|up|tap]"},
+      {"pad leftx 1.5", "pad leftx reads -1..1"},
+      {"pad righttrigger -0.2", "pad righttrigger reads 0..1"},
+      {"pad leftx nan", "usage: pad AXIS VALUE | pad BUTTON [down|up|tap]"},
+      {"pad a move", "usage: pad AXIS VALUE | pad BUTTON [down|up|tap]"},
+      {"pad z", "unknown pad axis or button \"z\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    bool ok = runner.Exec(c.line);
+    EXPECT_EQ(ok, *c.error == 0);
+    if (!ok) {
+      EXPECT_NE(runner.error().find(c.error), std::string::npos) << runner.error();
+    }
+  }
+  EXPECT_EQ(Input::GetPadAxis(PadAxis::kLeftX), -0.5f);
+  EXPECT_EQ(Input::GetPadAxis(PadAxis::kLeftTrigger), 1);
+}
+
 }  // namespace
 }  // namespace engine
