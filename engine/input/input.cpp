@@ -360,6 +360,17 @@ bool Input::anyKey() {
          std::find(s.mouseHeld.begin(), s.mouseHeld.end(), true) != s.mouseHeld.end();
 }
 
+KeyCode Input::TakeKeyDown() {
+  auto& s = S();
+  KeyCode first = KeyCode::kNone;
+  for (size_t k = 1; k < s.down.size(); ++k)
+    if (s.down[k]) {
+      if (first == KeyCode::kNone) first = static_cast<KeyCode>(k);
+      s.down[k] = false;
+    }
+  return first;
+}
+
 bool Input::GetMouseButton(int b) {
   return b >= 0 && b < kMouseButtons && S().mouseHeld[static_cast<size_t>(b)];
 }

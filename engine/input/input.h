@@ -145,6 +145,10 @@ struct Input {
   static bool GetKeyDown(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   static bool anyKey();
+  // The first key pressed in this frame, which nobody else then sees pressed (GetKeyDown and
+  // GetActionDown read false for every key for the rest of the frame); kNone when none was.
+  // For taking a key to bind.
+  static KeyCode TakeKeyDown();
 
   // Button 0 is the left button (the only one fed as a touch).
   static bool GetMouseButton(int button);

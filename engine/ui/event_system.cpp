@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
@@ -59,8 +60,18 @@ class UiSystem : public EngineSystem {
     queued_.clear();
     for (const std::string& path : queued)
       DeliverQueued(path);
+    if (keyTaker && Engine::Current()->clock().frame != keyTakerFrame) {
+      if (KeyCode k = Input::TakeKeyDown(); k != KeyCode::kNone) {
+        auto taker = std::move(keyTaker);
+        keyTaker = nullptr;
+        taker(k);
+      }
+      return;
+    }
     Navigate();
   }
+  std::function<void(KeyCode)> keyTaker;
+  uint64_t keyTakerFrame = 0;
 
   void Queue(std::string path) {
     queued_.push_back(std::move(path));
@@ -256,7 +267,15 @@ void UiNavigation::SuspendNavigation(const void* owner, bool suspend) {
 }
 
 bool UiNavigation::suspended() {
-  return !Engine::Current()->System<UiSystem>().claims.empty();
+  auto& ui = Engine::Current()->System<UiSystem>();
+  return !ui.claims.empty() || ui.keyTaker;
+}
+
+void UiNavigation::TakeNextKey(std::function<void(KeyCode)> taker) {
+  if (!Engine::Current()) return;
+  auto& ui = Engine::Current()->System<UiSystem>();
+  ui.keyTaker = std::move(taker);
+  ui.keyTakerFrame = Engine::Current()->clock().frame;
 }
 
 void ActionShortcut::Update() {

@@ -12,6 +12,8 @@
 // action clicks it wherever the focus is, when a click would land on it.
 #pragma once
 
+#include <functional>
+
 #include "engine/input/input.h"
 #include "engine/math.h"
 #include "engine/object.h"
@@ -31,6 +33,10 @@ struct UiNavigation {
   // One claim per owner; navigation rests while any claim holds.
   static void SuspendNavigation(const void* owner, bool suspend);
   static bool suspended();
+  // Hands the next key pressed (from the next frame on) to `taker`, in the input slot before
+  // any Update, so no one else sees that key pressed; navigation rests until then. A second
+  // call replaces the first; an empty taker gives up.
+  static void TakeNextKey(std::function<void(KeyCode)> taker);
 };
 
 class ActionShortcut : public Component {

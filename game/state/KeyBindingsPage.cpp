@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/engine.h"
 #include "engine/ui/navigation.h"
 #include "game/state/SoundManager.h"
 
@@ -18,10 +17,12 @@ void KeyBindingsPage::Listen(engine::InputAction action, size_t slot) {
   listening_ = true;
   action_ = action;
   slot_ = slot;
-  // The Return or A that pressed this button is no answer.
-  listenFrame_ = engine::Engine::Current()->clock().frame;
-  // The arrows and Return are keys to bind now, not moves through the panel.
-  engine::UiNavigation::SuspendNavigation(this, true);
+  // From the next frame (the Return that pressed this button is no answer); the arrows and
+  // Return are keys to bind now, not moves through the panel.
+  engine::Handle<KeyBindingsPage> self = this;
+  engine::UiNavigation::TakeNextKey([self](KeyCode k) {
+    if (self) self->Take(k);
+  });
   for (Row& r : rows)
     if (r.action == action && r.keys[slot]) r.keys[slot]->text(kWaitingText);
 }
@@ -50,20 +51,13 @@ void KeyBindingsPage::OnDisable() {
 }
 
 void KeyBindingsPage::StopListening() {
+  if (listening_) engine::UiNavigation::TakeNextKey(nullptr);
   listening_ = false;
-  engine::UiNavigation::SuspendNavigation(this, false);
 }
 
-void KeyBindingsPage::Update() {
-  if (!listening_ || engine::Engine::Current()->clock().frame == listenFrame_) return;
-  KeyCode pressed = KeyCode::kNone;
-  for (int k = static_cast<int>(KeyCode::kNone) + 1; k < static_cast<int>(KeyCode::kCount); ++k)
-    if (Input::GetKeyDown(static_cast<KeyCode>(k))) {
-      pressed = static_cast<KeyCode>(k);
-      break;
-    }
-  if (pressed == KeyCode::kNone) return;
-  StopListening();
+void KeyBindingsPage::Take(KeyCode pressed) {
+  if (!listening_) return;
+  listening_ = false;
   if (pressed != KeyCode::kEscape) {
     std::vector<KeyCode> keys = Input::KeysOf(action_);
     if (pressed == KeyCode::kBackspace) {

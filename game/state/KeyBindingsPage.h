@@ -1,10 +1,11 @@
 // The settings panel's keyboard page: a row per action with its two keys. Pressing a key
 // button waits for the next key, which becomes that key of the action (Escape gives up,
-// Backspace clears it); Defaults puts the out-of-the-box table back. Every change is stored
+// Backspace clears it; the key is taken before anything else sees it, so Escape here is no
+// back key); Defaults puts the out-of-the-box table back. Every change is stored
 // at once with the other settings, so the next launch plays with it.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <vector>
 
 #include "engine/input/input.h"
@@ -33,14 +34,13 @@ class KeyBindingsPage : public engine::Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void Update() override;
 
  private:
+  void Take(engine::KeyCode key);
   void StopListening();
   bool listening_ = false;
   engine::InputAction action_ = engine::InputAction::kThrottle;
   size_t slot_ = 0;
-  uint64_t listenFrame_ = 0;
 };
 
 }  // namespace game

@@ -55,17 +55,17 @@ GameObject* MakeKeysPage(engine::Transform* box) {
   for (size_t i = 0; i < std::size(kActionLabels); ++i) {
     const ActionLabel& a = kActionLabels[i];
     float x = i < kRowsPerColumn ? -320.0f : 320.0f;
-    float y = 240.0f - 80.0f * static_cast<float>(i % kRowsPerColumn);
+    float y = 250.0f - 76.0f * static_cast<float>(i % kRowsPerColumn);
     GameObject* row = GameObject::Create(engine::Input::ActionName(a.action), page->transform());
     ui::Place(row, {0.5f, 0.5f}, {0.5f, 0.5f}, {x, y}, {600, 72});
-    ui::Place(ui::MakeLabel(row->transform(), "Label", a.label, 34, engine::Color::white(), {260, 72},
+    ui::Place(ui::MakeLabel(row->transform(), "Label", a.label, 34, engine::Color::white(), {250, 68},
                             engine::TextAnchor::kMiddleLeft),
-              {0.5f, 0.5f}, {0.5f, 0.5f}, {-160, 0}, {260, 72});
+              {0.5f, 0.5f}, {0.5f, 0.5f}, {-175, 0}, {250, 68});
     game::KeyBindingsPage::Row r{a.action, {}};
     for (size_t slot = 0; slot < engine::Input::kMaxKeysPerAction; ++slot) {
       std::string name = "Key" + std::to_string(slot + 1);
-      GameObject* b = ui::MakeButton(row->transform(), name, "-", {0.2f, 0.25f, 0.33f, 1}, {150, 64}, 30);
-      ui::Place(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {60.0f + 165.0f * static_cast<float>(slot), 0}, {150, 64});
+      GameObject* b = ui::MakeButton(row->transform(), name, "-", {0.2f, 0.25f, 0.33f, 1}, {175, 62}, 28);
+      ui::Place(b, {0.5f, 0.5f}, {0.5f, 0.5f}, {45.0f + 185.0f * static_cast<float>(slot), 0}, {175, 62});
       engine::InputAction action = a.action;
       OnClick(b, [k, action, slot] {
         if (k) k->Listen(action, slot);

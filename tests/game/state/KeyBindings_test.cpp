@@ -26,7 +26,14 @@ using engine::Input;
 using engine::InputAction;
 using engine::KeyCode;
 
+// Counts the back key as the menus read it.
+struct BackKeys : engine::Component {
+  static inline int presses = 0;
+  void Update() override { presses += Input::GetActionDown(InputAction::kBack); }
+};
+
 const engine::SceneRegistration kPanel("Test.KeysPanel", [] {
+  engine::GameObject::Create("Menu")->AddComponent<BackKeys>();
   engine::GameObject::Create("DataManager")->AddComponent<game::DataManager>();
   engine::GameObject* canvas = scenes::ui::MakeCanvas("Canvas");
   scenes::MakeSettingsPanel(canvas->transform(), false)->SetActive(true);
@@ -69,10 +76,14 @@ TEST_F(KeyBindings, ARebindingIsStoredAndPlaysAtTheNextLaunch) {
   EXPECT_EQ(Label("Throttle/Key2"), "press a key");
   ASSERT_TRUE(Exec("key i"));
   EXPECT_EQ(Label("Throttle/Key2"), "i");
-  // Escape gives up, Backspace clears.
+  // Escape gives up (and is no back key then), Backspace clears.
+  BackKeys::presses = 0;
   ASSERT_TRUE(Exec("click Canvas/SettingsPanel/Box/KeysPage/Horn/Key1"));
   ASSERT_TRUE(Exec("key escape"));
   EXPECT_EQ(Label("Horn/Key1"), "h");
+  EXPECT_EQ(BackKeys::presses, 0);
+  ASSERT_TRUE(Exec("key escape"));
+  EXPECT_EQ(BackKeys::presses, 1);
   ASSERT_TRUE(Exec("click Canvas/SettingsPanel/Box/KeysPage/Throttle/Key1"));
   ASSERT_TRUE(Exec("key backspace"));
   EXPECT_EQ(Label("Throttle/Key1"), "i");
