@@ -304,7 +304,8 @@ class DesktopHost final : public FrameHost {
 
   // The size the window had when the game last ran.
   void RestoreWindow() {
-    int w = engine::PlayerPrefs::GetInt(kWindowWidthKey, 0), h = engine::PlayerPrefs::GetInt(kWindowHeightKey, 0);
+    int w = engine::PlayerPrefs::GetInt(kWindowWidthKey, 0),
+        h = engine::PlayerPrefs::GetInt(kWindowHeightKey, 0);
     if (w > 0 && h > 0) {
       SDL_Rect usable{0, 0, 0, 0};
       int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
@@ -342,7 +343,8 @@ class DesktopHost final : public FrameHost {
     SDL_GetWindowSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;
     if (engine::PlayerPrefs::GetInt(kWindowWidthKey, 0) != w) engine::PlayerPrefs::SetInt(kWindowWidthKey, w);
-    if (engine::PlayerPrefs::GetInt(kWindowHeightKey, 0) != h) engine::PlayerPrefs::SetInt(kWindowHeightKey, h);
+    if (engine::PlayerPrefs::GetInt(kWindowHeightKey, 0) != h)
+      engine::PlayerPrefs::SetInt(kWindowHeightKey, h);
   }
 
   void OpenFirstPad() {
@@ -448,8 +450,8 @@ class DesktopHost final : public FrameHost {
           break;
         case SDL_CONTROLLERAXISMOTION:
           if (FromOurPad(ev.caxis.which)) {
-            engine::PadAxis axis = engine::Input::PadAxisFromName(
-                OrEmpty(SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(ev.caxis.axis))));
+            engine::PadAxis axis = engine::Input::PadAxisFromName(OrEmpty(
+                SDL_GameControllerGetStringForAxis(static_cast<SDL_GameControllerAxis>(ev.caxis.axis))));
             if (axis != engine::PadAxis::kCount)
               engine::Input::FeedPadAxis(axis, static_cast<float>(ev.caxis.value) / 32767.0f);
           }
@@ -457,8 +459,9 @@ class DesktopHost final : public FrameHost {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
           if (FromOurPad(ev.cbutton.which)) {
-            engine::PadButton b = engine::Input::PadButtonFromName(
-                OrEmpty(SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(ev.cbutton.button))));
+            engine::PadButton b =
+                engine::Input::PadButtonFromName(OrEmpty(SDL_GameControllerGetStringForButton(
+                    static_cast<SDL_GameControllerButton>(ev.cbutton.button))));
             if (b != engine::PadButton::kCount)
               engine::Input::FeedPadButton(b, ev.type == SDL_CONTROLLERBUTTONDOWN);
           }

@@ -1,10 +1,10 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
-#include <cmath>
-#include <iterator>
 #include <array>
+#include <cmath>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "engine/engine.h"
@@ -89,7 +89,8 @@ struct InputSystem : EngineSystem {
               std::find(ks.begin(), ks.end(), code) == ks.end())
             ks.push_back(code);
         }
-        if (!ok) Log::Warning("setting KeyBindings: cannot read \"" + name + "\"; it keeps what it reads of it");
+        if (!ok)
+          Log::Warning("setting KeyBindings: cannot read \"" + name + "\"; it keeps what it reads of it");
         if (a != InputAction::kCount) defaults[static_cast<size_t>(a)] = std::move(ks);
       }
     }
@@ -110,7 +111,8 @@ struct InputSystem : EngineSystem {
       pos = end + 1;
       if (entry.empty()) continue;
       size_t eq = entry.find('=');
-      InputAction a = eq == std::string_view::npos ? InputAction::kCount : Input::ActionFromName(entry.substr(0, eq));
+      InputAction a =
+          eq == std::string_view::npos ? InputAction::kCount : Input::ActionFromName(entry.substr(0, eq));
       if (a == InputAction::kCount) {
         if (problems) *problems += "unknown action in \"" + std::string(entry) + "\"; ";
         continue;
@@ -291,12 +293,23 @@ bool ActionOk(InputAction a) {
 }
 
 constexpr const char* kAxisNames[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-constexpr const char* kPadButtonNames[] = {"a",         "b",          "x",           "y",
-                                           "back",      "guide",      "start",       "leftstick",
-                                           "rightstick", "leftshoulder", "rightshoulder", "dpup",
-                                           "dpdown",    "dpleft",     "dpright"};
-constexpr const char* kActionNames[] = {"Throttle", "Reverse", "Brake",  "SteerLeft", "SteerRight",
-                                        "Horn",     "Engine",  "Pause",  "Back",      "MenuUp",
+constexpr const char* kPadButtonNames[] = {"a",
+                                           "b",
+                                           "x",
+                                           "y",
+                                           "back",
+                                           "guide",
+                                           "start",
+                                           "leftstick",
+                                           "rightstick",
+                                           "leftshoulder",
+                                           "rightshoulder",
+                                           "dpup",
+                                           "dpdown",
+                                           "dpleft",
+                                           "dpright"};
+constexpr const char* kActionNames[] = {"Throttle", "Reverse",  "Brake",     "SteerLeft", "SteerRight",
+                                        "Horn",     "Engine",   "Pause",     "Back",      "MenuUp",
                                         "MenuDown", "MenuLeft", "MenuRight", "MenuPress"};
 static_assert(std::size(kAxisNames) == kPadAxes);
 static_assert(std::size(kPadButtonNames) == kPadButtons);
@@ -512,7 +525,8 @@ void Input::Bind(InputAction a, std::vector<KeyCode> keys) {
   s.EnsureBindings();
   std::vector<KeyCode> kept;
   for (KeyCode k : keys)
-    if (KeyIndexOk(k) && kept.size() < kMaxKeysPerAction && std::find(kept.begin(), kept.end(), k) == kept.end())
+    if (KeyIndexOk(k) && kept.size() < kMaxKeysPerAction &&
+        std::find(kept.begin(), kept.end(), k) == kept.end())
       kept.push_back(k);
   s.keys[static_cast<size_t>(a)] = std::move(kept);
   StoreBindings();

@@ -103,7 +103,8 @@ class UiSystem : public EngineSystem {
   static std::vector<Selectable*> Reachable() {
     std::vector<Selectable*> out;
     ui_detail::WalkDrawOrder([&](const WalkItem& w) {
-      if (Selectable* s = ClickableOn(w.object); s && EventSystem::CheckClick(w.object) == ClickResult::kClicked)
+      if (Selectable* s = ClickableOn(w.object);
+          s && EventSystem::CheckClick(w.object) == ClickResult::kClicked)
         out.push_back(s);
     });
     return out;
@@ -122,7 +123,8 @@ class UiSystem : public EngineSystem {
     if (!move && !press) return;
     std::vector<Selectable*> reachable = Reachable();
     Selectable* current = focus.get();
-    if (current && std::find(reachable.begin(), reachable.end(), current) == reachable.end()) current = nullptr;
+    if (current && std::find(reachable.begin(), reachable.end(), current) == reachable.end())
+      current = nullptr;
     if (!current) {
       // The first move or press shows where the focus is, on the screen's main button (the
       // largest; the first drawn of equals), without pressing anything.

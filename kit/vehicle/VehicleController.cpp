@@ -216,7 +216,8 @@ void VehicleController::ReadInputs(float dt) {
   // use; the pad's triggers are pedals pressed part way, its stick a wheel.
   float forwardPedal = (Input::GetAction(InputAction::kThrottle) || touch.gas) ? 1.0f : 0.0f;
   float backPedal = (Input::GetAction(InputAction::kReverse) || touch.brake) ? 1.0f : 0.0f;
-  forwardPedal = std::max(forwardPedal, BeyondDeadZone(Input::GetPadAxis(PadAxis::kRightTrigger), kTriggerDeadZone));
+  forwardPedal =
+      std::max(forwardPedal, BeyondDeadZone(Input::GetPadAxis(PadAxis::kRightTrigger), kTriggerDeadZone));
   backPedal = std::max(backPedal, BeyondDeadZone(Input::GetPadAxis(PadAxis::kLeftTrigger), kTriggerDeadZone));
   throttle_ = forwardPedal - backPedal;
   brake_ = Input::GetAction(InputAction::kBrake) ? 1.0f : 0.0f;
@@ -370,7 +371,8 @@ void VehicleController::Update() {
 void VehicleController::ClaimArrows() {
   // The arrows and the D-pad drive the truck the player holds; a stopped clock (the pause
   // menu) or controls taken away (a cutscene) give them back to the screen's buttons.
-  bool driving = controlsEnabled_ && isActiveAndEnabled() && engine::Time::timeScale() > 0 && current() == this;
+  bool driving =
+      controlsEnabled_ && isActiveAndEnabled() && engine::Time::timeScale() > 0 && current() == this;
   engine::UiNavigation::SuspendNavigation(this, driving);
 }
 

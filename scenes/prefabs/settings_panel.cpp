@@ -34,13 +34,20 @@ struct ActionLabel {
   const char* label;
 };
 constexpr ActionLabel kActionLabels[] = {
-    {engine::InputAction::kThrottle, "Throttle"},    {engine::InputAction::kReverse, "Brake/reverse"},
-    {engine::InputAction::kBrake, "Brake"},          {engine::InputAction::kSteerLeft, "Steer left"},
-    {engine::InputAction::kSteerRight, "Steer right"}, {engine::InputAction::kHorn, "Horn"},
-    {engine::InputAction::kEngine, "Engine"},        {engine::InputAction::kPause, "Pause"},
-    {engine::InputAction::kBack, "Back"},            {engine::InputAction::kMenuUp, "Menu up"},
-    {engine::InputAction::kMenuDown, "Menu down"},   {engine::InputAction::kMenuLeft, "Menu left"},
-    {engine::InputAction::kMenuRight, "Menu right"}, {engine::InputAction::kMenuPress, "Menu press"},
+    {engine::InputAction::kThrottle, "Throttle"},
+    {engine::InputAction::kReverse, "Brake/reverse"},
+    {engine::InputAction::kBrake, "Brake"},
+    {engine::InputAction::kSteerLeft, "Steer left"},
+    {engine::InputAction::kSteerRight, "Steer right"},
+    {engine::InputAction::kHorn, "Horn"},
+    {engine::InputAction::kEngine, "Engine"},
+    {engine::InputAction::kPause, "Pause"},
+    {engine::InputAction::kBack, "Back"},
+    {engine::InputAction::kMenuUp, "Menu up"},
+    {engine::InputAction::kMenuDown, "Menu down"},
+    {engine::InputAction::kMenuLeft, "Menu left"},
+    {engine::InputAction::kMenuRight, "Menu right"},
+    {engine::InputAction::kMenuPress, "Menu press"},
 };
 
 // The keyboard page over the whole box: two columns of actions, each with its two keys.

@@ -45,14 +45,14 @@ std::string Shoot(const testsupport::TempDir& dir, const std::string& display, i
     store.Commit();
   }
   std::string shot = dir.str() + "/shot.png";
-  pid_t pid = desktoptest::Spawn({FUELRUN_BINARY, "desktop", "--first-scene", rt::kSceneName, "--offline",
-                                  "--data-dir", dir.str() + "/data", "--seconds", "1", "--screenshot-at", "0.5",
-                                  shot},
-                                 {{"DISPLAY", display},
-                                  {"SDL_RENDER_DRIVER", "software"},
-                                  {"SDL_AUDIODRIVER", "dummy"},
-                                  {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
-                                 dir.str() + "/out.txt", dir.str() + "/err.txt");
+  pid_t pid = desktoptest::Spawn(
+      {FUELRUN_BINARY, "desktop", "--first-scene", rt::kSceneName, "--offline", "--data-dir",
+       dir.str() + "/data", "--seconds", "1", "--screenshot-at", "0.5", shot},
+      {{"DISPLAY", display},
+       {"SDL_RENDER_DRIVER", "software"},
+       {"SDL_AUDIODRIVER", "dummy"},
+       {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
+      dir.str() + "/out.txt", dir.str() + "/err.txt");
   if (pid <= 0) return "cannot start the player";
   int code = desktoptest::Wait(pid, 60);
   if (code != 0) return "exit " + std::to_string(code) + ": " + desktoptest::ReadText(dir.str() + "/err.txt");
@@ -90,7 +90,8 @@ TEST(WindowModes, TheStoredWindowComesBackAndTheGameIsLetterboxedInIt) {
       std::vector<bool> rows = BlackRows(pic);
       int bar = (c.shotHeight - c.picture) / 2;
       EXPECT_TRUE(rows[0] && rows[static_cast<size_t>(bar - 2)]) << "a bar above";
-      EXPECT_TRUE(rows[static_cast<size_t>(c.shotHeight - 1)] && rows[static_cast<size_t>(c.shotHeight - bar + 1)])
+      EXPECT_TRUE(rows[static_cast<size_t>(c.shotHeight - 1)] &&
+                  rows[static_cast<size_t>(c.shotHeight - bar + 1)])
           << "a bar below";
       EXPECT_FALSE(rows[static_cast<size_t>(bar + 2)]) << "the picture starts under the bar";
       EXPECT_FALSE(rows[static_cast<size_t>(c.shotHeight - bar - 3)]) << "and ends above the other";
@@ -98,7 +99,8 @@ TEST(WindowModes, TheStoredWindowComesBackAndTheGameIsLetterboxedInIt) {
       int bar = (c.shotWidth - c.picture) / 2;
       for (int y : {10, c.shotHeight / 2, c.shotHeight - 10}) {
         EXPECT_TRUE(Black(pic.At(2, y)) && Black(pic.At(bar - 2, y))) << "a bar on the left at " << y;
-        EXPECT_TRUE(Black(pic.At(c.shotWidth - 2, y)) && Black(pic.At(c.shotWidth - bar + 1, y))) << "on the right";
+        EXPECT_TRUE(Black(pic.At(c.shotWidth - 2, y)) && Black(pic.At(c.shotWidth - bar + 1, y)))
+            << "on the right";
       }
       bool drawn = false;
       for (int y = 0; y < c.shotHeight && !drawn; y += 5)

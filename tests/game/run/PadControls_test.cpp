@@ -88,9 +88,9 @@ TEST(PadControls, ButtonsPressTheHudsButtons) {
   GameObject::FindIncludingInactive("Canvas/HUD/EngineGroup")->SetActive(true);
   ASSERT_TRUE(run.Exec("pad y"));
   EXPECT_TRUE(Truck(run)->engineRunning());
-  EXPECT_EQ(ShortcutClicks(run),
-            (std::vector<std::string>{"Canvas/HUD/Controls/Horn", "Canvas/HUD/PauseBtn",
-                                      "Canvas/HUD/PauseMenu/Box/Resume", "Canvas/HUD/EngineGroup/EngineBtn"}));
+  EXPECT_EQ(ShortcutClicks(run), (std::vector<std::string>{"Canvas/HUD/Controls/Horn", "Canvas/HUD/PauseBtn",
+                                                           "Canvas/HUD/PauseMenu/Box/Resume",
+                                                           "Canvas/HUD/EngineGroup/EngineBtn"}));
 }
 
 TEST(PadControls, TheDpadMovesThroughThePauseMenuAndAPresses) {
@@ -101,11 +101,14 @@ TEST(PadControls, TheDpadMovesThroughThePauseMenuAndAPresses) {
   ASSERT_TRUE(run.Exec("pad start"));
   ASSERT_TRUE(run.Exec("pad dpdown"));  // shows the focus first
   ASSERT_NE(engine::UiNavigation::focused(), nullptr);
-  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()), "Canvas/HUD/PauseMenu/Box/Resume");
+  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()),
+            "Canvas/HUD/PauseMenu/Box/Resume");
   ASSERT_TRUE(run.Exec("pad dpdown"));
-  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()), "Canvas/HUD/PauseMenu/Box/Restart");
+  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()),
+            "Canvas/HUD/PauseMenu/Box/Restart");
   ASSERT_TRUE(run.Exec("pad dpup"));
-  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()), "Canvas/HUD/PauseMenu/Box/Resume");
+  EXPECT_EQ(engine::ObjectPath(engine::UiNavigation::focused()->gameObject()),
+            "Canvas/HUD/PauseMenu/Box/Resume");
   ASSERT_TRUE(run.Exec("pad a"));
   EXPECT_FALSE(run.ui()->isPause);
   bool focusClick = false;

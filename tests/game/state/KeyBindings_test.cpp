@@ -61,7 +61,9 @@ class KeyBindings : public ::testing::Test {
     return ok;
   }
   std::string Label(const std::string& path) {
-    return engine::GameObject::FindIncludingInactive(kRow + path + "/Text")->GetComponent<engine::Text>()->text();
+    return engine::GameObject::FindIncludingInactive(kRow + path + "/Text")
+        ->GetComponent<engine::Text>()
+        ->text();
   }
   testsupport::TempDir dir_{"keys"};
   std::unique_ptr<app::Runner> runner_;
