@@ -70,8 +70,6 @@ class UiSystem : public EngineSystem {
     }
     Navigate();
   }
-  std::function<void(KeyCode)> keyTaker;
-  uint64_t keyTakerFrame = 0;
 
   void Queue(std::string path) {
     queued_.push_back(std::move(path));
@@ -80,7 +78,11 @@ class UiSystem : public EngineSystem {
   std::optional<ClickResult> lastResult;
 
   Handle<Selectable> focus;
+  // Who keeps the arrows from the menus now (UiNavigation::SuspendNavigation).
   std::set<const void*> claims;
+  // Takes the next key pressed after keyTakerFrame (UiNavigation::TakeNextKey).
+  std::function<void(KeyCode)> keyTaker;
+  uint64_t keyTakerFrame = 0;
   // The frame each action last clicked a shortcut in: one button per press.
   std::array<uint64_t, static_cast<size_t>(InputAction::kCount)> shortcutFrame;
   UiSystem() { shortcutFrame.fill(UINT64_MAX); }
@@ -108,6 +110,18 @@ class UiSystem : public EngineSystem {
         out.push_back(s);
     });
     return out;
+  }
+
+  void ClickShortcut(ActionShortcut& shortcut) {
+    auto a = static_cast<size_t>(shortcut.action);
+    if (a >= shortcutFrame.size() || !Input::GetActionDown(shortcut.action)) return;
+    uint64_t frame = Engine::Current()->clock().frame;
+    if (shortcutFrame[a] == frame) return;
+    GameObject* go = shortcut.gameObject();
+    if (EventSystem::CheckClick(go) != ClickResult::kClicked) return;
+    shortcutFrame[a] = frame;
+    RecordClick(ObjectPath(go), ClickResult::kClicked, "shortcut");
+    ClickableOn(go)->OnPointerClick();
   }
 
  private:
@@ -163,20 +177,6 @@ class UiSystem : public EngineSystem {
     if (next) focus = next;
   }
 
- public:
-  void ClickShortcut(ActionShortcut& shortcut) {
-    auto a = static_cast<size_t>(shortcut.action);
-    if (a >= shortcutFrame.size() || !Input::GetActionDown(shortcut.action)) return;
-    uint64_t frame = Engine::Current()->clock().frame;
-    if (shortcutFrame[a] == frame) return;
-    GameObject* go = shortcut.gameObject();
-    if (EventSystem::CheckClick(go) != ClickResult::kClicked) return;
-    shortcutFrame[a] = frame;
-    RecordClick(ObjectPath(go), ClickResult::kClicked, "shortcut");
-    ClickableOn(go)->OnPointerClick();
-  }
-
- private:
   void HandleTouch(const Touch& t) {
     switch (t.phase) {
       case TouchPhase::kBegan: {
