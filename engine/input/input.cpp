@@ -384,6 +384,14 @@ KeyCode Input::TakeKeyDown() {
   return first;
 }
 
+bool Input::TakePadButtonDown(PadButton b) {
+  if (!PadButtonOk(b)) return false;
+  bool& down = S().padDown[static_cast<size_t>(b)];
+  bool was = down;
+  down = false;
+  return was;
+}
+
 bool Input::GetMouseButton(int b) {
   return b >= 0 && b < kMouseButtons && S().mouseHeld[static_cast<size_t>(b)];
 }

@@ -149,6 +149,8 @@ struct Input {
   // GetActionDown read false for every key for the rest of the frame); kNone when none was.
   // For taking a key to bind.
   static KeyCode TakeKeyDown();
+  // The same for one pad button: whether it was pressed in this frame, which then reads as not.
+  static bool TakePadButtonDown(PadButton button);
 
   // Button 0 is the left button (the only one fed as a touch).
   static bool GetMouseButton(int button);

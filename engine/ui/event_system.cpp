@@ -61,7 +61,11 @@ class UiSystem : public EngineSystem {
     for (const std::string& path : queued)
       DeliverQueued(path);
     if (keyTaker && Engine::Current()->clock().frame != keyTakerFrame) {
-      if (KeyCode k = Input::TakeKeyDown(); k != KeyCode::kNone) {
+      KeyCode k = Input::TakeKeyDown();
+      // A pad cannot give a key: its B gives up, as Escape does.
+      bool padGivesUp = Input::TakePadButtonDown(PadButton::kB) | Input::TakePadButtonDown(PadButton::kBack);
+      if (k == KeyCode::kNone && padGivesUp) k = KeyCode::kEscape;
+      if (k != KeyCode::kNone) {
         auto taker = std::move(keyTaker);
         keyTaker = nullptr;
         taker(k);

@@ -34,8 +34,8 @@ struct UiNavigation {
   static void SuspendNavigation(const void* owner, bool suspend);
   static bool suspended();
   // Hands the next key pressed (from the next frame on) to `taker`, in the input slot before
-  // any Update, so no one else sees that key pressed; navigation rests until then. A second
-  // call replaces the first; an empty taker gives up.
+  // any Update, so no one else sees that key pressed; navigation rests until then. The pad's
+  // B or Back hands it Escape. A second call replaces the first; an empty taker gives up.
   static void TakeNextKey(std::function<void(KeyCode)> taker);
 };
 

@@ -86,6 +86,10 @@ TEST_F(KeyBindings, ARebindingIsStoredAndPlaysAtTheNextLaunch) {
   EXPECT_EQ(BackKeys::presses, 0);
   ASSERT_TRUE(Exec("key escape"));
   EXPECT_EQ(BackKeys::presses, 1);
+  ASSERT_TRUE(Exec("click Canvas/SettingsPanel/Box/KeysPage/Horn/Key1"));
+  ASSERT_TRUE(Exec("pad b"));  // a pad player gives up too
+  EXPECT_EQ(Label("Horn/Key1"), "h");
+  EXPECT_EQ(BackKeys::presses, 1);
   ASSERT_TRUE(Exec("click Canvas/SettingsPanel/Box/KeysPage/Throttle/Key1"));
   ASSERT_TRUE(Exec("key backspace"));
   EXPECT_EQ(Label("Throttle/Key1"), "i");
