@@ -18,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/log.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/ui/canvas.h"
@@ -285,6 +286,36 @@ TEST(DesktopWindow, DrawsTheSceneAndTakesPointerKeysAndFocusUnderXvfb) {
   EXPECT_TRUE(quitClicked) << "the mouse click did not reach the quit button";
   EXPECT_FALSE(decoy) << "the click landed on the button mirrored top to bottom";
   EXPECT_TRUE(quit) << "the run did not end at the click";
+}
+
+TEST(DesktopWindow, F11GoesFullScreenAndTheNextLaunchOpensSo) {
+  std::string xvfb = desktoptest::FindXvfb();
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/bootstrap installs it)";
+  testsupport::TempDir dir("desktop-f11");
+  desktoptest::VirtualDisplay display(xvfb, 1280, 1024, dir.str() + "/xvfb.log");
+  ASSERT_NE(display.display(), "") << desktoptest::ReadText(dir.str() + "/xvfb.log");
+  FakeInput input(display.display());
+  if (!input.ok()) GTEST_SKIP() << "libX11/libXtst cannot be loaded: no keys to press";
+  std::string windowed = dir.str() + "/windowed.png", full = dir.str() + "/full.png";
+  auto args = PlayerArgs(dir, "frames 3\nscreenshot " + windowed + "\nwait 3\nscreenshot " + full + "\n");
+  pid_t pid = desktoptest::Spawn(args,
+                                 {{"DISPLAY", display.display()},
+                                  {"SDL_RENDER_DRIVER", "software"},
+                                  {"SDL_AUDIODRIVER", "dummy"},
+                                  {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
+                                 dir.str() + "/out.txt", dir.str() + "/err.txt");
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(desktoptest::WaitForFile(windowed, 60)) << desktoptest::ReadText(dir.str() + "/err.txt");
+  input.Key(0xffc8);  // F11
+  EXPECT_EQ(desktoptest::Wait(pid, 60), 0) << desktoptest::ReadText(dir.str() + "/err.txt");
+  Picture before, after;
+  ASSERT_EQ(desktoptest::ReadPng(windowed, before), "");
+  ASSERT_EQ(desktoptest::ReadPng(full, after), "");
+  EXPECT_EQ(before.width * 10000 + before.height, 1280 * 10000 + 720);
+  EXPECT_EQ(after.width * 10000 + after.height, 1280 * 10000 + 1024) << "the whole display";
+  engine::PrefStore store;
+  ASSERT_TRUE(store.Open(engine::PrefStore::PathIn(dir.str() + "/data")));
+  EXPECT_EQ(store.GetInt("WindowFullscreen"), 1) << "kept for the next launch";
 }
 
 TEST(DesktopWindow, DrawsOffScreenWithTheDummyVideoDriver) {
