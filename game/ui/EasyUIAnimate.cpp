@@ -28,7 +28,8 @@ void EasyUIAnimate::OnEnable() {
   }
   if (FadeCanvasGroup) {
     canvasGroup = GetComponent<engine::CanvasGroup>();
-    if (!canvasGroup) engine::Log::Warning("EasyUIAnimate: no canvas group on \"" + gameObject()->name() + "\"");
+    if (!canvasGroup)
+      engine::Log::Warning("EasyUIAnimate: no canvas group on \"" + gameObject()->name() + "\"");
   }
   if (MoveStartOnEnable && Move) BeginMove();
   if (ScaleStartInEnable) {
@@ -172,10 +173,9 @@ void EasyUIAnimate::CustomDisable() {
   StopAllRoutines();
   Tween::KillTarget(transform());
   if (rect) Tween::KillTarget(rect.get());
-  for (engine::Component* c : {static_cast<engine::Component*>(image.get()),
-                               static_cast<engine::Component*>(text.get()),
-                               static_cast<engine::Component*>(rawImage.get()),
-                               static_cast<engine::Component*>(canvasGroup.get())})
+  for (engine::Component* c :
+       {static_cast<engine::Component*>(image.get()), static_cast<engine::Component*>(text.get()),
+        static_cast<engine::Component*>(rawImage.get()), static_cast<engine::Component*>(canvasGroup.get())})
     if (c) Tween::KillTarget(c);
 }
 

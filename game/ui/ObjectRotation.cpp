@@ -13,7 +13,8 @@ void ObjectRotation::Update() {
   engine::Transform* t = transform();
   if (x) t->localRotation(t->localRotation() * engine::Quaternion::AngleAxis(step, engine::Vector3::right()));
   if (y) t->localRotation(t->localRotation() * engine::Quaternion::AngleAxis(step, engine::Vector3::up()));
-  if (z) t->localRotation(t->localRotation() * engine::Quaternion::AngleAxis(step, engine::Vector3::forward()));
+  if (z)
+    t->localRotation(t->localRotation() * engine::Quaternion::AngleAxis(step, engine::Vector3::forward()));
 }
 
 }  // namespace game

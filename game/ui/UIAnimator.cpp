@@ -51,13 +51,22 @@ engine::Routine UIAnimator::Entrance() {
   if (DoFade && image_) {
     engine::Handle<engine::Image> image = image_;
     float half = time / 2;
-    Tween::Fade(image.get(), 1, half).SetEase(AlphaEase).SetIgnoreTimeScale(IgnoreTimescale).OnComplete([image, half] {
-      if (image) Tween::Fade(image.get(), 0, half);
-    });
+    Tween::Fade(image.get(), 1, half)
+        .SetEase(AlphaEase)
+        .SetIgnoreTimeScale(IgnoreTimescale)
+        .OnComplete([image, half] {
+          if (image) Tween::Fade(image.get(), 0, half);
+        });
   }
   if (DoColorTween) {
-    if (image_) Tween::ColorTo(image_.get(), EndColor, DoColorTime).SetEase(ColorEase).SetIgnoreTimeScale(IgnoreTimescale);
-    if (text_) Tween::ColorTo(text_.get(), EndColor, DoColorTime).SetEase(ColorEase).SetIgnoreTimeScale(IgnoreTimescale);
+    if (image_)
+      Tween::ColorTo(image_.get(), EndColor, DoColorTime)
+          .SetEase(ColorEase)
+          .SetIgnoreTimeScale(IgnoreTimescale);
+    if (text_)
+      Tween::ColorTo(text_.get(), EndColor, DoColorTime)
+          .SetEase(ColorEase)
+          .SetIgnoreTimeScale(IgnoreTimescale);
   }
   if (ScaleXY) {
     if (!PopingEffect) {
