@@ -5,6 +5,7 @@
 #include "engine/ui/graphic.h"
 #include "game/ui/CoinAnim.h"
 #include "game/ui/EasyUIAnimate.h"
+#include "game/ui/OnEnableEvent.h"
 #include "game/ui/UIAnimator.h"
 #include "scenes/ui_kit.h"
 
@@ -35,9 +36,10 @@ game::EasyUIAnimate* Breathe(engine::GameObject* element, float to, float second
   return a;
 }
 
-engine::GameObject* MakeCoinBurst(engine::Transform* parent, const std::string& name,
-                                  engine::Vector2 position, engine::GameObject* target, int coins,
-                                  float coinSize) {
+namespace detail {
+// Built switched off, so its burst wakes only when the screen shows it.
+engine::GameObject* MakeCoins(engine::Transform* parent, const std::string& name, engine::Vector2 position,
+                              int coins, float coinSize) {
   engine::GameObject* burst = engine::GameObject::Create(name, parent);
   ui::Place(burst, {0.5f, 0.5f}, {0.5f, 0.5f}, position, {10, 10});
   for (int i = 0; i < coins; ++i) {
@@ -45,9 +47,18 @@ engine::GameObject* MakeCoinBurst(engine::Transform* parent, const std::string& 
         ui::MakePanel(burst->transform(), "Coin", {1, 0.8f, 0.12f, 1}, {coinSize, coinSize}, "circle");
     coin->GetComponent<engine::Image>()->raycastTarget(false);
   }
-  burst->AddComponent<game::CoinAnim1>()->upperCoinPos = target;
   burst->SetActive(false);
   return burst;
+}
+}  // namespace detail
+
+void PlayWhenShown(engine::GameObject* shown, engine::GameObject* burst) {
+  engine::Handle<engine::GameObject> b = burst;
+  shown->AddComponent<game::OnEnableEvent>()->m_MyEvent.AddListener([b] {
+    if (!b) return;
+    b->SetActive(false);
+    b->SetActive(true);
+  });
 }
 
 }  // namespace scenes

@@ -7,12 +7,9 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-
-namespace game {
-class UIAnimator;
-class EasyUIAnimate;
-class CoinAnim1;
-}  // namespace game
+#include "game/ui/CoinAnim.h"
+#include "game/ui/EasyUIAnimate.h"
+#include "game/ui/UIAnimator.h"
 
 namespace scenes {
 
@@ -22,10 +19,27 @@ game::UIAnimator* SlideIn(engine::GameObject* element, engine::Vector2 from = {0
                           float seconds = 0.35f);
 // Grows the element and back, endlessly: the button the player is meant to press next.
 game::EasyUIAnimate* Breathe(engine::GameObject* element, float to = 1.06f, float seconds = 1.2f);
-// A hidden burst of coins at `position` in `parent` that flies to `target` each time it is
-// switched on, and hides again.
-engine::GameObject* MakeCoinBurst(engine::Transform* parent, const std::string& name,
-                                  engine::Vector2 position, engine::GameObject* target, int coins = 12,
-                                  float coinSize = 64);
+
+// A hidden burst of coins at `position` in `parent`; its burst component (CoinAnim1 unless
+// given) flies them to `target` each time it is switched on.
+template <class Burst = game::CoinAnim1>
+Burst* MakeCoinBurst(engine::Transform* parent, const std::string& name, engine::Vector2 position,
+                     engine::GameObject* target, int coins = 12, float coinSize = 64);
+// Replays `burst` each time `shown` is switched on (an editor-wired hook on `shown`).
+void PlayWhenShown(engine::GameObject* shown, engine::GameObject* burst);
+
+namespace detail {
+engine::GameObject* MakeCoins(engine::Transform* parent, const std::string& name, engine::Vector2 position,
+                              int coins, float coinSize);
+}
+
+template <class Burst>
+Burst* MakeCoinBurst(engine::Transform* parent, const std::string& name, engine::Vector2 position,
+                     engine::GameObject* target, int coins, float coinSize) {
+  engine::GameObject* go = detail::MakeCoins(parent, name, position, coins, coinSize);
+  auto* burst = go->AddComponent<Burst>();
+  burst->upperCoinPos = target;
+  return burst;
+}
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -20,6 +21,7 @@
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/NavAgent.h"
 #include "kit/vehicle/FollowCamera.h"
+#include "scenes/animations.h"
 #include "scenes/hud/camera_rig.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
@@ -190,6 +192,16 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   coinsAnim->AddComponent<game::AutoHide>()->seconds = 1;
   coinsAnim->SetActive(false);
   manager->CoinsAnim = coinsAnim;
+  // With the "+10", a handful of coins leaves the middle of the screen (the truck) for the
+  // counter's icon, one after another.
+  auto* burst = MakeCoinBurst<game::CoinAnimForGamePlay>(
+      hud, "CoinsEffect", {0, -60}, coins->transform()->Find("CoinIcon")->gameObject(), 10, 48);
+  GameObject* coinSound = GameObject::Create("CoinsSound", burst->transform()->parent());
+  auto* sound = coinSound->AddComponent<engine::AudioSource>();
+  sound->clip("CoinsCount");
+  coinSound->SetActive(false);
+  burst->AudioS = coinSound;
+  PlayWhenShown(coinsAnim, burst->gameObject());
 
   GameObject* timer =
       NoRaycast(ui::MakePanel(hud, "Timer", {0.1f, 0.1f, 0.12f, 0.75f}, {300, 100}, "rounded"));
