@@ -434,12 +434,13 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
     AddShape(out.finishPoint, S::kBox, {2, 1.2f, 0.4f}, {-7.0f + 2 * k, 7.2f, 0},
              k % 2 ? Color{0.08f, 0.08f, 0.08f, 1} : kWhite, true);
   AddShape(out.finishPoint, S::kQuad, {13, 0, 1.2f}, {0, kMarkingHeight, 0}, kWhite, true);
-  // Chase lights up both pillars, from the road to the banner.
+  // Chase lights up the inside of both pillars, from the road to the banner (apart from the
+  // pillars: faces lying on larger ones flicker through).
   auto* neon = out.finishPoint->AddComponent<game::NeonFinish>();
   for (int k = 0; k < 6; ++k) {
     GameObject* light = GameObject::Create("Neon" + std::to_string(k), out.finishPoint->transform());
     for (int s = -1; s <= 1; s += 2)
-      AddShape(light, S::kBox, {0.9f, 0.7f, 0.9f}, {s * 7.5f, 0.6f + 1.1f * k, 0}, {0.2f, 1, 0.45f, 1}, true);
+      AddShape(light, S::kBox, {0.5f, 0.7f, 0.5f}, {s * 6.6f, 0.6f + 1.1f * k, 0}, {0.2f, 1, 0.45f, 1}, true);
     light->SetActive(false);
     neon->neonObject.push_back(light);
   }
