@@ -31,6 +31,16 @@ Vector3 CoinBurst::PlaceOf(Transform* t) {
   return t->position();
 }
 
+engine::TweenHandle CoinBurst::MoveTo(Transform* coin, Vector3 target, float seconds) {
+  auto* rt = coin->gameObject()->GetComponent<engine::RectTransform>();
+  if (!rt) return Tween::Move(coin, target, seconds);
+  engine::Vector2 home = rt->anchoredPosition();
+  rt->position({target.x, target.y});
+  engine::Vector2 there = rt->anchoredPosition();
+  rt->anchoredPosition(home);
+  return Tween::AnchorPos(rt, there, seconds);
+}
+
 void CoinBurst::HideCoin(engine::GameObject* child) {
   if (child) child->SetActive(false);
 }
@@ -64,7 +74,7 @@ void CoinBurst::Scatter(int aLow, int aHigh, int bLow, int bHigh) {
     coin->gameObject()->SetActive(true);
     float a = static_cast<float>(engine::Random::Range(aLow, aHigh));
     float b = static_cast<float>(engine::Random::Range(bLow, bHigh));
-    Tween::Move(coin, {centre.x + a, centre.y + b, centre.z + 1}, kScatterSeconds)
+    MoveTo(coin, {centre.x + a, centre.y + b, centre.z + 1}, kScatterSeconds)
         .SetEase(engine::Ease::kInOutFlash)
         .SetIgnoreTimeScale();
   }
@@ -77,7 +87,7 @@ void CoinBurst::FlyIn(Transform* coin, Vector3 target) {
   Handle<engine::GameObject> go = coin->gameObject();
   // One flash step: the flight lands on the counter (the curve's default step count would
   // stop it a third of the way there).
-  Tween::Move(coin, target, seconds)
+  MoveTo(coin, target, seconds)
       .SetEase(engine::Ease::kInOutFlash, 1)
       .SetIgnoreTimeScale()
       .OnComplete([self, go] {
@@ -145,7 +155,7 @@ engine::Routine CoinAnimFreeModeReward::Burst() {
     float seconds = engine::Random::Range(0.5f, 3.0f);
     longest = std::max(longest, seconds);
     Handle<engine::GameObject> go = coin->gameObject();
-    Tween::Move(coin, {2 * p.x, p.y + c, p.z + p.x}, seconds)
+    MoveTo(coin, {2 * p.x, p.y + c, p.z + p.x}, seconds)
         .SetEase(engine::Ease::kLinear)
         .SetIgnoreTimeScale()
         .OnComplete([self, go] {

@@ -16,6 +16,7 @@
 #include "engine/math.h"
 #include "engine/object.h"
 #include "engine/routine.h"
+#include "engine/tween/tween.h"
 
 namespace game {
 
@@ -42,6 +43,10 @@ class CoinBurst : public engine::Component {
   void Scatter(int aLow, int aHigh, int bLow, int bHigh);
   // One coin's flight to `target`, hidden on arrival.
   void FlyIn(engine::Transform* coin, engine::Vector3 target);
+  // A move to a place as PlaceOf gives it. A canvas element's move runs as a tween of its
+  // anchored position, found once here: a move in canvas units would map the point through
+  // the parents every frame, at about twenty times the cost.
+  static engine::TweenHandle MoveTo(engine::Transform* coin, engine::Vector3 target, float seconds);
 
  private:
   int bursts_ = 0;
