@@ -246,6 +246,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   ui::Stretch(freeCash);
   GameObject* cashBox =
       ui::MakePanel(freeCash->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {900, 500}, "rounded");
+  SlideIn(cashBox, {0, -700}, 0.4f);
   ui::Place(ui::MakeLabel(cashBox->transform(), "Title", "Free 300 coins?", 64), {0.5f, 1}, {0.5f, 1},
             {0, -90}, {800, 100});
   HudButton(cashBox->transform(), "Watch", "Watch video", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0}, {-200, 110},
@@ -260,6 +261,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   ui::Stretch(tryOffer);
   GameObject* tryBox =
       ui::MakePanel(tryOffer->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {900, 500}, "rounded");
+  SlideIn(tryBox, {0, -700}, 0.4f);
   ui::Place(ui::MakeLabel(tryBox->transform(), "Title", "Try a new truck?", 64), {0.5f, 1}, {0.5f, 1},
             {0, -90}, {800, 100});
   GameObject* tryVideo = HudButton(tryBox->transform(), "RandomTryBtn", "Watch video", {0.2f, 0.6f, 0.3f, 1},
@@ -329,6 +331,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   GameObject* pause = ui::MakePanel(hud, "PauseMenu", {0, 0, 0, 0.7f});
   ui::Stretch(pause);
   GameObject* box = ui::MakePanel(pause->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {800, 700}, "rounded");
+  SlideIn(box, {0, -800}, 0.4f);  // real time: the game stands still behind it
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Paused", 80), {0.5f, 1}, {0.5f, 1}, {0, -90},
             {700, 110});
   HudButton(box->transform(), "Resume", "Resume", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0.5f}, {0, 80}, {440, 120},

@@ -3,7 +3,7 @@
 //                      farm, accident site, repair yard, petrol pump), 4 s each
 //   "WorldFlythrough"  a camera at truck height flying the town's streets with the traffic
 //                      running around it: the frame-time measurement's scene
-//   "FinishArch"       level 1's finish arch up close, its chase lights running
+//   "WorldFinish"      level 1's finish arch up close, its chase lights running
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "game/content/World.h"
@@ -52,7 +52,7 @@ void BuildWorldFlythrough() {
   w.trafficSpawner->gameObject()->SetActive(true);
 }
 
-void BuildFinishArch() {
+void BuildWorldFinish() {
   GameplayWorld w = BuildGameplayWorld();
   PreviewLevel(w, 1);
   w.finishPoint->SetActive(true);
@@ -63,7 +63,7 @@ void BuildFinishArch() {
 }
 
 const engine::SceneRegistration kTour("WorldTour", BuildWorldTour);
-const engine::SceneRegistration kFinishArch("FinishArch", BuildFinishArch);
+const engine::SceneRegistration kWorldFinish("WorldFinish", BuildWorldFinish);
 const engine::SceneRegistration kFlythrough("WorldFlythrough", BuildWorldFlythrough);
 
 }  // namespace
