@@ -11,9 +11,8 @@
 
 namespace scenes {
 
-game::UIAnimator* SlideIn(engine::GameObject* element, engine::Vector2 from, float seconds) {
-  auto* rt = element->GetComponent<engine::RectTransform>();
-  auto* a = element->AddComponent<game::UIAnimator>();
+void detail::SetUpSlide(game::UIAnimator* a, engine::Vector2 from, float seconds) {
+  auto* rt = a->GetComponent<engine::RectTransform>();
   engine::Vector2 home = rt ? rt->anchoredPosition() : engine::Vector2{};
   a->MoveInX = from.x != 0;
   a->MoveInY = from.y != 0;
@@ -23,7 +22,6 @@ game::UIAnimator* SlideIn(engine::GameObject* element, engine::Vector2 from, flo
   a->EndY = home.y;
   a->XEasy = a->YEasy = engine::Ease::kOutBack;
   a->time = seconds;
-  return a;
 }
 
 game::EasyUIAnimate* Breathe(engine::GameObject* element, float to, float seconds) {

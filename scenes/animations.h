@@ -14,9 +14,9 @@
 namespace scenes {
 
 // Slides the element in from `from` away from its laid-out place, in real time (paused
-// screens animate too).
-game::UIAnimator* SlideIn(engine::GameObject* element, engine::Vector2 from = {0, -120},
-                          float seconds = 0.35f);
+// screens animate too). The garage's panels take the shop's animator.
+template <class Animator = game::UIAnimator>
+Animator* SlideIn(engine::GameObject* element, engine::Vector2 from = {0, -120}, float seconds = 0.35f);
 // Grows the element and back, endlessly: the button the player is meant to press next.
 game::EasyUIAnimate* Breathe(engine::GameObject* element, float to = 1.06f, float seconds = 1.2f);
 
@@ -40,6 +40,17 @@ Burst* MakeCoinBurst(engine::Transform* parent, const std::string& name, engine:
   auto* burst = go->AddComponent<Burst>();
   burst->upperCoinPos = target;
   return burst;
+}
+
+namespace detail {
+void SetUpSlide(game::UIAnimator* a, engine::Vector2 from, float seconds);
+}
+
+template <class Animator>
+Animator* SlideIn(engine::GameObject* element, engine::Vector2 from, float seconds) {
+  auto* a = element->AddComponent<Animator>();
+  detail::SetUpSlide(a, from, seconds);
+  return a;
 }
 
 }  // namespace scenes

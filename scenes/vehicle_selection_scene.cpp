@@ -421,7 +421,7 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
 
   GameObject* specs =
       Decor(At(ui::MakePanel(t, "Specs", kInk, {520, 350}, "rounded"), {0, 0}, {310, 345}, {520, 350}));
-  SlideIn(specs, {-560, 0});
+  SlideIn<game::UIAnimator_shop>(specs, {-560, 0});
   SpecRows rows = SpecBars(specs->transform(), shelf.specNames, 460, -40);
   vs->specBars = rows.bars;
   vs->spectext = rows.texts;
@@ -466,7 +466,7 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   // The unlock dialog, beside the truck so the arrows stay in reach.
   GameObject* dialog =
       At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 740}, "rounded"), {1, 0.5f}, {-500, 20}, {580, 740});
-  SlideIn(dialog);
+  SlideIn<game::UIAnimator_shop>(dialog);
   Transform* d = dialog->transform();
   Label(d, "Title", "UNLOCK", 52, {0.5f, 1}, {0, -50}, {540, 70}, kGold);
   // The truck's picture: its cab in its own paint pulling a tank.
@@ -512,7 +512,7 @@ void BuildTankerUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& 
 
   GameObject* row =
       Decor(At(ui::MakePanel(t, "Tankers", kInk, {1180, 190}, "rounded"), {0.5f, 0}, {0, 330}, {1180, 190}));
-  SlideIn(row);
+  SlideIn<game::UIAnimator_shop>(row);
   for (int i = 0; i < VehicleSelection::kTankers; ++i) {
     std::string name = "Tanker" + std::to_string(i + 1);
     float x = -460.0f + 230.0f * static_cast<float>(i);
@@ -574,7 +574,7 @@ GameObject* BuildCelebration(Transform* garage) {
                  {0.5f, 0.5f}, {x, i % 2 ? 110.0f : -110.0f}, {90, 90}));
     star->transform()->localEulerAngles({0, 0, 15.0f * static_cast<float>(i)});
   }
-  SlideIn(c, {0, 200});
+  SlideIn<game::UIAnimator_shop>(c, {0, 200});
   c->SetActive(false);
   return c;
 }
@@ -594,7 +594,7 @@ GameObject* BuildGarage(Transform* canvas, VehicleSelection* vs, const VehicleSh
   BuildTankerUI(g, vs, shelf);
   vs->UnlockCelebrationParticle = BuildCelebration(g);
   GameObject* play = Button(g, "Play", "PLAY", kGreen, {1, 0}, {-230, 110}, {360, 140}, 72);
-  SlideIn(play, {420, 0});
+  SlideIn<game::UIAnimator_shop>(play, {420, 0});
   Breathe(play);
   Bind(play, vs, &VehicleSelection::Play);
   garage->SetActive(false);
