@@ -44,7 +44,8 @@ void Build(const game::LevelSelectionMode& mode, Color backdrop, Color card) {
   float stripWidth = mode.levels * (kCardWidth + kGap) + kGap;
   GameObject* strip = GameObject::Create("Levels", frame.content->transform());
   ui::Place(strip, {0, 0.5f}, {0, 0.5f}, {0, 40}, {stripWidth, kCardHeight + 60}, {0, 0.5f});
-  SlideIn(strip, {0, -800}, 0.45f);
+  // The whole content comes up: the strip's own position belongs to its scrollbar.
+  SlideIn(frame.content, {0, -800}, 0.45f);
   for (int i = 0; i < mode.levels; ++i) {
     int level = i + 1;
     std::string n = std::to_string(level);
