@@ -4,8 +4,8 @@
 // a scale. Goal: at most 10 ns a running tween per frame (the per_tween counter).
 // Kinds by number: 0 move under a parent, 1 anchor, 2 scale, 3 fill, 4 colour, 5 fade,
 // 6 group fade, and those the UI animators and coin bursts add: 7 an anchored x (panel
-// entrances), 8 a coin's flight (an anchored position on one in-out flash step), 9 a text's colour,
-// 10 a graphic's renderer alpha (splash fades); eases by their order in ease.h (0 linear ...
+// entrances), 8 a coin's flight (an anchored position on the in-out quad curve, one in-out flash step), 9 a
+// text's colour, 10 a graphic's renderer alpha (splash fades); eases by their order in ease.h (0 linear ...
 // 34 in-out flash).
 #include <benchmark/benchmark.h>
 
@@ -59,7 +59,7 @@ engine::TweenHandle Make(Kind kind, engine::GameObject* go, float duration) {
       return Tween::AnchorPosX(go->GetComponent<engine::RectTransform>(), 300, duration);
     case Kind::kCanvasMove:
       return Tween::AnchorPos(go->GetComponent<engine::RectTransform>(), {700, 400}, duration)
-          .SetEase(engine::Ease::kInOutFlash, 1);
+          .SetEase(engine::Ease::kInOutQuad);
     case Kind::kTextColor:
       return Tween::ColorTo(go->GetComponent<engine::Text>(), {1, 0.8f, 0.2f, 1}, duration);
     case Kind::kRendererAlpha:
@@ -91,7 +91,7 @@ void Run(benchmark::State& state, Kind kind, engine::Ease ease) {
       if (kind == Kind::kGroupFade) go->AddComponent<engine::CanvasGroup>();
     }
     engine::TweenHandle h = Make(kind, go, 0.5f + 0.001f * static_cast<float>(i % 100));
-    if (kind != Kind::kCanvasMove) h.SetEase(ease);
+    if (kind != Kind::kCanvasMove) h.SetEase(ease);  // the coin's flight keeps its own curve
     h.SetLoops(-1, engine::LoopType::kYoyo);
   }
   e.Frame(1.0 / 60);  // the tweens start from the next frame on

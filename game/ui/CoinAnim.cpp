@@ -85,14 +85,12 @@ void CoinBurst::FlyIn(Transform* coin, Vector3 target) {
   float seconds = r <= 0.5f ? r : 0.3f;
   Handle<CoinBurst> self = this;
   Handle<engine::GameObject> go = coin->gameObject();
-  // One flash step: the flight lands on the counter (the curve's default step count would
-  // stop it a third of the way there).
-  MoveTo(coin, target, seconds)
-      .SetEase(engine::Ease::kInOutFlash, 1)
-      .SetIgnoreTimeScale()
-      .OnComplete([self, go] {
-        if (self && go) self->HideCoin(go.get());
-      });
+  // One in-out flash step, so the flight lands on the counter (the flash's default step
+  // count would stop it a third of the way there). One step is the in-out quad curve
+  // exactly, and that is cheaper to evaluate each frame.
+  MoveTo(coin, target, seconds).SetEase(engine::Ease::kInOutQuad).SetIgnoreTimeScale().OnComplete([self, go] {
+    if (self && go) self->HideCoin(go.get());
+  });
 }
 
 engine::Routine CoinAnim::Burst() {
