@@ -4,9 +4,9 @@
 // a scale. Goal: at most 10 ns a running tween per frame (the per_tween counter).
 // Kinds by number: 0 move under a parent, 1 anchor, 2 scale, 3 fill, 4 colour, 5 fade,
 // 6 group fade, and those the UI animators and coin bursts add: 7 an anchored x (panel
-// entrances), 8 a coin's flight (an anchored position on the in-out quad curve, one in-out flash step), 9 a
-// text's colour, 10 a graphic's renderer alpha (splash fades); eases by their order in ease.h (0 linear ...
-// 34 in-out flash).
+// entrances), 8 a coin's flight (an anchored position on the in-out quad curve, which is one
+// in-out flash step), 9 a text's colour, 10 a graphic's renderer alpha (splash fades); eases
+// by their order in ease.h (0 linear ... 34 in-out flash).
 #include <benchmark/benchmark.h>
 
 #include <vector>
