@@ -3,7 +3,10 @@
 // scale, a fill, a colour, a graphic's fade and a canvas group's fade) and for every ease on
 // a scale. Goal: at most 10 ns a running tween per frame (the per_tween counter).
 // Kinds by number: 0 move under a parent, 1 anchor, 2 scale, 3 fill, 4 colour, 5 fade,
-// 6 group fade; eases by their order in ease.h (0 linear ... 34 in-out flash).
+// 6 group fade, and those the UI animators and coin bursts add: 7 an anchored x (panel
+// entrances), 8 a coin's flight (an anchored position on the in-out quad curve, which is one
+// in-out flash step), 9 a text's colour, 10 a graphic's renderer alpha (splash fades); eases
+// by their order in ease.h (0 linear ... 34 in-out flash).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -19,7 +22,19 @@ namespace {
 
 constexpr int kTweens = 10000;
 
-enum class Kind { kMoveUnderParent, kAnchor, kScale, kFill, kColor, kFade, kGroupFade };
+enum class Kind {
+  kMoveUnderParent,
+  kAnchor,
+  kScale,
+  kFill,
+  kColor,
+  kFade,
+  kGroupFade,
+  kAnchorX,
+  kCanvasMove,
+  kTextColor,
+  kRendererAlpha,
+};
 
 // Endless yoyo loops, so every tween stays running however long the benchmark goes; the
 // durations differ a little so the tweens are not in step.
@@ -40,6 +55,15 @@ engine::TweenHandle Make(Kind kind, engine::GameObject* go, float duration) {
       return Tween::Fade(go->GetComponent<engine::Image>(), 0.2f, duration);
     case Kind::kGroupFade:
       return Tween::Fade(go->GetComponent<engine::CanvasGroup>(), 0.2f, duration);
+    case Kind::kAnchorX:
+      return Tween::AnchorPosX(go->GetComponent<engine::RectTransform>(), 300, duration);
+    case Kind::kCanvasMove:
+      return Tween::AnchorPos(go->GetComponent<engine::RectTransform>(), {700, 400}, duration)
+          .SetEase(engine::Ease::kInOutQuad);
+    case Kind::kTextColor:
+      return Tween::ColorTo(go->GetComponent<engine::Text>(), {1, 0.8f, 0.2f, 1}, duration);
+    case Kind::kRendererAlpha:
+      return Tween::RendererAlpha(go->GetComponent<engine::Image>(), 0, duration);
   }
   return {};
 }
@@ -60,12 +84,15 @@ void Run(benchmark::State& state, Kind kind, engine::Ease ease) {
         engine::GameObject::Create("Pulse", ui ? canvas->transform() : parent->transform());
     if (ui) {
       go->AddComponent<engine::RectTransform>();
-      go->AddComponent<engine::Image>();
+      if (kind == Kind::kTextColor)
+        go->AddComponent<engine::Text>()->text("+10");
+      else
+        go->AddComponent<engine::Image>();
       if (kind == Kind::kGroupFade) go->AddComponent<engine::CanvasGroup>();
     }
-    Make(kind, go, 0.5f + 0.001f * static_cast<float>(i % 100))
-        .SetEase(ease)
-        .SetLoops(-1, engine::LoopType::kYoyo);
+    engine::TweenHandle h = Make(kind, go, 0.5f + 0.001f * static_cast<float>(i % 100));
+    if (kind != Kind::kCanvasMove) h.SetEase(ease);  // the coin's flight keeps its own curve
+    h.SetLoops(-1, engine::LoopType::kYoyo);
   }
   e.Frame(1.0 / 60);  // the tweens start from the next frame on
   e.Frame(1.0 / 60);
@@ -79,7 +106,7 @@ void Run(benchmark::State& state, Kind kind, engine::Ease ease) {
 void BM_TweenKind(benchmark::State& state) {
   Run(state, static_cast<Kind>(state.range(0)), engine::Ease::kOutQuad);
 }
-BENCHMARK(BM_TweenKind)->ArgName("kind")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TweenKind)->ArgName("kind")->DenseRange(0, 10)->Unit(benchmark::kMicrosecond);
 
 void BM_TweenEase(benchmark::State& state) {
   Run(state, Kind::kScale, static_cast<engine::Ease>(state.range(0)));

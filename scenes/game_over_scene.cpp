@@ -7,6 +7,7 @@
 #include "engine/scene.h"
 #include "game/menus/levelstars.h"
 #include "game/results/GameOver.h"
+#include "scenes/animations.h"
 #include "scenes/menu_frame.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
@@ -94,6 +95,7 @@ void Build() {
       Label(twice->transform(), "watchVideoBtnEarningText", "0", 44, Color::white(), {50, 0}, {240, 80});
   GameObject* noThanks = Button(complete->transform(), "NoThanksWatchVideo", "No thanks",
                                 {0.3f, 0.33f, 0.4f, 1}, {230, -235}, {330, 110});
+  SlideIn(complete, {0, -900}, 0.45f);
   complete->SetActive(false);
 
   GameObject* failed =
@@ -113,6 +115,7 @@ void Build() {
   GameObject* skip = Button(failed->transform(), "watchVideoSkipedBtn", "Skip level (video)",
                             {0.85f, 0.3f, 0.25f, 1}, {0, -235}, {480, 110});
   skip->SetActive(false);
+  SlideIn(failed, {0, -900}, 0.45f);
   failed->SetActive(false);
 
   // The run's stars over both panels, landing one by one.
@@ -132,6 +135,9 @@ void Build() {
   // The balance's coin flies while the total counts.
   GameObject* coin = Shape(root, "animatedCoin", gold, {560, 470}, {70, 70}, "circle");
   coin->SetActive(false);
+  // And a burst of coins leaves the earning for the balance as the count-up starts.
+  auto* burst = MakeCoinBurst(root, "CoinsEffect", {-420, -75}, frame.coins->gameObject(), 14, 56);
+  PlayWhenShown(coin, burst->gameObject());
 
   // ---- navigation ----
   GameObject* buttons = GameObject::Create("BtnsParent", content);
@@ -159,6 +165,8 @@ void Build() {
     });
     if (std::string(n.name) == "NextBtn") next = b;
   }
+  SlideIn(buttons, {0, -320}, 0.4f);
+  if (next) Breathe(next);
   buttons->SetActive(false);
 
   // ---- the unlock bar ----
@@ -166,6 +174,7 @@ void Build() {
       ui::MakePanel(content, "UnlockProgress", {0.08f, 0.09f, 0.13f, 0.9f}, {760, 640}, "rounded");
   ui::Place(unlock, {0.5f, 0.5f}, {0.5f, 0.5f}, {500, 20}, {760, 640});
   unlock->GetComponent<engine::Image>()->raycastTarget(false);
+  SlideIn(unlock, {1000, 0}, 0.5f)->delay = 0.15f;
   Label(unlock->transform(), "Title", "NEXT VEHICLE", 48, {0.85f, 0.88f, 0.95f, 1}, {0, 250}, {700, 80});
   GameObject* iconBox = GameObject::Create("Icons", unlock->transform());
   ui::Place(iconBox, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {520, 260});

@@ -7,6 +7,7 @@
 #include "game/menus/levelSelectionScript.h"
 #include "game/menus/levelstars.h"
 #include "game/ui/BubbleFast.h"
+#include "scenes/animations.h"
 #include "scenes/menu_frame.h"
 #include "scenes/ui_kit.h"
 
@@ -43,6 +44,8 @@ void Build(const game::LevelSelectionMode& mode, Color backdrop, Color card) {
   float stripWidth = mode.levels * (kCardWidth + kGap) + kGap;
   GameObject* strip = GameObject::Create("Levels", frame.content->transform());
   ui::Place(strip, {0, 0.5f}, {0, 0.5f}, {0, 40}, {stripWidth, kCardHeight + 60}, {0, 0.5f});
+  // The whole content comes up: the strip's own position belongs to its scrollbar.
+  SlideIn(frame.content, {0, -800}, 0.45f);
   for (int i = 0; i < mode.levels; ++i) {
     int level = i + 1;
     std::string n = std::to_string(level);
@@ -69,6 +72,7 @@ void Build(const game::LevelSelectionMode& mode, Color backdrop, Color card) {
     ui::Place(ui::MakeLabel(tick->transform(), "Mark", "OK", 26, Color::white(), {60, 60}), {0, 0}, {1, 1},
               {0, 0}, {0, 0});
     GameObject* hover = MakeHighlightFrame(b->transform(), "Hover", {kCardWidth, kCardHeight});
+    Breathe(hover, 1.03f, 1.4f);
     GameObject* lock = ui::MakePanel(b->transform(), "Lock", {0.03f, 0.04f, 0.06f, 0.78f},
                                      {kCardWidth, kCardHeight}, "rounded");
     ui::Stretch(lock);

@@ -3,6 +3,7 @@
 #include "engine/scene.h"
 #include "game/menus/modeselection.h"
 #include "game/ui/BubbleFast.h"
+#include "scenes/animations.h"
 #include "scenes/menu_frame.h"
 #include "scenes/ui_kit.h"
 
@@ -96,6 +97,8 @@ GameObject* MakeUnlockedPopup(engine::Transform* root, const char* name, const c
             {0.5f, 0.5f}, {0, 90}, {820, 120});
   GameObject* ok = ui::MakeButton(box->transform(), "OkBtn", "Let's go", {0.2f, 0.6f, 0.3f, 1}, {320, 110});
   ui::Place(ok, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -110}, {320, 110});
+  SlideIn(box, {0, -700}, 0.4f);
+  Breathe(ok);
   engine::Handle<GameObject> self = panel;
   OnClick(ok, [self] {
     if (self) self->SetActive(false);
@@ -116,6 +119,13 @@ void Build() {
                            {0.15f, 0.5f, 0.35f, 1}, {0.2f, 0.6f, 0.95f, 1});
   Card parking = MakeModeCard(content, "Mode3", "PARKING", "10 tight bays", 580, {0.55f, 0.3f, 0.15f, 1},
                               {0.95f, 0.8f, 0.2f, 1});
+  // The cards come up one after another; the highlighted one's frame breathes.
+  float delay = 0;
+  for (const Card* c : {&mission, &free, &parking}) {
+    SlideIn(c->button, {0, -900}, 0.45f)->delay = delay;
+    delay += 0.08f;
+    Breathe(c->hover, 1.03f, 1.4f);
+  }
   screen->Mode1Hover = mission.hover;
   screen->Mode2Hover = free.hover;
   screen->Mode3Hover = parking.hover;

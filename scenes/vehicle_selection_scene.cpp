@@ -17,12 +17,16 @@
 #include "game/menus/DailyRewardCalendar.h"
 #include "game/menus/IntegrationTimedRewards.h"
 #include "game/menus/MenuCamRotate.h"
-#include "game/menus/MenuEffects.h"
 #include "game/menus/VehicleSelection.h"
 #include "game/menus/mainmenunew.h"
 #include "game/state/DataManager.h"
 #include "game/state/SoundManager.h"
+#include "game/ui/CoinAnim.h"
+#include "game/ui/PlayerScriptOnSelection.h"
+#include "game/ui/myfade.h"
+#include "game/ui/specbaranimator.h"
 #include "kit/daily/DailyRewards.h"
+#include "scenes/animations.h"
 #include "scenes/loading_panels.h"
 #include "scenes/long_lived_objects.h"
 #include "scenes/prefabs/prefabs.h"
@@ -119,7 +123,7 @@ GameObject* Modal(Transform* canvas, const char* name, Vector2 boxSize, GameObje
   ui::Stretch(shade);
   *box =
       At(ui::MakePanel(shade->transform(), "Box", kBox, boxSize, "rounded"), {0.5f, 0.5f}, {0, 0}, boxSize);
-  (*box)->AddComponent<game::PanelSlideIn>();
+  SlideIn((*box));
   shade->SetActive(false);
   return shade;
 }
@@ -270,7 +274,7 @@ GameObject* BuildCoinsEffect(Transform* canvas, GameObject* target) {
   GameObject* burst = Decor(At(GameObject::Create("CoinsEffect", canvas), {0.5f, 0.5f}, {0, 0}, {10, 10}));
   for (int i = 0; i < 12; ++i)
     Coin(burst->transform(), "Coin", 64, {0.5f, 0.5f}, {0, 0});
-  burst->AddComponent<game::MenuCoinBurst>()->target = target;
+  burst->AddComponent<game::CoinAnim1>()->upperCoinPos = target;
   burst->SetActive(false);
   return burst;
 }
@@ -308,15 +312,16 @@ Menu BuildMainMenu(Transform* canvas, VehicleSelection* vs) {
   companion->totalEarningText = m.coins;
 
   GameObject* play = Button(p, "Play", "PLAY", kGreen, {0, 0.5f}, {410, 60}, {520, 160}, 80);
-  play->AddComponent<game::PanelSlideIn>()->offset = {-500, 0};
+  SlideIn(play, {-500, 0});
+  Breathe(play);
   Bind(play, vs, &VehicleSelection::PlayMainMenu);
   GameObject* free = Button(p, "FreeCoins", "FREE  +300", kOrange, {0, 0.5f}, {410, -120}, {520, 120}, 50);
-  free->AddComponent<game::PanelSlideIn>()->offset = {-560, 0};
+  SlideIn(free, {-560, 0});
   VideoMark(free);
   Bind(free, vs, &VehicleSelection::FreeCash);
   GameObject* daily =
       Button(p, "DailyReward", "DAILY REWARD", kPurple, {0, 0.5f}, {410, -270}, {520, 120}, 46);
-  daily->AddComponent<game::PanelSlideIn>()->offset = {-620, 0};
+  SlideIn(daily, {-620, 0});
   Bind(daily, vs, &VehicleSelection::DailyReward);
 
   struct Small {
@@ -380,6 +385,9 @@ SpecRows SpecBars(Transform* parent, const std::vector<std::string>& names, floa
     image->type(engine::Image::Type::kFilled);
     image->fillMethod(engine::Image::FillMethod::kHorizontal);
     image->fillAmount(0);
+    // Each showing of the bars fills them from empty; the garage keeps the amount current.
+    fill->AddComponent<game::myfade>();
+    fill->AddComponent<game::specbaranimator>();
     GameObject* text = Label(parent, ("Value" + std::to_string(i + 1)).c_str(), "0%", 32, {0.5f, 1},
                              {width / 2 - 50, y - 34}, {100, 40}, Color::white());
     TextOf(text)->alignment(engine::TextAnchor::kMiddleRight);
@@ -413,7 +421,7 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
 
   GameObject* specs =
       Decor(At(ui::MakePanel(t, "Specs", kInk, {520, 350}, "rounded"), {0, 0}, {310, 345}, {520, 350}));
-  specs->AddComponent<game::PanelSlideIn>()->offset = {-560, 0};
+  SlideIn<game::UIAnimator_shop>(specs, {-560, 0});
   SpecRows rows = SpecBars(specs->transform(), shelf.specNames, 460, -40);
   vs->specBars = rows.bars;
   vs->spectext = rows.texts;
@@ -458,7 +466,7 @@ void BuildTruckUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& s
   // The unlock dialog, beside the truck so the arrows stay in reach.
   GameObject* dialog =
       At(ui::MakePanel(t, "UnlockDialog", kBox, {580, 740}, "rounded"), {1, 0.5f}, {-500, 20}, {580, 740});
-  dialog->AddComponent<game::PanelSlideIn>();
+  SlideIn<game::UIAnimator_shop>(dialog);
   Transform* d = dialog->transform();
   Label(d, "Title", "UNLOCK", 52, {0.5f, 1}, {0, -50}, {540, 70}, kGold);
   // The truck's picture: its cab in its own paint pulling a tank.
@@ -504,7 +512,7 @@ void BuildTankerUI(Transform* garage, VehicleSelection* vs, const VehicleShelf& 
 
   GameObject* row =
       Decor(At(ui::MakePanel(t, "Tankers", kInk, {1180, 190}, "rounded"), {0.5f, 0}, {0, 330}, {1180, 190}));
-  row->AddComponent<game::PanelSlideIn>();
+  SlideIn<game::UIAnimator_shop>(row);
   for (int i = 0; i < VehicleSelection::kTankers; ++i) {
     std::string name = "Tanker" + std::to_string(i + 1);
     float x = -460.0f + 230.0f * static_cast<float>(i);
@@ -566,7 +574,7 @@ GameObject* BuildCelebration(Transform* garage) {
                  {0.5f, 0.5f}, {x, i % 2 ? 110.0f : -110.0f}, {90, 90}));
     star->transform()->localEulerAngles({0, 0, 15.0f * static_cast<float>(i)});
   }
-  c->AddComponent<game::PanelSlideIn>()->offset = {0, 200};
+  SlideIn<game::UIAnimator_shop>(c, {0, 200});
   c->SetActive(false);
   return c;
 }
@@ -586,7 +594,8 @@ GameObject* BuildGarage(Transform* canvas, VehicleSelection* vs, const VehicleSh
   BuildTankerUI(g, vs, shelf);
   vs->UnlockCelebrationParticle = BuildCelebration(g);
   GameObject* play = Button(g, "Play", "PLAY", kGreen, {1, 0}, {-230, 110}, {360, 140}, 72);
-  play->AddComponent<game::PanelSlideIn>()->offset = {420, 0};
+  SlideIn<game::UIAnimator_shop>(play, {420, 0});
+  Breathe(play);
   Bind(play, vs, &VehicleSelection::Play);
   garage->SetActive(false);
   return garage;
@@ -608,6 +617,9 @@ void BuildVehicleSelection() {
   BuildGarageHall();
   GameObject* root = GameObject::Create("VehicleRoot");
   VehicleShelf shelf = FillShelf(root->transform(), *vs);
+  auto* tankers = root->AddComponent<game::PlayerScriptOnSelection>();
+  tankers->Tankers = vs->TankerList;
+  vs->tankerPreview = tankers;
 
   GameObject* camera = GameObject::Create("Main Camera");
   camera->transform()->position({-9.5f, 5.2f, -11.5f});

@@ -17,6 +17,8 @@
 #include "game/menus/CamRotate.h"
 #include "game/state/DataManager.h"
 #include "game/state/SoundManager.h"
+#include "game/ui/PlayerScriptOnSelection.h"
+#include "game/ui/specbaranimator.h"
 
 namespace game {
 
@@ -221,6 +223,12 @@ void VehicleSelection::SetSpecValues(int CarNum) {
     // A new truck's bars take over from where the last one's animation stands.
     for (int k = 0; k < 3; ++k)
       specTweens_[static_cast<size_t>(i * 3 + k)].Kill();
+    // The bars' own fill-on-showing goes to the new truck's amount, and gives way now.
+    for (auto* rows : {&specBars, &specBarsforPanel})
+      if (engine::Image* bar = (*rows)[static_cast<size_t>(i)].get()) {
+        engine::Tween::KillTarget(bar);
+        if (auto* fill = bar->GetComponent<specbaranimator>()) fill->fillAmount = v;
+      }
     if (engine::Image* bar = specBars[static_cast<size_t>(i)].get())
       specTweens_[static_cast<size_t>(i * 3)] =
           engine::Tween::Fill(bar, v, kSpecSeconds).SetEase(engine::Ease::kOutBounce);
@@ -431,7 +439,13 @@ void VehicleSelection::TankerPanelOnFunc() {
 void VehicleSelection::TankerSelectedBtn(int num) {
   PlayClickSound();
   if (num < 0 || num >= kTankers) return;
-  ShowOnlyModel(TankerList, num);
+  if (PlayerScriptOnSelection* preview = tankerPreview.get()) {
+    for (auto& m : playerList)
+      SetActive(m, false);
+    preview->TankerOn(num);
+  } else {
+    ShowOnlyModel(TankerList, num);
+  }
   activeObjectIdxforTanker = num;
   SetText(tankerNameText, NameAt(tankerNames, num));
   ChecklockingofTankers();
@@ -681,8 +695,14 @@ void VehicleSelection::FreeCash() {
   });
 }
 
-void VehicleSelection::DoFreeCash() {
+// Switched off first: a reward that lands while the last burst still plays replays it.
+void VehicleSelection::ReplayCoinsEffect() {
+  SetActive(coinsEffect, false);
   SetActive(coinsEffect, true);
+}
+
+void VehicleSelection::DoFreeCash() {
+  ReplayCoinsEffect();
   SetBalance(Balance() + kFreeCoins);
   RefreshBalance();
 }
@@ -693,7 +713,7 @@ void VehicleSelection::DailyReward() {
 }
 
 void VehicleSelection::DailyRewardCollect() {
-  SetActive(coinsEffect, true);
+  ReplayCoinsEffect();
   SetText(totalEarningTextMenu, std::to_string(Balance()));
 }
 

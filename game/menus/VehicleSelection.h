@@ -25,6 +25,7 @@ namespace game {
 
 class CamRotate;
 class DataManager;
+class PlayerScriptOnSelection;
 
 class VehicleSelection : public engine::Component {
  public:
@@ -50,6 +51,7 @@ class VehicleSelection : public engine::Component {
   // ---- scene data: models, prices, specs, names ----
   std::vector<engine::Handle<engine::GameObject>> playerList;  // truck models, truck order
   std::vector<engine::Handle<engine::GameObject>> TankerList;  // tanker models
+  engine::Handle<PlayerScriptOnSelection> tankerPreview;       // shows one of TankerList
   std::vector<int> playerPrice;                                // coins per truck index
   std::vector<int> TankerPrice;                                // coins per tanker index
   std::vector<std::string> truckNames, tankerNames;
@@ -155,6 +157,7 @@ class VehicleSelection : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void ReplayCoinsEffect();
   void MainMenuStart();
   void GarageStart();
   bool Online() const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -21,6 +22,7 @@
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/NavAgent.h"
 #include "kit/vehicle/FollowCamera.h"
+#include "scenes/animations.h"
 #include "scenes/hud/camera_rig.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
@@ -199,6 +201,16 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   coinsAnim->AddComponent<game::AutoHide>()->seconds = 1;
   coinsAnim->SetActive(false);
   manager->CoinsAnim = coinsAnim;
+  // With the "+10", a handful of coins leaves the middle of the screen (the truck) for the
+  // counter's icon, one after another.
+  auto* burst = MakeCoinBurst<game::CoinAnimForGamePlay>(
+      hud, "CoinsEffect", {0, -60}, coins->transform()->Find("CoinIcon")->gameObject(), 10, 48);
+  GameObject* coinSound = GameObject::Create("CoinsSound", burst->transform()->parent());
+  auto* sound = coinSound->AddComponent<engine::AudioSource>();
+  sound->clip("CoinsCount");
+  coinSound->SetActive(false);
+  burst->AudioS = coinSound;
+  PlayWhenShown(coinsAnim, burst->gameObject());
 
   GameObject* timer =
       NoRaycast(ui::MakePanel(hud, "Timer", {0.1f, 0.1f, 0.12f, 0.75f}, {300, 100}, "rounded"));
@@ -244,6 +256,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   ui::Stretch(freeCash);
   GameObject* cashBox =
       ui::MakePanel(freeCash->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {900, 500}, "rounded");
+  SlideIn(cashBox, {0, -700}, 0.4f);
   ui::Place(ui::MakeLabel(cashBox->transform(), "Title", "Free 300 coins?", 64), {0.5f, 1}, {0.5f, 1},
             {0, -90}, {800, 100});
   HudButton(cashBox->transform(), "Watch", "Watch video", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0}, {-200, 110},
@@ -258,6 +271,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   ui::Stretch(tryOffer);
   GameObject* tryBox =
       ui::MakePanel(tryOffer->transform(), "Box", {0.16f, 0.14f, 0.26f, 1}, {900, 500}, "rounded");
+  SlideIn(tryBox, {0, -700}, 0.4f);
   ui::Place(ui::MakeLabel(tryBox->transform(), "Title", "Try a new truck?", 64), {0.5f, 1}, {0.5f, 1},
             {0, -90}, {800, 100});
   GameObject* tryVideo = HudButton(tryBox->transform(), "RandomTryBtn", "Watch video", {0.2f, 0.6f, 0.3f, 1},
@@ -327,6 +341,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
   GameObject* pause = ui::MakePanel(hud, "PauseMenu", {0, 0, 0, 0.7f});
   ui::Stretch(pause);
   GameObject* box = ui::MakePanel(pause->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {800, 700}, "rounded");
+  SlideIn(box, {0, -800}, 0.4f);  // real time: the game stands still behind it
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Paused", 80), {0.5f, 1}, {0.5f, 1}, {0, -90},
             {700, 110});
   Shortcut(HudButton(box->transform(), "Resume", "Resume", {0.2f, 0.6f, 0.3f, 1}, {0.5f, 0.5f}, {0, 80},

@@ -4,6 +4,7 @@
 
 #include "game/analytics/RateUs.h"
 #include "game/analytics/RateUsController.h"
+#include "scenes/animations.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
 
@@ -38,6 +39,7 @@ GameObject* MakeRatingPrompt(engine::Transform* overlay) {
   ui::Stretch(panel);
   GameObject* box =
       ui::MakePanel(panel->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1000, 560}, "rounded");
+  SlideIn(box, {0, -900}, 0.4f);
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Enjoying Fuel Run?", 64, kGold, {900, 100}),
             {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 190}, {900, 100});
   ui::Place(ui::MakeLabel(box->transform(), "Message", "Tap a star to rate the game", 36,
@@ -69,6 +71,7 @@ GameObject* MakeRateUsPanel(engine::Transform* canvas) {
   ui::Stretch(panel);
   GameObject* box =
       ui::MakePanel(panel->transform(), "Box", {0.14f, 0.17f, 0.26f, 1}, {1000, 560}, "rounded");
+  SlideIn(box, {0, -900}, 0.4f);
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Rate Fuel Run", 64, kGold, {900, 100}), {0.5f, 0.5f},
             {0.5f, 0.5f}, {0, 190}, {900, 100});
   for (int i = 0; i < 5; ++i) {

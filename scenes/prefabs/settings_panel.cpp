@@ -7,6 +7,7 @@
 #include "game/state/KeyBindingsPage.h"
 #include "game/state/SoundManager.h"
 #include "game/state/settingScript.h"
+#include "scenes/animations.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
 
@@ -104,6 +105,7 @@ GameObject* MakeSettingsPanel(engine::Transform* canvas, bool gameplay) {
   ui::Stretch(panel);
   GameObject* box =
       ui::MakePanel(panel->transform(), "Box", {0.12f, 0.14f, 0.19f, 1}, {1300, 820}, "rounded");
+  SlideIn(box, {0, -900}, 0.4f);
   ui::Place(ui::MakeLabel(box->transform(), "Title", "Settings", 70), {0.5f, 1}, {0.5f, 1}, {0, -70},
             {800, 100});
   auto* settings = box->AddComponent<game::settingScript>();

@@ -7,6 +7,7 @@
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/visual.h"
+#include "game/ui/trucklightsonoff.h"
 #include "kit/vehicle/Trailer.h"
 #include "kit/vehicle/VehicleController.h"
 
@@ -157,6 +158,14 @@ float BuildCab(GameObject* body, const game::content::TruckLook& l) {
   Box(body, {w, 0.34f, 0.3f}, {0, 0.72f, front - 0.1f}, trim);
   for (int s = -1; s <= 1; s += 2)
     Box(body, {0.36f, 0.2f, 0.1f}, {s * (w / 2 - 0.3f), 1.12f, front + 0.05f}, kHeadlight, true);
+  // Two amber beacons on the roof, blinking in turn (the right one starts in the other phase).
+  float roof = l.cab == "heavy" ? cabTop + 0.45f : cabTop;
+  for (int s = -1; s <= 1; s += 2) {
+    GameObject* beacon = GameObject::Create(s < 0 ? "BeaconL" : "BeaconR", body->transform());
+    beacon->transform()->localPosition({s * w * 0.3f, roof + 0.1f, cabFront - 0.35f});
+    Box(beacon, {0.26f, 0.2f, 0.26f}, {}, kBeacon, true);
+    beacon->AddComponent<game::trucklightsonoff>()->velk = s > 0;
+  }
   return back;
 }
 

@@ -5,6 +5,10 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/sky.h"
+#include "game/ui/NeonFinish.h"
+#include "game/ui/ObjectRotation.h"
+#include "game/ui/helifanrotate.h"
+#include "game/ui/skyboxrotate.h"
 #include "kit/minimap/Minimap.h"
 #include "kit/navigation/RoadNetwork.h"
 #include "kit/traffic/Traffic.h"
@@ -193,6 +197,26 @@ void Airport(Transform* t) {
     ShapeObject("Engine", plane->transform(), S::kBox, {s * 7.0f, 2.2f, 2}, {1.8f, 1.8f, 4},
                 {0.5f, 0.52f, 0.55f, 1});
   Block("FuelBowser", t, {-8, 0, 14}, {2.6f, 2.8f, 8}, {0.95f, 0.75f, 0.1f, 1});
+  // A helicopter on its pad by the hangar, rotors turning.
+  Flat("Helipad", t, {40, 0, 40}, 18, 18, {0.3f, 0.32f, 0.34f, 1});
+  Flat("HelipadMark", t, {40, 0, 40}, 2, 9, kWhite, 0, true);
+  GameObject* heli = GameObject::Create("Helicopter", t);
+  heli->transform()->localPosition({40, 0, 40});
+  heli->transform()->localEulerAngles({0, -30, 0});
+  AddShape(heli, S::kSphere, {3.4f, 3, 4.6f}, {0, 2.1f, 0.6f}, {0.85f, 0.2f, 0.15f, 1});
+  AddShape(heli, S::kBox, {0.5f, 0.6f, 6}, {0, 2.6f, -4}, {0.85f, 0.2f, 0.15f, 1});
+  AddShape(heli, S::kBox, {2.6f, 0.15f, 0.15f}, {0, 0.3f, 0.4f}, {0.2f, 0.2f, 0.22f, 1});
+  GameObject* mast = ShapeObject("Mast", heli->transform(), S::kCylinder, {0, 4, 0.4f}, {0.3f, 0.8f, 1},
+                                 {0.2f, 0.2f, 0.22f, 1});
+  GameObject* rotor = GameObject::Create("MainRotor", mast->transform());
+  rotor->transform()->localPosition({0, 0.45f, 0});
+  AddShape(rotor, S::kBox, {11, 0.08f, 0.45f}, {}, {0.15f, 0.15f, 0.17f, 1});
+  AddShape(rotor, S::kBox, {0.45f, 0.08f, 11}, {}, {0.15f, 0.15f, 0.17f, 1});
+  rotor->AddComponent<game::helifanrotate>()->rotation = {0, 20, 0};
+  GameObject* tail = GameObject::Create("TailRotor", heli->transform());
+  tail->transform()->localPosition({0.35f, 2.9f, -6.8f});
+  AddShape(tail, S::kBox, {0.06f, 1.8f, 0.25f}, {}, {0.15f, 0.15f, 0.17f, 1});
+  tail->AddComponent<game::helifanrotate>()->Speed = 25;
 }
 
 void Farm(Transform* t) {
@@ -223,6 +247,21 @@ void Farm(Transform* t) {
   for (int i = 0; i < 12; ++i)
     Block("FencePost", t, {-70.0f + 12 * i, 0, 47}, {0.3f, 1.3f, 0.3f}, {0.5f, 0.35f, 0.2f, 1});
   ShapeObject("FenceRail", t, S::kBox, {-4, 1, 47}, {134, 0.2f, 0.15f}, {0.55f, 0.4f, 0.25f, 1});
+  // Two windmills at the field's edge, their sails turning in the wind.
+  for (int i = 0; i < 2; ++i) {
+    Vector3 at{-55.0f + 30 * i, 0, -20.0f - 8 * i};
+    Block("WindmillTower", t, at, {1.2f, 14, 1.2f}, {0.85f, 0.85f, 0.82f, 1});
+    GameObject* hub = GameObject::Create("WindmillHub", t);
+    hub->transform()->localPosition(at + Vector3{0, 14, 0.9f});
+    AddShape(hub, S::kBox, {0.8f, 0.8f, 0.6f}, {}, {0.3f, 0.3f, 0.32f, 1});
+    GameObject* sails = GameObject::Create("WindmillSails", hub->transform());
+    sails->transform()->localPosition({0, 0, 0.4f});
+    AddShape(sails, S::kBox, {0.5f, 11, 0.1f}, {}, kWhite);
+    AddShape(sails, S::kBox, {11, 0.5f, 0.1f}, {}, kWhite);
+    auto* spin = sails->AddComponent<game::ObjectRotation>();
+    spin->speed = 50.0f + 15 * i;
+    spin->z = true;
+  }
 }
 
 void AccidentSite(Transform* t) {
@@ -395,6 +434,16 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
     AddShape(out.finishPoint, S::kBox, {2, 1.2f, 0.4f}, {-7.0f + 2 * k, 7.2f, 0},
              k % 2 ? Color{0.08f, 0.08f, 0.08f, 1} : kWhite, true);
   AddShape(out.finishPoint, S::kQuad, {13, 0, 1.2f}, {0, kMarkingHeight, 0}, kWhite, true);
+  // Chase lights up the inside of both pillars, from the road to the banner (apart from the
+  // pillars: faces lying on larger ones flicker through).
+  auto* neon = out.finishPoint->AddComponent<game::NeonFinish>();
+  for (int k = 0; k < 6; ++k) {
+    GameObject* light = GameObject::Create("Neon" + std::to_string(k), out.finishPoint->transform());
+    for (int s = -1; s <= 1; s += 2)
+      AddShape(light, S::kBox, {0.5f, 0.7f, 0.5f}, {s * 6.6f, 0.6f + 1.1f * k, 0}, {0.2f, 1, 0.45f, 1}, true);
+    light->SetActive(false);
+    neon->neonObject.push_back(light);
+  }
   out.finishPoint->SetActive(false);
 
   out.mapMarker = GameObject::Create("mapMarker");
@@ -464,6 +513,7 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
   out.followCamera = out.driveCameraObject->AddComponent<kit::FollowCamera>();
   // A clear day's sky; the run's weather changes it.
   engine::RenderSettings::skybox(engine::Skybox::Create());
+  GameObject::Create("Sky")->AddComponent<game::skyboxrotate>();
   GameObject* light = GameObject::Create("Directional Light");
   light->transform()->localEulerAngles({50, -30, 0});
 }

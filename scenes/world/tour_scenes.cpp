@@ -3,6 +3,7 @@
 //                      farm, accident site, repair yard, petrol pump), 4 s each
 //   "WorldFlythrough"  a camera at truck height flying the town's streets with the traffic
 //                      running around it: the frame-time measurement's scene
+//   "WorldFinish"      level 1's finish arch up close, its chase lights running
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "game/content/World.h"
@@ -51,7 +52,18 @@ void BuildWorldFlythrough() {
   w.trafficSpawner->gameObject()->SetActive(true);
 }
 
+void BuildWorldFinish() {
+  GameplayWorld w = BuildGameplayWorld();
+  PreviewLevel(w, 1);
+  w.finishPoint->SetActive(true);
+  Vector3 at = w.finishPoint->transform()->position();
+  Vector3 ahead = w.finishPoint->transform()->forward();
+  CameraTour* tour = TourCamera(w);
+  tour->stops.push_back({at + ahead * 22 + Vector3{6, 6, 0}, at + Vector3{0, 3.5f, 0}, 0});
+}
+
 const engine::SceneRegistration kTour("WorldTour", BuildWorldTour);
+const engine::SceneRegistration kWorldFinish("WorldFinish", BuildWorldFinish);
 const engine::SceneRegistration kFlythrough("WorldFlythrough", BuildWorldFlythrough);
 
 }  // namespace
