@@ -21,6 +21,7 @@
 #include "kit/navigation/NavAgent.h"
 #include "kit/vehicle/FollowCamera.h"
 #include "scenes/hud/camera_rig.h"
+#include "scenes/hud/freemode_hud.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
@@ -351,6 +352,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
 
   MakeSettingsPanel(canvas, true);
   manager->loadingSimp = MakeLoadingPanel(canvas);
+  BuildFreeModeHud(hud, manager, manager->loadingSimp.get());
 
   // The fader draws over everything of the HUD and never catches a touch of its own.
   GameObject* fade = ui::MakePanel(canvas, "FadeScreen", {0, 0, 0, 0});
@@ -444,6 +446,7 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
       if (auto* player = truck->GetComponent<game::PlayerScript>()) {
         player->Clock = clock;
         player->DriveCanvas = engine::Canvas::RootOf(hud->gameObject());
+        BindHudCards(player, hud->gameObject());
       }
   return gm;
 }
