@@ -114,7 +114,7 @@ OfferPanel MakeOfferPanel(engine::Transform* hud, const std::string& name, const
   return out;
 }
 
-void BuildMissionList(engine::Transform* hud, game::UIManager* manager, GameObject* loading) {
+void BuildMissionList(engine::Transform* hud, game::UIManager* manager) {
   GameObject* open =
       ui::MakeButton(hud, "FreeModeMissionsBtn", "MISSIONS", {0.85f, 0.5f, 0.1f, 1}, {240, 90}, 38);
   ui::Place(open, {0, 1}, {0, 1}, {150, -490}, {240, 90});
@@ -161,7 +161,6 @@ void BuildMissionList(engine::Transform* hud, game::UIManager* manager, GameObje
   }
   GameObject* close = ui::MakeButton(box->transform(), "Close", "X", kNo, {100, 100}, 50);
   ui::Place(close, {1, 1}, {1, 1}, {-70, -70}, {100, 100});
-  script->loadingSimp = loading;
   Handle<GameObject> panel = list;
   Handle<game::UIManager> ui = manager;
   // The list pauses the offers' clock while it is open.
@@ -281,7 +280,7 @@ void BuildRewardEffect(engine::Transform* hud, game::UIManager* manager) {
 
 }  // namespace
 
-void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager, GameObject* loading) {
+void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager) {
   OfferPanel zone = MakeOfferPanel(hud, "FreeModeMissionPanelNew", "MISSION HERE", {0, 380});
   Button(zone.panel->transform(), "StartBtn", "START", kGo, {1, 0}, {-140, 70}, {220, 90}, manager,
          &game::UIManager::FreeModeMissionStart);
@@ -300,9 +299,15 @@ void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager, GameObje
   manager->FreeModeRandomMissionPanelRewardText = offer.reward;
   manager->FreeModeRandomMissionPanelIcon = offer.icons;
 
-  BuildMissionList(hud, manager, loading);
+  BuildMissionList(hud, manager);
   BuildCards(hud);
   BuildRewardEffect(hud, manager);
+}
+
+void BindFreeModeLoading(engine::Transform* hud, GameObject* loading) {
+  if (engine::Transform* list = hud->Find("freemodemission"))
+    if (auto* script = list->gameObject()->GetComponent<game::freemodemission>())
+      script->loadingSimp = loading;
 }
 
 void BindHudCards(game::PlayerScript* player, GameObject* hud) {

@@ -12,8 +12,10 @@ class PlayerScript;
 
 namespace scenes {
 
-// Builds them under `hud` and binds them to `manager`; `loading` is the HUD's loading panel.
-void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager, engine::GameObject* loading);
+// Builds them under `hud` and binds them to `manager`.
+void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager);
+// The mission list shows `loading` (the HUD's loading panel, built later) when it starts one.
+void BindFreeModeLoading(engine::Transform* hud, engine::GameObject* loading);
 // Hands a truck the three HUD cards built above.
 void BindHudCards(game::PlayerScript* player, engine::GameObject* hud);
 

@@ -314,6 +314,9 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
       OutcomeImage(hud, "LevelFailed", "Level Failed", {0.7f, 0.1f, 0.1f, 0.9f}),
       OutcomeImage(hud, "PropFailed", "Cargo Lost", {0.7f, 0.3f, 0.1f, 0.9f})};
 
+  // Free mode's panels, under the pause menu.
+  BuildFreeModeHud(hud, manager);
+
   // Pause menu.
   GameObject* pause = ui::MakePanel(hud, "PauseMenu", {0, 0, 0, 0.7f});
   ui::Stretch(pause);
@@ -352,7 +355,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
 
   MakeSettingsPanel(canvas, true);
   manager->loadingSimp = MakeLoadingPanel(canvas);
-  BuildFreeModeHud(hud, manager, manager->loadingSimp.get());
+  BindFreeModeLoading(hud, manager->loadingSimp.get());
 
   // The fader draws over everything of the HUD and never catches a touch of its own.
   GameObject* fade = ui::MakePanel(canvas, "FadeScreen", {0, 0, 0, 0});
