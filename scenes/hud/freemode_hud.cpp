@@ -45,12 +45,13 @@ static_assert(std::size(kIcons) == game::kFreeModeMissionCount);
 struct CardLook {
   const char* name;   // "Truck9Card", ...
   const char* title;  // on the card
+  const char* tag;    // on its counter
   Color color;
 };
 constexpr CardLook kCardLooks[] = {
-    {"Truck9Card", "TRUCK 9", {0.95f, 0.3f, 0.2f, 1}},
-    {"Truck10Card", "TRUCK 10", {0.8f, 0.15f, 0.5f, 1}},
-    {"Tanker5Card", "TANKER 5", {1, 0.7f, 0.15f, 1}},
+    {"Truck9Card", "TRUCK 9", "T9", {0.95f, 0.3f, 0.2f, 1}},
+    {"Truck10Card", "TRUCK 10", "T10", {0.8f, 0.15f, 0.5f, 1}},
+    {"Tanker5Card", "TANKER 5", "K5", {1, 0.7f, 0.15f, 1}},
 };
 static_assert(std::size(kCardLooks) == std::size(game::kCardVehicles));
 
@@ -100,16 +101,17 @@ struct OfferPanel {
 OfferPanel MakeOfferPanel(engine::Transform* hud, const std::string& name, const std::string& heading,
                           Vector2 pos) {
   OfferPanel out;
-  out.panel = ui::MakePanel(hud, name, kBox, {900, 300}, "rounded");
-  ui::Place(out.panel, {0.5f, 0}, {0.5f, 0}, pos, {900, 300});
+  // Icon on the left, title and reward in the middle, the buttons in a column on the right.
+  out.panel = ui::MakePanel(hud, name, kBox, {1140, 300}, "rounded");
+  ui::Place(out.panel, {0.5f, 0}, {0.5f, 0}, pos, {1140, 300});
   engine::Transform* t = out.panel->transform();
-  Label(t, "Heading", heading, 34, {0.5f, 1}, {60, -36}, {700, 50}, kGold);
-  out.icons = Icons(t, "Icon", {110, 10}, 170);
-  out.name = Label(t, "NameText", "", 40, {0.5f, 0.5f}, {110, 40}, {640, 70})->GetComponent<engine::Text>();
+  Label(t, "Heading", heading, 34, {0.5f, 1}, {-90, -40}, {560, 50}, kGold);
+  out.icons = Icons(t, "Icon", {115, 0}, 170);
+  out.name = Label(t, "NameText", "", 34, {0.5f, 0.5f}, {-90, 20}, {580, 110})->GetComponent<engine::Text>();
   ui::Place(NoRaycast(ui::MakePanel(t, "Coin", kGold, {50, 50}, "circle")), {0.5f, 0.5f}, {0.5f, 0.5f},
-            {-130, -30}, {50, 50});
-  out.reward =
-      Label(t, "RewardText", "", 48, {0.5f, 0.5f}, {20, -30}, {200, 64}, kGold)->GetComponent<engine::Text>();
+            {-190, -80}, {50, 50});
+  out.reward = Label(t, "RewardText", "", 48, {0.5f, 0.5f}, {-70, -80}, {200, 64}, kGold)
+                   ->GetComponent<engine::Text>();
   out.panel->SetActive(false);
   return out;
 }
@@ -130,10 +132,14 @@ void BuildMissionList(engine::Transform* hud, game::UIManager* manager) {
         ui::MakePanel(box->transform(), "Mission" + n, {1, 1, 1, 0.06f}, {1400, 130}, "rounded");
     ui::Place(row, {0.5f, 1}, {0.5f, 1}, {0, -190 - 140.0f * float(i)}, {1400, 130});
     NoRaycast(row);
+    // The plate is what a done mission greys; the badge on it keeps its colour.
     GameObject* icon =
-        NoRaycast(ui::MakePanel(row->transform(), "Icon", kIcons[i].color, {110, 110}, "circle"));
-    ui::Place(icon, {0, 0.5f}, {0, 0.5f}, {80, 0}, {110, 110});
-    ui::Stretch(NoRaycast(ui::MakeLabel(icon->transform(), "Text", kIcons[i].word, 22)));
+        NoRaycast(ui::MakePanel(row->transform(), "Icon", Color::white(), {116, 116}, "circle"));
+    ui::Place(icon, {0, 0.5f}, {0, 0.5f}, {80, 0}, {116, 116});
+    GameObject* badge =
+        NoRaycast(ui::MakePanel(icon->transform(), "Badge", kIcons[i].color, {96, 96}, "circle"));
+    ui::Place(badge, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
+    ui::Stretch(NoRaycast(ui::MakeLabel(badge->transform(), "Text", kIcons[i].word, 20)));
     GameObject* title = NoRaycast(ui::MakeLabel(row->transform(), "Title", m.title, 38, Color::white(),
                                                 {760, 70}, engine::TextAnchor::kMiddleLeft));
     ui::Place(title, {0, 0.5f}, {0, 0.5f}, {160, 0}, {760, 70}, {0, 0.5f});
@@ -180,7 +186,7 @@ void BuildMissionList(engine::Transform* hud, game::UIManager* manager) {
 
 void BuildCards(engine::Transform* hud) {
   GameObject* counters = GameObject::Create("CardCounters", hud);
-  ui::Place(counters, {0, 1}, {0, 1}, {40, -600}, {240, 260}, {0, 1});
+  ui::Place(counters, {0, 1}, {0, 1}, {300, -250}, {260, 110}, {0, 1});
   for (size_t k = 0; k < std::size(kCardLooks); ++k) {
     const CardLook& look = kCardLooks[k];
     const game::CardVehicle& v = game::kCardVehicles[k];
@@ -189,7 +195,8 @@ void BuildCards(engine::Transform* hud) {
                                                   look.color, {74, 96}, "rounded"));
     ui::Place(counter, {0, 1}, {0, 1}, {37 + 84.0f * float(k), -48}, {74, 96});
     GameObject* counterText = NoRaycast(ui::MakeLabel(counter->transform(), "CollectCounterText", "0", 44));
-    ui::Stretch(counterText);
+    ui::Place(counterText, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {74, 60});
+    Label(counter->transform(), "Tag", look.tag, 18, {0.5f, 0}, {0, 14}, {74, 24});
     counter->SetActive(false);
 
     // The card that flies, parked off screen.
@@ -282,7 +289,7 @@ void BuildRewardEffect(engine::Transform* hud, game::UIManager* manager) {
 
 void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager) {
   OfferPanel zone = MakeOfferPanel(hud, "FreeModeMissionPanelNew", "MISSION HERE", {0, 380});
-  Button(zone.panel->transform(), "StartBtn", "START", kGo, {1, 0}, {-140, 70}, {220, 90}, manager,
+  Button(zone.panel->transform(), "StartBtn", "START", kGo, {1, 0.5f}, {-150, 0}, {240, 110}, manager,
          &game::UIManager::FreeModeMissionStart);
   manager->FreeModeMissionPanelNew = zone.panel;
   manager->FreeModeMissionPanelNameText = zone.name;
@@ -290,9 +297,9 @@ void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager) {
   manager->FreeModeMissionPanelIcon = zone.icons;
 
   OfferPanel offer = MakeOfferPanel(hud, "FreeModeRandomMissionPanel", "NEW MISSION OFFER", {0, 380});
-  Button(offer.panel->transform(), "Accept", "ACCEPT", kGo, {1, 0}, {-140, 70}, {220, 90}, manager,
+  Button(offer.panel->transform(), "Accept", "ACCEPT", kGo, {1, 0.5f}, {-150, -60}, {240, 100}, manager,
          &game::UIManager::FreeModeRandomMissionAccept);
-  Button(offer.panel->transform(), "Decline", "DECLINE", kNo, {1, 0}, {-140, 170}, {220, 80}, manager,
+  Button(offer.panel->transform(), "Decline", "DECLINE", kNo, {1, 0.5f}, {-150, 60}, {240, 100}, manager,
          &game::UIManager::FreeModeRandomMissionDecline);
   manager->FreeModeRandomMissionPanel = offer.panel;
   manager->FreeModeRandomMissionPanelNameText = offer.name;
