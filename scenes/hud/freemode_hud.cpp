@@ -116,10 +116,14 @@ OfferPanel MakeOfferPanel(engine::Transform* hud, const std::string& name, const
   return out;
 }
 
-void BuildMissionList(engine::Transform* hud, game::UIManager* manager) {
+GameObject* MissionListButton(engine::Transform* hud) {
   GameObject* open =
       ui::MakeButton(hud, "FreeModeMissionsBtn", "MISSIONS", {0.85f, 0.5f, 0.1f, 1}, {240, 90}, 38);
   ui::Place(open, {0, 1}, {0, 1}, {150, -490}, {240, 90});
+  return open;
+}
+
+void BuildMissionList(engine::Transform* hud, game::UIManager* manager, GameObject* open) {
   GameObject* list = ui::MakePanel(hud, "freemodemission", {0, 0, 0, 0.75f});
   ui::Stretch(list);
   auto* script = list->AddComponent<game::freemodemission>();
@@ -222,7 +226,7 @@ void BuildCards(engine::Transform* hud) {
         ui::MakePanel(hud, std::string(look.name) + "UnlockPanel", {0.03f, 0.04f, 0.08f, 0.92f});
     ui::Stretch(panel);
     Label(panel->transform(), "Title", std::string("COLLECT ALL CARDS: ") + look.title, 60, {0.5f, 1},
-          {0, -110}, {1400, 90}, kGold);
+          {0, -200}, {1400, 90}, kGold);
     for (int i = 0; i < game::CardScript::kCardsToUnlock; ++i) {
       float x = -520 + 260.0f * float(i);
       GameObject* empty = NoRaycast(ui::MakePanel(panel->transform(), "emptyCard" + std::to_string(i),
@@ -306,9 +310,11 @@ void BuildFreeModeHud(engine::Transform* hud, game::UIManager* manager) {
   manager->FreeModeRandomMissionPanelRewardText = offer.reward;
   manager->FreeModeRandomMissionPanelIcon = offer.icons;
 
-  BuildMissionList(hud, manager);
+  // The list's button goes under the cards' unlock panels, the list over the counters.
+  GameObject* listButton = MissionListButton(hud);
   BuildCards(hud);
   BuildRewardEffect(hud, manager);
+  BuildMissionList(hud, manager, listButton);
 }
 
 void BindFreeModeLoading(engine::Transform* hud, GameObject* loading) {
