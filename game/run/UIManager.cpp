@@ -223,7 +223,8 @@ void UIManager::Start() {
 // ---- every frame ----------------------------------------------------------------------
 
 void UIManager::Update() {
-  if (CurrentMode == GameMode::Free && !isPause && !stored_) RandomMissionOffer();
+  if (CurrentMode == GameMode::Free && !isPause && decided_ == RunOutcome::kNone && !stored_)
+    RandomMissionOffer();
   // Flags set from outside without asking first still go through the one decision.
   if (deadDely && decided_ == RunOutcome::kNone) BeginFailure();
   if (deadDely && decided_ == RunOutcome::kCompleted) {
@@ -410,7 +411,8 @@ void UIManager::StoreFailure() {
 }
 
 bool UIManager::LeaveRun() {
-  if (stored_) return false;
+  // A run with its outcome decided leaves by that outcome's own way.
+  if (stored_ || decided_ != RunOutcome::kNone) return false;
   stored_ = true;
   return true;
 }

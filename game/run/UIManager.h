@@ -163,8 +163,8 @@ class UIManager : public engine::Component {
   // Pays a completed free-mode mission on the spot: the level's three-star earning plus the
   // coins picked up, once, and marks the list entry last started from the list panel done.
   void GiveRewardFreeMode();
-  // The run is left for another scene: false when it already is (a second tap, an outcome
-  // on its way), so whatever leaves does it once.
+  // The run is left for another scene: false when it already is (a second tap) or when an
+  // outcome is decided (its own scene change is coming), so the run leaves once.
   bool LeaveRun();
 
  protected:

@@ -160,6 +160,22 @@ TEST(FreeModeZone, LeavingHidesThePanel) {
   EXPECT_FALSE(run.player()->insideMissionZone());
 }
 
+// A truck that has just failed in free roaming is on its way back to the start: a mission
+// started then would make a second scene change.
+TEST(FreeModeZone, AStartWhileAFailureIsPendingIsRefused) {
+  PlaceFreeModeThings({{3, 100, 12}}, {});
+  RunLaunch run({{"Mode", 1}});
+  run.Seconds(2);
+  run.player()->TriggerStayed(Find("FreeModeMissionZone3"));
+  run.player()->FailOver();
+  ASSERT_TRUE(run.Exec("click Canvas/HUD/FreeModeMissionPanelNew/StartBtn"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Mode"), 1);
+  run.Seconds(3);
+  EXPECT_EQ(Placements(run, "FreeMode_Pick_Mission_DC_Interstitial"), 0);
+  EXPECT_EQ(run.Loads("Game Play"), 2) << "the failure's reload only";
+  EXPECT_EQ(run.ui()->CurrentMode, game::GameMode::Free);
+}
+
 TEST(FreeModeList, ADoneMissionShowsRestartGreyIconAndTickAndPlaysAgain) {
   PlaceFreeModeThings({}, {});
   // A launch that is not the first keeps the stored entries.
