@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/autoplay_free.h"
 #include "app/runner.h"
 #include "engine/application.h"
 #include "engine/engine.h"
@@ -573,15 +574,15 @@ class Player {
     const std::string scene = Scene();
     WaitFor([&] { return Active("Canvas/HUD/Controls"); }, 20);
     double until = Now() + policy_.freeRoamSeconds;
+    int cards = HuntCards(ctx_, until);
     // Round the block: the wheel turned a little, then straight on.
     for (int i = 0; Now() < until && Going() && Scene() == scene; ++i)
       Do(i % 2 ? "drive 0.6 0.3 2" : "drive 0.8 0 3");
     roamed_ = true;
     char line[160];
-    std::snprintf(line, sizeof line,
-                  "autoplay: Free mode roamed %.0f s (no missions or cards to hunt), coins %d",
-                  policy_.freeRoamSeconds, Pref("TotalEarning"));
-    Record({{"event", "freeroam"}, {"seconds", policy_.freeRoamSeconds}, {"text", line}});
+    std::snprintf(line, sizeof line, "autoplay: Free mode roamed %.0f s, %d cards collected, coins %d",
+                  policy_.freeRoamSeconds, cards, Pref("TotalEarning"));
+    Record({{"event", "freeroam"}, {"seconds", policy_.freeRoamSeconds}, {"cards", cards}, {"text", line}});
     if (Scene() == scene) {
       PressPause();
       if (WaitFor([&] { return Clickable("Canvas/HUD/PauseMenu/Box/Home"); }, 2))

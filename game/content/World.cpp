@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "game/freemode/FreeModeMissions.h"
 #include "kit/navigation/RoadGraph.h"
 
 namespace game::content {
@@ -19,8 +20,29 @@ const char* const kPlaceKinds[] = {"petrolStation", "depot",      "airport", "fa
 // The places the missions' and free mode's texts send the player to.
 const char* const kGameplayPlaces[] = {"petrolStation", "depot",      "airport",   "farm",
                                        "accident",      "repairYard", "petrolPump"};
-// Free mode's five missions: the zone index and the level it plays.
-constexpr int kZoneLevels[] = {8, 13, 14, 6, 19};
+// Free mode's mission zones stand on a road at the place their title names.
+constexpr const char* kZonePlaceKinds[] = {"farm", "petrolPump", "repairYard", "accident", "airport"};
+static_assert(std::size(kZonePlaceKinds) == kFreeModeMissionCount);
+constexpr float kZoneNearPlace = 120;  // metres from the zone to its place at most
+// Cards: one vehicle's cards far apart, some off the road but all within reach of one.
+constexpr float kCardSpacing = 150;
+constexpr size_t kCardsOffRoad = 3;
+constexpr float kOffRoadMargin = 2;  // metres beyond the road's edge that count as off it
+constexpr float kCardReachFromRoad = 60;
+
+float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
+bool Finite(engine::Vector3 p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+// Whether a ground point lies inside a building's (turned) footprint.
+bool InsideBuilding(const BuildingRecord& b, engine::Vector3 p) {
+  float rad = b.yaw * 3.14159265f / 180;
+  float dx = p.x - b.position.x, dz = p.z - b.position.z;
+  float lx = dx * std::cos(rad) - dz * std::sin(rad), lz = dx * std::sin(rad) + dz * std::cos(rad);
+  return std::abs(lx) <= b.size.x / 2 && std::abs(lz) <= b.size.z / 2;
+}
 
 template <size_t N>
 bool OneOf(const std::string& s, const char* const (&options)[N]) {
@@ -123,25 +145,71 @@ void ValidateWorld(const WorldFile& w, const std::string& file, bool gameplay, P
     if (DistanceToRoad(w, w.spawnPoints[i].position, &half) > half)
       problems.Add(file, At("spawnPoints", i) + ".position", "is off the road");
   }
-  if (w.missionZones.size() != 5) problems.Add(file, "missionZones", "free mode has five mission zones");
+  if (w.missionZones.size() != kFreeModeMissionCount)
+    problems.Add(file, "missionZones", "free mode has five mission zones");
+  std::set<int> zoneIndexes;
   for (size_t i = 0; i < w.missionZones.size(); ++i) {
     const ZoneRecord& z = w.missionZones[i];
-    if (z.index < 0 || z.index > 4 || kZoneLevels[z.index] != z.level)
-      problems.Add(file, At("missionZones", i),
-                   "zone " + std::to_string(z.index) + " must play level " +
-                       (z.index >= 0 && z.index <= 4 ? std::to_string(kZoneLevels[z.index])
-                                                     : std::string("8, 13, 14, 6 or 19")));
+    std::string path = At("missionZones", i);
+    if (z.index < 0 || static_cast<size_t>(z.index) >= kFreeModeMissionCount) {
+      problems.Add(file, path + ".index", "must be 0 to 4");
+      continue;
+    }
+    const FreeModeMissionRow& m = kFreeModeMissions[z.index];
+    if (!zoneIndexes.insert(z.index).second)
+      problems.Add(file, path + ".index", "another zone has this index");
+    if (m.level != z.level)
+      problems.Add(file, path + ".level",
+                   "zone " + std::to_string(z.index) + " must play level " + std::to_string(m.level));
+    if (z.name != m.title) problems.Add(file, path + ".name", std::string("must read \"") + m.title + "\"");
+    if (std::to_string(z.reward) != m.reward)
+      problems.Add(file, path + ".reward",
+                   std::string("must be ") + m.reward + ", the level's three-star earning");
+    if (!(z.radius >= 4 && z.radius <= 30)) problems.Add(file, path + ".radius", "must be 4 to 30 m");
+    float half = 0;
+    if (!Finite(z.position) || DistanceToRoad(w, z.position, &half) > half)
+      problems.Add(file, path + ".position", "must stand on a road, where the truck drives into it");
+    const char* kind = kZonePlaceKinds[z.index];
+    bool nearPlace = std::any_of(w.places.begin(), w.places.end(), [&](const PlaceRecord& p) {
+      return p.kind == kind && FlatDistance(p.position, z.position) <= kZoneNearPlace;
+    });
+    if (!nearPlace)
+      problems.Add(file, path + ".position",
+                   std::string("must be within ") + std::to_string(int(kZoneNearPlace)) + " m of the " +
+                       kind + " its title names");
   }
   std::map<int, int> perVehicle;
   std::set<std::string> keys;
+  size_t offRoad = 0;
   for (size_t i = 0; i < w.cards.size(); ++i) {
     const CardRecord& c = w.cards[i];
+    std::string path = At("cards", i);
     if (c.truckNo != 9 && c.truckNo != 10 && c.truckNo != 15)
-      problems.Add(file, At("cards", i) + ".truckNo", "must be 9, 10 or 15");
+      problems.Add(file, path + ".truckNo", "must be 9, 10 or 15");
     ++perVehicle[c.truckNo];
     if (c.key.empty() || !keys.insert(c.key).second)
-      problems.Add(file, At("cards", i) + ".key", "every card needs a collected key of its own");
+      problems.Add(file, path + ".key", "every card needs a collected key of its own");
+    float half = 0;
+    float fromRoad = Finite(c.position) ? DistanceToRoad(w, c.position, &half) : kCardReachFromRoad + 1;
+    if (fromRoad > half + kOffRoadMargin) ++offRoad;
+    if (fromRoad > kCardReachFromRoad)
+      problems.Add(file, path + ".position",
+                   "must be within " + std::to_string(int(kCardReachFromRoad)) + " m of a road");
+    for (const BuildingRecord& b : w.buildings)
+      if (InsideBuilding(b, c.position)) {
+        problems.Add(file, path + ".position", "is inside a building");
+        break;
+      }
+    for (size_t j = 0; j < i; ++j)
+      if (w.cards[j].truckNo == c.truckNo && FlatDistance(w.cards[j].position, c.position) < kCardSpacing)
+        problems.Add(file, path + ".position",
+                     "is within " + std::to_string(int(kCardSpacing)) + " m of " + w.cards[j].key +
+                         ", a card of the same vehicle");
   }
+  if (offRoad < kCardsOffRoad)
+    problems.Add(file, "cards",
+                 "at least " + std::to_string(kCardsOffRoad) + " cards must lie off the road, " +
+                     std::to_string(offRoad) + " do");
   for (int no : {9, 10, 15})
     if (perVehicle[no] != 5)
       problems.Add(

@@ -14,6 +14,7 @@
 #include "engine/time.h"
 #include "game/adnetworks/ToastMessage.h"
 #include "game/ads/RemoteValues.h"
+#include "game/freemode/CardVehicles.h"
 #include "game/menus/CamRotate.h"
 #include "game/state/DataManager.h"
 #include "game/state/SoundManager.h"
@@ -74,6 +75,8 @@ void VehicleSelection::Start() {
   engine::AudioListener::pause(false);
   PlayerPrefs::SetInt("isRandomPlaneTry", 0);
   PlayerPrefs::Save();
+  // Cards earned in full own their vehicle, even if the unlock sequence was cut short.
+  RepairCardUnlocks();
   if (!DataMangr) {
     engine::Log::Error("VehicleSelection: no DataManager; the menu stays as built");
     return;

@@ -10,6 +10,9 @@
 #include "engine/render/camera.h"
 #include "engine/render/visual.h"
 #include "engine/ui/canvas.h"
+#include "game/freemode/CardScript.h"
+#include "game/freemode/CardScriptOfWorldCard.h"
+#include "game/freemode/FreeModeMissionNo.h"
 #include "game/run/ArrowManager.h"
 #include "game/run/CarAITrigger.h"
 #include "game/run/GamePlayManager.h"
@@ -195,6 +198,57 @@ void PlayerScript::OnTriggerEnter(engine::Component* other) {
   TriggerEntered(other->gameObject());
 }
 
+void PlayerScript::OnTriggerStay(engine::Component* other) {
+  TriggerStayed(other->gameObject());
+}
+
+void PlayerScript::OnTriggerExit(engine::Component* other) {
+  TriggerLeft(other->gameObject());
+}
+
+void PlayerScript::TriggerStayed(engine::GameObject* hit) {
+  if (hit->tag() != "FreeModeCheckPoint" || insideMissionZone_) return;
+  UIManager* ui = UiManage ? UiManage.get() : UIManager::instance.get();
+  if (!ui) return;
+  insideMissionZone_ = true;
+  ui->SetFreeModeMissionPanelThings(hit->GetComponent<FreeModeMissionNo>());
+  ui->RandomMissionShow = true;
+  if (ui->FreeModeRandomMissionPanel) ui->FreeModeRandomMissionPanel->SetActive(false);
+}
+
+void PlayerScript::TriggerLeft(engine::GameObject* hit) {
+  if (hit->tag() != "FreeModeCheckPoint") return;
+  insideMissionZone_ = false;
+  if (UIManager* ui = UiManage ? UiManage.get() : UIManager::instance.get()) ui->LeftFreeModeMissionZone();
+}
+
+void PlayerScript::PickCard(engine::GameObject* hit) {
+  auto* card = hit->GetComponent<CardScriptOfWorldCard>();
+  if (!card) return;
+  engine::Vector3 world = hit->transform()->position();
+  // Counted once, when its key goes from 0 to 1: another of the truck's colliders touching
+  // it in the same step finds it collected.
+  if (!card->SetCollected()) return;
+  if (auto* sm = Sounds()) sm->PlayCheckPointSound();
+  CardScript* hud = card->TruckNo == 9                                 ? Truck9CanvasCard.get()
+                    : card->TruckNo == 10                              ? Truck10CanvasCard.get()
+                    : card->TruckNo == CardScriptOfWorldCard::kTanker5 ? Tanker5CanvasCard.get()
+                                                                       : nullptr;
+  if (!hud) return;
+  engine::Camera* cam = engine::Camera::main();
+  engine::Canvas* canvas = DriveCanvas ? DriveCanvas.get() : engine::Canvas::RootOf(hud->gameObject());
+  if (cam && canvas && hud->rectTransform) {
+    engine::Vector3 vp = cam->WorldToViewportPoint(world);
+    engine::Vector2 size = canvas->size();
+    // A card behind the camera would map to a mirrored point: it rises from the bottom edge.
+    engine::Vector2 at = vp.z > 0
+                             ? engine::Vector2{vp.x * size.x - size.x * 0.5f, vp.y * size.y - size.y * 0.5f}
+                             : engine::Vector2{0, -size.y * 0.5f};
+    hud->rectTransform->anchoredPosition(at);
+  }
+  hud->Doanimate();
+}
+
 void PlayerScript::TriggerEntered(engine::GameObject* hit) {
   UIManager* ui = UiManage ? UiManage.get() : UIManager::instance.get();
   const std::string& tag = hit->tag();
@@ -221,6 +275,8 @@ void PlayerScript::TriggerEntered(engine::GameObject* hit) {
       }
     }
     hit->SetActive(false);
+  } else if (tag == "Card") {
+    PickCard(hit);
   } else if (tag == "CoinsBox") {
     if (ui) ui->PickGiftPack();
     engine::Destroy(hit);

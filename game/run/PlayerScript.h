@@ -22,6 +22,7 @@ namespace game {
 class DataManager;
 class UIManager;
 class TimerCollectScript;
+class CardScript;
 
 class PlayerScript : public engine::Component {
  public:
@@ -37,6 +38,8 @@ class PlayerScript : public engine::Component {
   engine::Handle<engine::Canvas> DriveCanvas;
   engine::Handle<TimerCollectScript> Clock;
   engine::PrefabFactory HurdleHitAlert;  // the hit marker (a default one when unset)
+  // The HUD cards of the three card vehicles.
+  engine::Handle<CardScript> Truck9CanvasCard, Truck10CanvasCard, Tanker5CanvasCard;
 
   // ---- set at start ----
   engine::Handle<DataManager> DataMangr;
@@ -73,6 +76,9 @@ class PlayerScript : public engine::Component {
   // What touching `other` does, by its tag: a trigger entered, a solid thing hit. The
   // physics hooks call these.
   void TriggerEntered(engine::GameObject* other);
+  void TriggerStayed(engine::GameObject* other);
+  void TriggerLeft(engine::GameObject* other);
+  bool insideMissionZone() const { return insideMissionZone_; }
   void Collided(engine::GameObject* other);
 
   // Tanker drag for a steering input and speed: 0.5 in hard bends above 50 km/h, 0.05 with
@@ -85,13 +91,17 @@ class PlayerScript : public engine::Component {
   void FixedUpdate() override;
   void OnDestroy() override;
   void OnTriggerEnter(engine::Component* other) override;
+  void OnTriggerStay(engine::Component* other) override;
+  void OnTriggerExit(engine::Component* other) override;
   void OnCollisionEnter(const engine::Collision& collision) override;
 
  private:
   void ObstacleDamage();
   void HitMarker(engine::Vector3 at);
   void SetCamera(float pitch, float distance, float height);
+  void PickCard(engine::GameObject* card);
   bool finishShown_ = false;
+  bool insideMissionZone_ = false;
 };
 
 }  // namespace game

@@ -8,11 +8,14 @@
 #include "engine/log.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
+#include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/time.h"
 #include "game/ads/RemoteValues.h"
 #include "game/analytics/LevelTimeCalculation.h"
+#include "game/freemode/FreeModeMissionNo.h"
+#include "game/freemode/FreeModeMissions.h"
 #include "game/run/AnimationON.h"
 #include "game/run/GamePlayManager.h"
 #include "game/run/levelscript.h"
@@ -220,6 +223,8 @@ void UIManager::Start() {
 // ---- every frame ----------------------------------------------------------------------
 
 void UIManager::Update() {
+  if (CurrentMode == GameMode::Free && !isPause && decided_ == RunOutcome::kNone && !stored_)
+    RandomMissionOffer();
   // Flags set from outside without asking first still go through the one decision.
   if (deadDely && decided_ == RunOutcome::kNone) BeginFailure();
   if (deadDely && decided_ == RunOutcome::kCompleted) {
@@ -254,6 +259,27 @@ void UIManager::Update() {
     case RunPhase::kLeaving:
       break;
   }
+}
+
+void UIManager::RandomMissionOffer() {
+  timeforshowRandomMission += engine::Time::deltaTime();
+  if (timeforshowRandomMission < kRandomMissionEvery) return;
+  if (RandomMissionShow) {
+    // The player is looking at a zone's offer: try again a little later.
+    timeforshowRandomMission = kRandomMissionRetry;
+    return;
+  }
+  for (auto& icon : FreeModeRandomMissionPanelIcon)
+    SetActive(icon, false);
+  int r = engine::Random::Range(0, static_cast<int>(kFreeModeMissionCount));
+  const FreeModeMissionRow& row = kFreeModeMissions[r];
+  if (FreeModeRandomMissionPanelNameText) FreeModeRandomMissionPanelNameText->text(row.title);
+  if (FreeModeRandomMissionPanelRewardText) FreeModeRandomMissionPanelRewardText->text(row.reward);
+  FreeModeRandomMissionNo = row.level;
+  if (static_cast<size_t>(row.icon) < FreeModeRandomMissionPanelIcon.size())
+    SetActive(FreeModeRandomMissionPanelIcon[static_cast<size_t>(row.icon)], true);
+  SetActive(FreeModeRandomMissionPanel, true);
+  timeforshowRandomMission = 0;
 }
 
 void UIManager::Countdown() {
@@ -382,6 +408,13 @@ void UIManager::StoreFailure() {
   }
   HideAllBanners();
   LeaveFor("Game Over", 0.5f);
+}
+
+bool UIManager::LeaveRun() {
+  // A run with its outcome decided leaves by that outcome's own way.
+  if (stored_ || decided_ != RunOutcome::kNone) return false;
+  stored_ = true;
+  return true;
 }
 
 void UIManager::LeaveFor(const char* scene, float delay) {
@@ -681,6 +714,64 @@ void UIManager::FreeCashNoThanksBtn() {
   SetActive(FreeCashPanel, false);
   isPause = false;
   SetKinematic(false);
+}
+
+}  // namespace game
+
+// ---- free-mode missions ---------------------------------------------------------------
+
+namespace game {
+
+void UIManager::SetFreeModeMissionPanelThings(FreeModeMissionNo* zone) {
+  _FreeModeMissionNo = zone;
+  if (!zone) return;
+  if (FreeModeMissionPanelRewardText) FreeModeMissionPanelRewardText->text(std::to_string(zone->Reward));
+  if (FreeModeMissionPanelNameText) FreeModeMissionPanelNameText->text(zone->MissionName);
+  for (auto& icon : FreeModeMissionPanelIcon)
+    SetActive(icon, false);
+  size_t icon = static_cast<size_t>(FreeModeIconOfLevel(zone->MissionNumber));
+  if (icon < FreeModeMissionPanelIcon.size()) SetActive(FreeModeMissionPanelIcon[icon], true);
+  SetActive(FreeModeMissionPanelNew, true);
+}
+
+void UIManager::LeftFreeModeMissionZone() {
+  SetActive(FreeModeMissionPanelNew, false);
+  RandomMissionShow = false;
+}
+
+void UIManager::FreeModeMissionStart() {
+  PlayClickSound();
+  if (_FreeModeMissionNo) _FreeModeMissionNo->StartBtnFunction();
+}
+
+void UIManager::FreeModeRandomMissionAccept() {
+  PlayClickSound();
+  StartFreeModeMission(this, FreeModeRandomMissionNo, -1, "FreeMode_Random_Mission_Pick_Mission",
+                       loadingSimp);
+}
+
+void UIManager::FreeModeRandomMissionDecline() {
+  PlayClickSound();
+  if (RemoteValues* hub = Hub()) hub->DirectControlled_Interstitial_Ad("FreeMode_Random_Mission_Decline");
+  timeforshowRandomMission = 0;
+  SetActive(FreeModeRandomMissionPanel, false);
+}
+
+void UIManager::GiveRewardFreeMode() {
+  if (freeModeRewardPaid_) return;
+  freeModeRewardPaid_ = true;
+  SetActive(CoinsAnimFreeModeReward, true);
+  SetActive(FreeModeRewardPartical, true);
+  DataManager* dm = Data();
+  if (!dm) return;
+  size_t i = static_cast<size_t>(levelNum - 1);
+  int levelEarning = i < threeStarEarning.size() ? threeStarEarning[i] : kThreeStarPerLevel * levelNum;
+  dm->GPCoinsGetSet(dm->GPCoinsGetSet() + levelEarning);
+  dm->TotalEarningGetSet(dm->TotalEarningGetSet() + dm->GPCoinsGetSet());
+  engine::PlayerPrefs::SetInt("FreeModeMission" + std::to_string(dm->FreeModeMissionNoGetSet()), 1);
+  engine::PlayerPrefs::Save();
+  if (RemoteValues* hub = Hub())
+    hub->LogLevelCompleteSuccessful("FreeMode", levelNum, static_cast<float>(dm->GPCoinsGetSet()));
 }
 
 }  // namespace game

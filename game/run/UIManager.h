@@ -27,6 +27,7 @@ class VehicleController;
 namespace game {
 
 class GamePlayManager;
+class FreeModeMissionNo;
 
 enum class RunPhase {
   kIntro,        // before the controls come on (the opening cutscene, the free-mode start)
@@ -67,6 +68,18 @@ class UIManager : public engine::Component {
   engine::Handle<engine::GameObject> TryTruckPanel, RandomTryBtn;
   engine::Handle<engine::GameObject> FreeCashPanel;
 
+  // ---- free mode's mission offers (scene data) ----
+  // The panel of the mission zone the truck stands in, with one icon per mission entry.
+  engine::Handle<engine::GameObject> FreeModeMissionPanelNew;
+  engine::Handle<engine::Text> FreeModeMissionPanelRewardText, FreeModeMissionPanelNameText;
+  std::vector<engine::Handle<engine::GameObject>> FreeModeMissionPanelIcon;
+  // The random offer, made every 35 s of free roaming.
+  engine::Handle<engine::GameObject> FreeModeRandomMissionPanel;
+  engine::Handle<engine::Text> FreeModeRandomMissionPanelRewardText, FreeModeRandomMissionPanelNameText;
+  std::vector<engine::Handle<engine::GameObject>> FreeModeRandomMissionPanelIcon;
+  // Shown when a free-mode mission pays: the coin effect and the particles.
+  engine::Handle<engine::GameObject> CoinsAnimFreeModeReward, FreeModeRewardPartical;
+
   // Countdown of each Mission level in seconds, index = level - 1 (scene data).
   std::vector<float> LevelTime;
   // Per-level earnings, sized to the mode's levels and filled when the run starts.
@@ -85,6 +98,13 @@ class UIManager : public engine::Component {
   int earning = 0;
   GameMode CurrentMode = GameMode::Mission;
   int radioMusicNum = 0;
+  // Free mode: the zone the truck stands in, the offer's clock and the offered level.
+  engine::Handle<FreeModeMissionNo> _FreeModeMissionNo;
+  float timeforshowRandomMission = 0;
+  bool RandomMissionShow = false;
+  int FreeModeRandomMissionNo = 0;
+  static constexpr float kRandomMissionEvery = 35;  // seconds of free roaming per offer
+  static constexpr float kRandomMissionRetry = 20;  // the clock after an offer the zone held back
 
   // ---- the run's phase and its one outcome ----
   RunPhase phase() const;
@@ -115,6 +135,10 @@ class UIManager : public engine::Component {
   void FreeCashBtn();
   void FreeCashWatchVideoBtn();
   void FreeCashNoThanksBtn();
+  // Free mode's offers: the zone panel's start button, the random offer's two buttons.
+  void FreeModeMissionStart();
+  void FreeModeRandomMissionAccept();
+  void FreeModeRandomMissionDecline();
   // The try-a-truck offer: opened (the truck frozen where it is), declined, the video asked
   // for, the picked truck's restart of the run.
   void AutoOnTryTruckPanelBtn();
@@ -133,11 +157,15 @@ class UIManager : public engine::Component {
 
   // The reward of the free-cash video: the balance gains 300 once.
   void DoFreeCash();
-  // Pays a free-mode mission's reward; the free-mode missions bind what it pays.
-  std::function<void()> freeModeReward;
-  void GiveRewardFreeMode() {
-    if (freeModeReward) freeModeReward();
-  }
+  // The truck drove into a mission zone / left it.
+  void SetFreeModeMissionPanelThings(FreeModeMissionNo* zone);
+  void LeftFreeModeMissionZone();
+  // Pays a completed free-mode mission on the spot: the level's three-star earning plus the
+  // coins picked up, once, and marks the list entry last started from the list panel done.
+  void GiveRewardFreeMode();
+  // The run is left for another scene: false when it already is (a second tap) or when an
+  // outcome is decided (its own scene change is coming), so the run leaves once.
+  bool LeaveRun();
 
  protected:
   void Awake() override;
@@ -147,6 +175,7 @@ class UIManager : public engine::Component {
 
  private:
   void Countdown();
+  void RandomMissionOffer();
   void GameOverController();
   void StoreSuccess();
   void StoreFailure();
@@ -168,6 +197,7 @@ class UIManager : public engine::Component {
   bool stored_ = false;
   bool failureScheduled_ = false;
   bool freeModeMission_ = false;
+  bool freeModeRewardPaid_ = false;
 };
 
 }  // namespace game

@@ -24,6 +24,7 @@
 #include "kit/vehicle/FollowCamera.h"
 #include "scenes/animations.h"
 #include "scenes/hud/camera_rig.h"
+#include "scenes/hud/freemode_hud.h"
 #include "scenes/loading_panels.h"
 #include "scenes/prefabs/prefabs.h"
 #include "scenes/ui_kit.h"
@@ -337,6 +338,9 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
       OutcomeImage(hud, "LevelFailed", "Level Failed", {0.7f, 0.1f, 0.1f, 0.9f}),
       OutcomeImage(hud, "PropFailed", "Cargo Lost", {0.7f, 0.3f, 0.1f, 0.9f})};
 
+  // Free mode's panels, under the pause menu.
+  BuildFreeModeHud(hud, manager);
+
   // Pause menu.
   GameObject* pause = ui::MakePanel(hud, "PauseMenu", {0, 0, 0, 0.7f});
   ui::Stretch(pause);
@@ -377,6 +381,7 @@ game::UIManager* BuildGameplayHud(game::GamePlayManager* gm) {
 
   MakeSettingsPanel(canvas, true);
   manager->loadingSimp = MakeLoadingPanel(canvas);
+  BindFreeModeLoading(hud, manager->loadingSimp.get());
 
   // The fader draws over everything of the HUD and never catches a touch of its own.
   GameObject* fade = ui::MakePanel(canvas, "FadeScreen", {0, 0, 0, 0});
@@ -470,6 +475,7 @@ game::GamePlayManager* BuildRun(const RunWorld& world) {
       if (auto* player = truck->GetComponent<game::PlayerScript>()) {
         player->Clock = clock;
         player->DriveCanvas = engine::Canvas::RootOf(hud->gameObject());
+        BindHudCards(player, hud->gameObject());
       }
   return gm;
 }

@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/sky.h"
+#include "game/freemode/CardScriptOfWorldCard.h"
+#include "game/freemode/FreeModeMissionNo.h"
 #include "game/ui/NeonFinish.h"
 #include "game/ui/ObjectRotation.h"
 #include "game/ui/helifanrotate.h"
@@ -469,6 +471,10 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
       GameObject* zone =
           GameObject::Create("FreeModeMissionZone" + std::to_string(z.index), root->transform());
       zone->tag(kFreeModeCheckPointTag);
+      auto* mission = zone->AddComponent<game::FreeModeMissionNo>();
+      mission->MissionNumber = z.level;
+      mission->Reward = z.reward;
+      mission->MissionName = z.name;
       zone->transform()->position(z.position);
       auto* c = zone->AddComponent<engine::SphereCollider>();
       c->isTrigger(true);
@@ -480,6 +486,9 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
     for (const game::content::CardRecord& c : world->cards) {
       GameObject* card = GameObject::Create(c.key, root->transform());
       card->tag("Card");
+      auto* worldCard = card->AddComponent<game::CardScriptOfWorldCard>();
+      worldCard->TruckNo = c.truckNo;
+      worldCard->currentCardPrefString = c.key;
       card->transform()->position(c.position);
       auto* box = card->AddComponent<engine::BoxCollider>();
       box->isTrigger(true);

@@ -115,6 +115,41 @@ TEST(ContentCheck, PrintsEachPlantedProblemWithItsFileAndPath) {
   }
 }
 
+// Free mode's zones stand on a road at their places and play their levels; one vehicle's
+// cards lie 150 m apart, three of them off the road and none in a building.
+TEST(ContentCheck, FreeModeZonesAndCards) {
+  testsupport::TempDir dir("content");
+  std::filesystem::copy(engine::ContentDir(), dir.path(), std::filesystem::copy_options::recursive);
+  auto zone = [](Value& v, size_t i) -> Value& { return Member(v, "missionZones").mutableArray()[i]; };
+  auto card = [](Value& v, size_t i) -> Value& { return Member(v, "cards").mutableArray()[i]; };
+  using engine::json::Array;
+  Edit(dir.str(), "world/gameplay.json", [&](Value& v) {
+    zone(v, 3).Set("level", 7);
+    zone(v, 0).Set("position", Array{-150, 0, -75});   // the town square, far from the farm
+    zone(v, 2).Set("position", Array{75, 0, -330});    // beside the road
+    card(v, 3).Set("position", Array{-150, 0, 150});   // Card9_2, 90 m from Card9_1
+    card(v, 11).Set("position", Array{-300, 0, 300});  // two of the three off-road cards back on it
+    card(v, 7).Set("position", Array{0, 0, 380});      // (the card put in a building is off it too)
+    Value& b = Member(v, "buildings").mutableArray()[0];
+    card(v, 1).Set("position", Member(b, "position"));
+  });
+  CheckRun r = Check(dir.str());
+  EXPECT_EQ(r.code, 1);
+  const std::pair<const char*, const char*> expected[] = {
+      {"missionZones[3].level", "must play level 6"},
+      {"missionZones[0].position", "of the farm"},
+      {"missionZones[2].position", "must stand on a road"},
+      {"cards[3].position", "within 150 m of Card9_1"},
+      {"cards: ", "at least 3 cards must lie off the road, 2 do"},
+      {"cards[1].position", "inside a building"},
+  };
+  for (auto [path, words] : expected) {
+    SCOPED_TRACE(path);
+    EXPECT_NE(r.out.find(std::string("world/gameplay.json: ") + path), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(words), std::string::npos) << r.out;
+  }
+}
+
 TEST(ContentCheck, BadUsageIsExitCodeTwo) {
   std::string cmd = std::string(FUELRUN_BINARY) + " content verify >/dev/null 2>&1";
   int status = std::system(cmd.c_str());

@@ -62,6 +62,19 @@ TEST_F(Garage, LockStateOfEveryTruckOwnedAndNot) {
     }
 }
 
+// Five cards own their vehicle even when the unlock sequence that stores it was cut short.
+TEST_F(Garage, FiveCardsOwnTheirVehicleEvenIfTheUnlockWasCutShort) {
+  PlayerPrefs::SetInt("Truck10Count", 5);
+  Own(10, false);
+  PlayerPrefs::SetInt("Tanker5Count", 4);
+  OwnTanker(5, false);
+  ShowTruck(9);
+  EXPECT_EQ(PlayerPrefs::GetInt("Vehicle10"), 1);
+  EXPECT_TRUE(Active(T("Select")));
+  EXPECT_FALSE(Active(T("CardTruck10")));
+  EXPECT_EQ(PlayerPrefs::GetInt("Tanker5"), 0) << "four cards are not enough";
+}
+
 TEST_F(Garage, ArrowsStopAtTheFirstAndLastTruck) {
   ShowTruck(0);
   auto interactable = [&](const char* arrow) {

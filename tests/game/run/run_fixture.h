@@ -57,6 +57,8 @@ struct FixtureLevel {
   int spawnPoints = 3;
   bool justTruck = true;
   bool doubleTanker = false;
+  // Free mode's zones and cards, made as free roaming begins (none unless set).
+  engine::PrefabFactory freeModeExtraThings;
 };
 
 inline FixtureLevel& Level() {
@@ -127,6 +129,7 @@ inline void BuildFixtureWorld(bool parking) {
   spawnerObject->SetActive(false);
   world.trafficManager = traffic;
   world.trafficSpawner = spawnerObject;
+  world.freeModeExtraThings = cfg.freeModeExtraThings;
 
   int levels = parking ? 10 : 20;
   world.levelTime.assign(20, cfg.levelTime);
