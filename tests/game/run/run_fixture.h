@@ -57,6 +57,8 @@ struct FixtureLevel {
   int spawnPoints = 3;
   bool justTruck = true;
   bool doubleTanker = false;
+  // Anything else a test puts in each level object (hazards, props).
+  std::function<void(engine::Transform* level)> extras;
 };
 
 inline FixtureLevel& Level() {
@@ -171,6 +173,7 @@ inline void BuildFixtureWorld(bool parking) {
       script->IsFinalCutScene = true;
       script->FinalCutScene = close;
     }
+    if (cfg.extras) cfg.extras(level->transform());
     level->SetActive(false);
     world.levels.push_back(level);
   }
