@@ -533,7 +533,8 @@ void Prop(const content::PropRecord& r, Transform* parent) {
 
 // ---- weather ----------------------------------------------------------------------------------
 
-// Keeps an effect over the patch of world the camera looks at, level whatever its pitch.
+// Keeps an effect over the patch of world the camera looks at, level whatever its pitch:
+// the drive camera's, or a cutscene's while one flies.
 class OverTheView : public engine::Component {
  public:
   engine::Handle<engine::Camera> camera;
@@ -541,8 +542,10 @@ class OverTheView : public engine::Component {
 
  protected:
   void LateUpdate() override {
-    if (!camera) return;
-    Transform* c = camera->transform();
+    engine::Camera* view = engine::Camera::main();
+    if (!view) view = camera.get();
+    if (!view) return;
+    Transform* c = view->transform();
     Vector3 f = c->forward();
     f.y = 0;
     f = f.sqrMagnitude() > 1e-6f ? f.normalized() : Vector3{0, 0, 1};
@@ -640,12 +643,12 @@ GameObject* BuildWeather(engine::Camera* camera) {
   mist.angle = 80;
   mist.lifetimeMin = 4;
   mist.lifetimeMax = 7;
-  mist.sizeMin = 5;
-  mist.sizeMax = 9;
+  mist.sizeMin = 8;
+  mist.sizeMax = 14;
   mist.endSize = 1.4f;
-  mist.startColor = {0.86f, 0.88f, 0.9f, 0.22f};
+  mist.startColor = {0.86f, 0.88f, 0.9f, 0.09f};
   mist.endColor = {0.86f, 0.88f, 0.9f, 0};
-  mist.rateOverTime = 22;
+  mist.rateOverTime = 12;
   mist.maxParticles = 160;
   auto splashes = engine::ParticleSystem::Settings{};
   splashes.shape = engine::ParticleSystem::EmitShape::kBox;
