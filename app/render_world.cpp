@@ -342,9 +342,10 @@ bool AddTriangle(const Projector& pr, const Triangle& cam, const Triangle& unit,
     a.c[i].v = (quad ? p[2] : p[(axis + 2) % 3]) + 0.5f;
   }
   // The light was turned into camera space with the triangle, so the product is the world's.
-  float light = paint.unlit ? 1
-                            : pr.lightIntensity * (kAmbient + (1 - kAmbient) *
-                                                                  std::max(0.0f, Vector3::Dot(n * (1 / len), pr.light)));
+  float light = paint.unlit
+                    ? 1
+                    : pr.lightIntensity *
+                          (kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(n * (1 / len), pr.light)));
   return AddPainted(pr, a, paint, light, s, pieces);
 }
 
@@ -665,7 +666,8 @@ void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame&
   // triangles: the sky covers everything above the horizon.
   out.sky = sky ? Shade(kGroundColor, FaceLight(Vector3::up()) * intensity) : camera.backgroundColor;
   // A single clear colour cannot fade with distance; in fog it takes on some of the mist.
-  if (sky && fog.enabled) out.sky = Color::LerpUnclamped(out.sky, fog.color, 0.35f * fog.Amount(camera.farClipPlane));
+  if (sky && fog.enabled)
+    out.sky = Color::LerpUnclamped(out.sky, fog.color, 0.35f * fog.Amount(camera.farClipPlane));
   out.skyBands.clear();
   out.skyTriangles.clear();
   out.triangles.clear();

@@ -35,15 +35,18 @@ struct Check {
   void OnRoad(engine::Vector3 p, const std::string& path) {
     float half = 0;
     float d = DistanceToRoad(world, p, &half);
-    if (d > half + kRoadSlack) problems.Add(file, path, "lies " + Metres(d) + " from the nearest road's centre");
+    if (d > half + kRoadSlack)
+      problems.Add(file, path, "lies " + Metres(d) + " from the nearest road's centre");
   }
   void NearRoad(engine::Vector3 p, const std::string& path) {
     float d = DistanceToRoad(world, p);
-    if (d > kNearRoad) problems.Add(file, path, "lies " + Metres(d) + " from the nearest road: keep it by one");
+    if (d > kNearRoad)
+      problems.Add(file, path, "lies " + Metres(d) + " from the nearest road: keep it by one");
   }
   void ClearOf(engine::Vector3 p, float clearance, const std::string& path, const char* why) {
     float d = DistanceToRoad(world, p);
-    if (d < clearance) problems.Add(file, path, std::string(why) + " (" + Metres(d) + " from a road's centre)");
+    if (d < clearance)
+      problems.Add(file, path, std::string(why) + " (" + Metres(d) + " from a road's centre)");
   }
 };
 
@@ -54,8 +57,8 @@ bool OneOf(const std::string& s, const char* const (&list)[N]) {
 
 }  // namespace
 
-void ValidateHazards(const HazardsRecord& h, const WorldFile& world, bool trolleysAllowed, const std::string& file,
-                     const std::string& path, Problems& problems) {
+void ValidateHazards(const HazardsRecord& h, const WorldFile& world, bool trolleysAllowed,
+                     const std::string& file, const std::string& path, Problems& problems) {
   Check c{world, file, problems};
   for (size_t i = 0; i < h.stoneFalls.size(); ++i) {
     std::string p = At(path, "stoneFalls", i);
@@ -67,12 +70,14 @@ void ValidateHazards(const HazardsRecord& h, const WorldFile& world, bool trolle
   for (size_t i = 0; i < h.animals.size(); ++i) {
     const AnimalRunRecord& a = h.animals[i];
     std::string p = At(path, "animals", i);
-    if (!OneOf(a.kind, kAnimalKinds)) problems.Add(file, p + ".kind", "\"" + a.kind + "\" is no kind of animal");
+    if (!OneOf(a.kind, kAnimalKinds))
+      problems.Add(file, p + ".kind", "\"" + a.kind + "\" is no kind of animal");
     c.OnRoad(a.trigger, p + ".trigger");
     c.NearRoad(a.start, p + ".start");
     c.NearRoad(a.end, p + ".end");
     c.ClearOf(a.end, kLaneClearance, p + ".end", "would stand in the lane: an animal runs off the road");
-    if (!(a.speed > 0 && a.speed <= 30)) problems.Add(file, p + ".speed", "must be above 0 and at most 30 m/s");
+    if (!(a.speed > 0 && a.speed <= 30))
+      problems.Add(file, p + ".speed", "must be above 0 and at most 30 m/s");
   }
   for (size_t i = 0; i < h.glass.size(); ++i) {
     std::string p = At(path, "glass", i);
@@ -86,9 +91,11 @@ void ValidateHazards(const HazardsRecord& h, const WorldFile& world, bool trolle
     std::string p = At(path, "boxStacks", i);
     c.OnRoad(b.trigger, p + ".trigger");
     c.NearRoad(b.position, p + ".position");
-    c.ClearOf(b.position, kBlastClearance, p + ".position", "stands too near the road: its boxes would land in the lane");
+    c.ClearOf(b.position, kBlastClearance, p + ".position",
+              "stands too near the road: its boxes would land in the lane");
     if (b.pond) {
-      c.ClearOf(b.pondPosition, kBlastClearance, p + ".pondPosition", "a pond lies beside the road, not on it");
+      c.ClearOf(b.pondPosition, kBlastClearance, p + ".pondPosition",
+                "a pond lies beside the road, not on it");
       if (!(b.pondSize.x > 0 && b.pondSize.z > 0)) problems.Add(file, p + ".pondSize", "must be positive");
     }
   }
@@ -126,7 +133,8 @@ void ValidateHazards(const HazardsRecord& h, const WorldFile& world, bool trolle
     const ScriptedCarRecord& s = h.scriptedCars[i];
     std::string p = At(path, "scriptedCars", i);
     c.OnRoad(s.trigger, p + ".trigger");
-    if (s.points.size() < 2) problems.Add(file, p + ".points", "a car drives two points or more");
+    if (s.points.size() < 2)
+      problems.Add(file, p + ".points", "a car drives two points or more");
     else
       c.ClearOf(s.points.back(), kLaneClearance, p + ".points",
                 "ends in the lane: a scripted car pulls off the road again");
@@ -144,8 +152,10 @@ void ValidatePropSets(const std::vector<PropSetRecord>& sets, const WorldFile& w
     for (size_t i = 0; i < sets[s].items.size(); ++i) {
       const PropRecord& item = sets[s].items[i];
       std::string ip = p + ".items[" + std::to_string(i) + "]";
-      if (!OneOf(item.kind, kPropKinds)) problems.Add(file, ip + ".kind", "\"" + item.kind + "\" is no kind of prop");
-      c.ClearOf(item.position, kLaneClearance + 3, ip + ".position", "stands in the road: props stand beside it");
+      if (!OneOf(item.kind, kPropKinds))
+        problems.Add(file, ip + ".kind", "\"" + item.kind + "\" is no kind of prop");
+      c.ClearOf(item.position, kLaneClearance + 3, ip + ".position",
+                "stands in the road: props stand beside it");
     }
   }
 }

@@ -131,7 +131,7 @@ struct WorldFile {
   std::vector<MarkerRecord> markers;
   std::vector<ZoneRecord> missionZones;
   std::vector<CardRecord> cards;
-  HazardsRecord hazards;               // free mode's: set off only while roaming
+  HazardsRecord hazards;                // free mode's: set off only while roaming
   std::vector<PropSetRecord> propSets;  // one set a run, in turn
   template <class V>
   void Visit(V& v) {

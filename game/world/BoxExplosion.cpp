@@ -10,7 +10,8 @@ void Push(engine::Transform* t, engine::Vector3 at) {
     if (!child->gameObject()->activeSelf()) continue;
     if (auto* body = child->gameObject()->GetComponent<engine::Rigidbody>()) {
       body->isKinematic(false);
-      body->AddExplosionForce(BoxExplosion::kForce, at, BoxExplosion::kRadius, BoxExplosion::kUpwardsModifier);
+      body->AddExplosionForce(BoxExplosion::kForce, at, BoxExplosion::kRadius,
+                              BoxExplosion::kUpwardsModifier);
     }
     Push(child, at);
   }

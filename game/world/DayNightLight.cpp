@@ -6,7 +6,8 @@
 namespace game {
 
 void DayNightLight::Start() {
-  if (engine::PlayerPrefs::GetInt(keys::DayNight.key, keys::DayNight.missingInt) == 0) gameObject()->SetActive(false);
+  if (engine::PlayerPrefs::GetInt(keys::DayNight.key, keys::DayNight.missingInt) == 0)
+    gameObject()->SetActive(false);
 }
 
 }  // namespace game

@@ -16,9 +16,9 @@ namespace game {
 
 class FallFromHeight : public engine::Component {
  public:
-  float height = 12;        // metres above the ground it starts at
-  float gravity = 9.81f;    // m/s²
-  float spin = 90;          // degrees a second it tumbles while falling
+  float height = 12;      // metres above the ground it starts at
+  float gravity = 9.81f;  // m/s²
+  float spin = 90;        // degrees a second it tumbles while falling
   std::vector<engine::Handle<engine::Collider>> landColliders;
 
   bool landed() const { return landed_; }

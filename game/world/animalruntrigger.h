@@ -15,8 +15,8 @@ class animalruntrigger : public engine::Component {
   engine::Handle<engine::GameObject> animal;
   engine::Handle<engine::Animator> animalAnimator;  // its run and idle states
   engine::Handle<engine::GameObject> EndPoint;
-  bool runcheck = false;  // running now
-  float speed = 8;        // m/s
+  bool runcheck = false;                         // running now
+  float speed = 8;                               // m/s
   static constexpr float kArrivedWithin = 0.5f;  // metres from the end point that count as there
 
  protected:

@@ -10,7 +10,8 @@ int stonefalltrigger::ChooseStone(int count) {
 
 void stonefalltrigger::OnTriggerEnter(engine::Component* other) {
   if (!other->gameObject()->CompareTag("Player") || stonePrefab.empty() || !stoneInstPos) return;
-  const engine::PrefabFactory& prefab = stonePrefab[static_cast<size_t>(ChooseStone(static_cast<int>(stonePrefab.size())))];
+  const engine::PrefabFactory& prefab =
+      stonePrefab[static_cast<size_t>(ChooseStone(static_cast<int>(stonePrefab.size())))];
   if (!prefab) return;
   engine::GameObject* stone = engine::Instantiate(prefab);
   stone->transform()->position(stoneInstPos->transform()->position());

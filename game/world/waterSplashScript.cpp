@@ -13,7 +13,8 @@ namespace {
 engine::Quaternion UpTo(engine::Vector3 normal) {
   engine::Vector3 axis = engine::Vector3::Cross(engine::Vector3::up(), normal);
   float dot = std::clamp(engine::Vector3::Dot(engine::Vector3::up(), normal), -1.0f, 1.0f);
-  if (axis.magnitude() < 1e-6f) return dot > 0 ? engine::Quaternion::identity() : engine::Quaternion::Euler(180, 0, 0);
+  if (axis.magnitude() < 1e-6f)
+    return dot > 0 ? engine::Quaternion::identity() : engine::Quaternion::Euler(180, 0, 0);
   return engine::Quaternion::AngleAxis(std::acos(dot) * engine::kRadToDeg, axis.normalized());
 }
 }  // namespace

@@ -137,10 +137,16 @@ std::shared_ptr<engine::AnimatorController> AnimalController(float swing) {
   auto run = std::make_shared<engine::AnimationClip>();
   run->name = "Run Fast";
   run->length = 0.36f;
-  run->Track("FrontLegs", P::kLocalEuler, {{0, {swing, 0, 0}}, {0.18f, {-swing, 0, 0}}, {0.36f, {swing, 0, 0}}})
-      .Track("BackLegs", P::kLocalEuler, {{0, {-swing, 0, 0}}, {0.18f, {swing, 0, 0}}, {0.36f, {-swing, 0, 0}}})
-      .Track("Body", P::kLocalPosition, {{0, {0, 0, 0}}, {0.09f, {0, 0.12f, 0}}, {0.18f, {0, 0, 0}},
-                                         {0.27f, {0, 0.12f, 0}}, {0.36f, {0, 0, 0}}});
+  run->Track("FrontLegs", P::kLocalEuler,
+             {{0, {swing, 0, 0}}, {0.18f, {-swing, 0, 0}}, {0.36f, {swing, 0, 0}}})
+      .Track("BackLegs", P::kLocalEuler,
+             {{0, {-swing, 0, 0}}, {0.18f, {swing, 0, 0}}, {0.36f, {-swing, 0, 0}}})
+      .Track("Body", P::kLocalPosition,
+             {{0, {0, 0, 0}},
+              {0.09f, {0, 0.12f, 0}},
+              {0.18f, {0, 0, 0}},
+              {0.27f, {0, 0.12f, 0}},
+              {0.36f, {0, 0, 0}}});
   auto idle = std::make_shared<engine::AnimationClip>();
   idle->name = "Idle";
   idle->length = 2.4f;
@@ -205,7 +211,8 @@ GameObject* ShopWindow(const content::GlassRecord& r, Transform* parent, int i) 
   for (int row = 0; row < kGlassRows; ++row) {
     for (int col = 0; col < kGlassColumns; ++col) {
       float w = kPaneWidth / kGlassColumns, hgt = kPaneHeight / kGlassRows;
-      GameObject* part = GameObject::Create("GlassPart" + std::to_string(row * kGlassColumns + col), broken->transform());
+      GameObject* part =
+          GameObject::Create("GlassPart" + std::to_string(row * kGlassColumns + col), broken->transform());
       // Each piece lies where it will land, just in front of the frame; its look falls to it
       // from its place in the pane.
       part->transform()->localPosition({(static_cast<float>(col) + 0.5f) * w - kPaneWidth / 2, 0, 0.6f});
@@ -263,12 +270,13 @@ engine::PrefabFactory SplashPrefab() {
 
 constexpr Vector3 kCrateSize{1.2f, 1.2f, 1.2f};
 // Where each crate of a stack sits: three below, two on them, one on top.
-constexpr Vector3 kStack[] = {{-1.3f, 0, 0}, {0, 0, 0.1f}, {1.3f, 0, -0.1f}, {-0.65f, 1.2f, 0}, {0.65f, 1.2f, 0.05f},
-                              {0, 2.4f, 0}};
+constexpr Vector3 kStack[] = {{-1.3f, 0, 0},     {0, 0, 0.1f},         {1.3f, 0, -0.1f},
+                              {-0.65f, 1.2f, 0}, {0.65f, 1.2f, 0.05f}, {0, 2.4f, 0}};
 
 void CrateLook(GameObject* go) {
   AddShape(go, S::kBox, kCrateSize, {0, kCrateSize.y / 2, 0}, kCrate);
-  AddShape(go, S::kBox, {kCrateSize.x * 1.02f, 0.15f, kCrateSize.z * 1.02f}, {0, kCrateSize.y / 2, 0}, kCrateBand);
+  AddShape(go, S::kBox, {kCrateSize.x * 1.02f, 0.15f, kCrateSize.z * 1.02f}, {0, kCrateSize.y / 2, 0},
+           kCrateBand);
 }
 
 GameObject* BoxStack(const content::BoxStackRecord& r, Transform* parent, int i) {
@@ -393,7 +401,8 @@ GameObject* Platform(const content::PlatformRecord& r, Transform* parent, int i)
   GameObject* deck = At("Platform" + std::to_string(i), parent, r.from, r.yaw);
   auto steel = engine::Material::Create(kDeck, engine::Material::Pattern::kStripes, {0.36f, 0.34f, 0.3f, 1});
   steel->mainTextureScale = {1, 8};
-  AddShape(deck, S::kBox, {r.size.x, r.size.y, r.size.z}, {0, r.size.y / 2 - 0.25f, 0}, kDeck)->material = steel;
+  AddShape(deck, S::kBox, {r.size.x, r.size.y, r.size.z}, {0, r.size.y / 2 - 0.25f, 0}, kDeck)->material =
+      steel;
   for (int s = -1; s <= 1; s += 2)
     AddShape(deck, S::kBox, {0.25f, 0.3f, r.size.z}, {s * r.size.x / 2, r.size.y, 0}, kStripe);
   Box(deck, {r.size.x, 3, r.size.z}, true);
@@ -554,8 +563,8 @@ class OverTheView : public engine::Component {
   }
 };
 
-GameObject* WeatherEffect(const char* name, Transform* parent, engine::Camera* camera, float ahead, float height,
-                          const engine::ParticleSystem::Settings* settings) {
+GameObject* WeatherEffect(const char* name, Transform* parent, engine::Camera* camera, float ahead,
+                          float height, const engine::ParticleSystem::Settings* settings) {
   GameObject* go = GameObject::Create(name, parent);
   if (settings) {
     go->AddComponent<engine::ParticleSystem>()->settings = *settings;
@@ -702,12 +711,13 @@ void AddTruckLights(GameObject* truck, float width, float length, float cabHeigh
   constexpr Color kLamp{1, 0.97f, 0.8f, 1};
   constexpr Color kBeam{1, 0.95f, 0.7f, 0.25f};
   for (int s = -1; s <= 1; s += 2) {
-    AddShape(lights, S::kBox, {0.4f, 0.25f, 0.08f}, {s * (width / 2 - 0.35f), cabHeight * 0.35f, length / 2 + 0.05f},
-             kLamp, true);
+    AddShape(lights, S::kBox, {0.4f, 0.25f, 0.08f},
+             {s * (width / 2 - 0.35f), cabHeight * 0.35f, length / 2 + 0.05f}, kLamp, true);
     AddShape(lights, S::kBox, {0.25f, 0.2f, 0.06f}, {s * (width / 2 - 0.25f), 1, -length / 2 - 0.04f},
              {0.9f, 0.1f, 0.08f, 1}, true);
   }
-  AddShape(lights, S::kQuad, {width * 1.6f, 0, 14}, {0, kMarkingHeight + 0.02f, length / 2 + 7.2f}, kBeam, true);
+  AddShape(lights, S::kQuad, {width * 1.6f, 0, 14}, {0, kMarkingHeight + 0.02f, length / 2 + 7.2f}, kBeam,
+           true);
 }
 
 void AddTrolleyHitch(GameObject* truck, float length) {

@@ -234,7 +234,8 @@ TEST_F(WorldLooks, FogFadesTheFarWorldAndTheSkyIntoItsColour) {
   EXPECT_EQ(Find(frame.triangles, mist).count, 4u);
   EXPECT_NE(frame.skyBands.front().color, horizonClear);
   Color sky = frame.skyBands.front().color;
-  EXPECT_LT(std::fabs(sky.r - mist.r) + std::fabs(sky.b - mist.b), std::fabs(horizonClear.r - mist.r) + std::fabs(horizonClear.b - mist.b));
+  EXPECT_LT(std::fabs(sky.r - mist.r) + std::fabs(sky.b - mist.b),
+            std::fabs(horizonClear.r - mist.r) + std::fabs(horizonClear.b - mist.b));
 }
 
 TEST_F(WorldLooks, ADullDayLightsFacesLess) {

@@ -101,7 +101,8 @@ TEST(ContentCheck, PrintsEachPlantedProblemWithItsFileAndPath) {
          trolley.emplace_back("position", engine::json::Array{6.5, 0, -205.55});
          Member(Member(v, "hazards"), "trolleys") = engine::json::Array{Value(trolley)};
        }},
-      {"levels/mission_10.json", "hazards", "hazard of its own", [](Value& v) { v.Set("hazards", engine::json::Object{}); }},
+      {"levels/mission_10.json", "hazards", "hazard of its own",
+       [](Value& v) { v.Set("hazards", engine::json::Object{}); }},
       {"world/gameplay.json", "hazards.boxStacks[0].position", "too near the road",
        [](Value& v) {
          Value& stack = Member(Member(v, "hazards"), "boxStacks").mutableArray()[0];

@@ -18,8 +18,8 @@ namespace {
 
 bool Driving(Launch& run) {
   game::UIManager* ui = run.ui();
-  return ui && !ui->isPause && ui->phase() == game::RunPhase::kCountdown && kit::VehicleController::current() &&
-         engine::GameObject::FindWithTag("CheckPoint");
+  return ui && !ui->isPause && ui->phase() == game::RunPhase::kCountdown &&
+         kit::VehicleController::current() && engine::GameObject::FindWithTag("CheckPoint");
 }
 
 bool Named(engine::Transform* t, const char* prefix) {
@@ -63,7 +63,9 @@ TEST_P(LevelHazards, AreAllSetOffOnTheWayAndLeaveTheRoadOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(All, LevelHazards, ::testing::Range(1, 21),
-                         [](const ::testing::TestParamInfo<int>& i) { return "Level" + std::to_string(i.param); });
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return "Level" + std::to_string(i.param);
+                         });
 
 }  // namespace
 }  // namespace e2e

@@ -3,18 +3,19 @@
 // carries it, a lost load, and the stone and explosion rules themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "engine/settings.h"
 #include "engine/physics/joint.h"
 #include "engine/random.h"
+#include "engine/settings.h"
 #include "game/run/CarAITrigger.h"
+#include "game/run/run_fixture.h"
 #include "game/world/BoxExplosion.h"
 #include "game/world/DayNightLight.h"
 #include "game/world/FallFromHeight.h"
@@ -24,7 +25,6 @@
 #include "game/world/propsscript.h"
 #include "game/world/stonefalltrigger.h"
 #include "game/world/waterSplashScript.h"
-#include "game/run/run_fixture.h"
 #include "kit/vehicle/FollowCamera.h"
 #include "scenes/world/HazardBuilder.h"
 
@@ -72,7 +72,8 @@ TEST_F(HazardRoad, ADriveThroughSetsOffEveryHazardAndTheRoadStaysOpen) {
   run.UntilDriving();
   // The script a designer runs on a level: one drive, then what it must have set off.
   std::string script;
-  ASSERT_TRUE(engine::ReadFile(std::string(FUELRUN_SOURCE_DIR) + "/tests/game/world/hazard_drive.fuelrun", script));
+  ASSERT_TRUE(
+      engine::ReadFile(std::string(FUELRUN_SOURCE_DIR) + "/tests/game/world/hazard_drive.fuelrun", script));
   std::istringstream lines(script);
   for (std::string line; std::getline(lines, line);)
     if (!line.empty() && line[0] != '#') {
@@ -165,7 +166,8 @@ TEST_F(HazardRoad, TheBurstThrowsTheBoxesOutwardWithItsForceAndSplashesThePond) 
   run.Frames(2);
   ASSERT_TRUE(explosion->blast);
   EXPECT_LT((explosion->blast->transform()->position() - (centre + Vector3{0, 1, 5})).magnitude(), 1e-4f);
-  Vector3 crateVelocity = burst->transform()->children()[0]->gameObject()->GetComponent<engine::Rigidbody>()->velocity();
+  Vector3 crateVelocity =
+      burst->transform()->children()[0]->gameObject()->GetComponent<engine::Rigidbody>()->velocity();
   EXPECT_GT(crateVelocity.magnitude(), 0.5f);
   EXPECT_LT((crateVelocity - probeBody->velocity()).magnitude(), 0.05f)
       << crateVelocity.x << " vs " << probeBody->velocity().x;

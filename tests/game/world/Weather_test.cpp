@@ -63,7 +63,9 @@ class Launch {
   }
   ~Launch() { runner_->Finish(); }
   app::Runner& runner() { return *runner_; }
-  game::WeatherManager* weather() { return GameObject::Find("WeatherManager")->GetComponent<game::WeatherManager>(); }
+  game::WeatherManager* weather() {
+    return GameObject::Find("WeatherManager")->GetComponent<game::WeatherManager>();
+  }
   std::string Music() {
     std::string clip;
     for (auto& r : runner_->engine().trace().Select("sound"))
@@ -101,7 +103,8 @@ TEST(Weather, FourFreshRunsAreSunnyRainyFoggyAndSunnyAgain) {
       EXPECT_EQ(w->particelobjectsAnother[i]->activeSelf(), static_cast<int>(i) == e.particels);
     }
     EXPECT_EQ(w->particelobjects[static_cast<size_t>(e.particels)]->name(), e.effect);
-    const std::shared_ptr<engine::Skybox>* skies[] = {&w->daySunyskybox, &w->dayRainyskybox, &w->dayFogyskybox};
+    const std::shared_ptr<engine::Skybox>* skies[] = {&w->daySunyskybox, &w->dayRainyskybox,
+                                                      &w->dayFogyskybox};
     EXPECT_EQ(engine::RenderSettings::skybox(), *skies[e.particels]);
     EXPECT_EQ(engine::RenderSettings::fog().enabled, e.fog);
     EXPECT_EQ(run.Music(), "") << "the music waits a second";
