@@ -150,7 +150,7 @@ std::shared_ptr<engine::AnimatorController> AnimalController(float swing) {
   auto idle = std::make_shared<engine::AnimationClip>();
   idle->name = "Idle";
   idle->length = 2.4f;
-  idle->Track("Head", P::kLocalEuler, {{0, {0, 0, 0}}, {1.2f, {25, 0, 0}}, {2.4f, {0, 0, 0}}});
+  idle->Track("Body/Head", P::kLocalEuler, {{0, {0, 0, 0}}, {1.2f, {25, 0, 0}}, {2.4f, {0, 0, 0}}});
   auto c = std::make_shared<engine::AnimatorController>();
   c->AddState("Idle", idle).AddState("Run Fast", run);
   return c;
