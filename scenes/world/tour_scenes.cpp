@@ -58,6 +58,7 @@ void BuildWorldFlythrough() {
   }
   w.trafficSpawner->player = w.driveCameraObject;
   w.trafficSpawner->gameObject()->SetActive(true);
+  BuildWeather(w.camera);  // the stored weather's, as a run would have it
 }
 
 // A stand-in of the truck (tag "Player") that visits each trigger in turn, `every` seconds apart.
