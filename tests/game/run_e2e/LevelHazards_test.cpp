@@ -1,6 +1,7 @@
 // Every Mission level's own hazards, set off by a clean drive of its first task: the rock
 // fall has dropped its stone, the animal has bolted, the glass is broken, the boxes have
-// burst, the trolley is hitched and each turn has been announced, and none of it stopped
+// burst, the trolley is hitched, each turn has been announced and each scripted car has
+// pulled out, and none of it stopped
 // the built-in driver or failed the run.
 #include <gtest/gtest.h>
 
@@ -45,7 +46,7 @@ TEST_P(LevelHazards, AreAllSetOffOnTheWayAndLeaveTheRoadOpen) {
     SCOPED_TRACE(h->gameObject()->name());
     if (Named(h, "StoneFall") || Named(h, "TurnLeftRight")) {
       EXPECT_FALSE(h->gameObject()->activeSelf());
-    } else if (Named(h, "AnimalRun")) {
+    } else if (Named(h, "AnimalRun") || Named(h, "CarAI")) {
       EXPECT_FALSE(h->gameObject()->GetComponent<engine::BoxCollider>()->enabled());
     } else if (Named(h, "ShopWindow")) {
       EXPECT_FALSE(h->Find("Pane")->gameObject()->activeSelf());
