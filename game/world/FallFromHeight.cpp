@@ -27,7 +27,7 @@ void FallFromHeight::Update() {
     turned_ = 0;
     for (auto& c : landColliders)
       if (c) c->enabled(true);
-    engine::Handheld::Vibrate();
+    if (shake) engine::Handheld::Vibrate();
   }
   Place();
 }

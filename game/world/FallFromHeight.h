@@ -19,6 +19,7 @@ class FallFromHeight : public engine::Component {
   float height = 12;      // metres above the ground it starts at
   float gravity = 9.81f;  // m/s²
   float spin = 90;        // degrees a second it tumbles while falling
+  bool shake = false;     // a heavy landing the player feels: the phone vibrates
   std::vector<engine::Handle<engine::Collider>> landColliders;
 
   bool landed() const { return landed_; }

@@ -103,6 +103,7 @@ engine::PrefabFactory StonePrefab(float size, int lumps) {
     auto* fall = stone->AddComponent<game::FallFromHeight>();
     fall->height = 14;
     fall->spin = 160;
+    fall->shake = true;
     fall->landColliders.emplace_back(collider);
     return stone;
   };
