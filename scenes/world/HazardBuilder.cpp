@@ -402,8 +402,7 @@ GameObject* Platform(const content::PlatformRecord& r, Transform* parent, int i)
   GameObject* deck = At("Platform" + std::to_string(i), parent, r.from, r.yaw);
   auto steel = engine::Material::Create(kDeck, engine::Material::Pattern::kStripes, {0.36f, 0.34f, 0.3f, 1});
   steel->mainTextureScale = {1, 8};
-  AddShape(deck, S::kBox, {r.size.x, r.size.y, r.size.z}, {0, r.size.y / 2 - 0.25f, 0}, kDeck)->material =
-      steel;
+  AddShape(deck, S::kBox, {r.size.x, r.size.y, r.size.z}, {0, r.size.y / 2, 0}, kDeck)->material = steel;
   for (int s = -1; s <= 1; s += 2)
     AddShape(deck, S::kBox, {0.25f, 0.3f, r.size.z}, {s * r.size.x / 2, r.size.y, 0}, kStripe);
   Box(deck, {r.size.x, 3, r.size.z}, true);
