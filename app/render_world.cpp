@@ -195,6 +195,8 @@ struct Projector {
   std::array<Plane, 6> planes;
   std::array<float, 6> norms;
   Vector3 light;  // in camera space, towards the light
+  float lightIntensity = 1;
+  engine::Fog fog;
 
   Vector3 ToCamera(Vector3 world) const { return toCamera * (world - eye); }
   ScreenVertex Project(Vector3 p, Color c) const {
@@ -340,8 +342,10 @@ bool AddTriangle(const Projector& pr, const Triangle& cam, const Triangle& unit,
     a.c[i].v = (quad ? p[2] : p[(axis + 2) % 3]) + 0.5f;
   }
   // The light was turned into camera space with the triangle, so the product is the world's.
-  float light =
-      paint.unlit ? 1 : kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(n * (1 / len), pr.light));
+  float light = paint.unlit
+                    ? 1
+                    : pr.lightIntensity *
+                          (kAmbient + (1 - kAmbient) * std::max(0.0f, Vector3::Dot(n * (1 / len), pr.light)));
   return AddPainted(pr, a, paint, light, s, pieces);
 }
 
@@ -350,11 +354,18 @@ void Emit(const Projector& pr, const std::vector<Vector3>& corners, const Piece&
   bool blend = piece.color.a < 254.5f / 255;
   if (out.runs.empty() || out.runs.back().blend != blend)
     out.runs.push_back({static_cast<uint32_t>(out.triangles.size()), 0, blend});
-  ScreenVertex first = pr.Project(corners[piece.first], piece.color);
+  Color color = piece.color;
+  if (pr.fog.enabled) {
+    // The ground plane's pieces sort behind everything: they fade as far as the fog goes.
+    float fade = pr.fog.Amount(std::min(piece.depth, pr.farZ));
+    Color mixed = Color::LerpUnclamped(color, pr.fog.color, fade);
+    color = {mixed.r, mixed.g, mixed.b, color.a};
+  }
+  ScreenVertex first = pr.Project(corners[piece.first], color);
   for (uint32_t i = 1; i + 1 < piece.count; ++i) {
     out.triangles.push_back(first);
-    out.triangles.push_back(pr.Project(corners[piece.first + i], piece.color));
-    out.triangles.push_back(pr.Project(corners[piece.first + i + 1], piece.color));
+    out.triangles.push_back(pr.Project(corners[piece.first + i], color));
+    out.triangles.push_back(pr.Project(corners[piece.first + i + 1], color));
   }
   out.runs.back().count = static_cast<uint32_t>(out.triangles.size()) - out.runs.back().first;
 }
@@ -649,9 +660,14 @@ float FaceLight(Vector3 normal) {
 void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame& out,
                 const WorldOptions& options) {
   std::shared_ptr<engine::Skybox> sky = camera.activeSkybox();
+  engine::Fog fog = engine::RenderSettings::fog();
+  float intensity = engine::RenderSettings::lightIntensity();
   // Under a sky the window clears to the ground, which saves filling the ground plane's
   // triangles: the sky covers everything above the horizon.
-  out.sky = sky ? Shade(kGroundColor, FaceLight(Vector3::up())) : camera.backgroundColor;
+  out.sky = sky ? Shade(kGroundColor, FaceLight(Vector3::up()) * intensity) : camera.backgroundColor;
+  // A single clear colour cannot fade with distance; in fog it takes on some of the mist.
+  if (sky && fog.enabled)
+    out.sky = Color::LerpUnclamped(out.sky, fog.color, 0.35f * fog.Amount(camera.farClipPlane));
   out.skyBands.clear();
   out.skyTriangles.clear();
   out.triangles.clear();
@@ -677,8 +693,19 @@ void BuildWorld(const engine::Camera& camera, int width, int height, WorldFrame&
   for (size_t i = 0; i < pr.planes.size(); ++i)
     pr.norms[i] = pr.planes[i].Norm();
   pr.light = pr.toCamera * (-kLightDirection).normalized();
+  pr.lightIntensity = intensity;
+  pr.fog = fog;
 
-  if (sky) BuildSky(pr, *sky, out.skyBands, out.skyTriangles);
+  if (sky) {
+    BuildSky(pr, *sky, out.skyBands, out.skyTriangles);
+    // Fog hides the sky as it hides the far world: the horizon is the mist's colour.
+    if (float f = 0.85f * fog.Amount(farZ); f > 0) {
+      for (SkyBand& b : out.skyBands)
+        b.color = Color::LerpUnclamped(b.color, fog.color, f);
+      for (ScreenVertex& v : out.skyTriangles)
+        v.color = Color::LerpUnclamped(v.color, fog.color, f);
+    }
+  }
 
   Scratch s;
   // The ground plane: a square as wide as the far plane around the camera, drawn before all.

@@ -4,7 +4,7 @@
 // 70 widgets; and the RenderTown scene, about 950 objects over a square kilometre under a
 // sky, seen from a camera touring its streets, with and without skipping what is out of view;
 // and the "Game Play" world with its traffic, seen from a camera flying through the town
-// (WorldFlythrough), likewise.
+// (WorldFlythrough), likewise, and in the rain and in fog.
 // Each iteration plays 300 frames in the real binary; the reported time is the median work
 // per frame (input, game frame, drawing and presenting; not the wait for the next frame).
 // Goals: RenderTest at most 6 ms a frame in software, and no slower with the default renderer.
@@ -42,7 +42,9 @@ std::map<std::string, std::string> Env(const std::string& display, const char* r
   return env;
 }
 
-void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull, const char* renderer) {
+// `weather` 1..3 plays the scene sunny, rainy or foggy (0: as a fresh install has it).
+void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull, const char* renderer,
+                     int weather = 0) {
   std::string xvfb = desktoptest::FindXvfb();
   std::string player = PlayerPath();
   if (xvfb.empty()) {
@@ -62,6 +64,16 @@ void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull, cons
   }
   double frame = 0, draw = 0, triangles = 0, widgets = 0;
   for (auto _ : state) {
+    if (weather > 0) {
+      // Each run moves the stored weather on: put it back first.
+      pid_t set = desktoptest::Spawn({player, "prefs", "--data-dir", (dir / "data").string(), "set",
+                                      "Weather", "int", std::to_string(weather)},
+                                     {}, (dir / "prefs.txt").string(), (dir / "prefs-err.txt").string());
+      if (set <= 0 || desktoptest::Wait(set, 30) != 0) {
+        state.SkipWithError("could not set the weather");
+        break;
+      }
+    }
     pid_t pid = desktoptest::Spawn(
         {player, "desktop", "--first-scene", scene, "--offline", "--data-dir", (dir / "data").string(),
          "--frames", "300", "--frame-stats", "--set", cull ? "RenderCulling=true" : "RenderCulling=false"},
@@ -108,6 +120,15 @@ BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_culled, "WorldFlythrough", tr
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_unculled, "WorldFlythrough", false, "software")
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+// The same flight in the rain (about 1,400 streaks and the splashes on the road) and in fog.
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_rain, "WorldFlythrough", true, "software", 2)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DesktopFrame, WorldFlythrough_fog, "WorldFlythrough", true, "software", 3)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "scenes/hud/cutscene_binding.h"
 #include "scenes/hud/run_binding.h"
 #include "scenes/world/GameplayWorld.h"
+#include "scenes/world/HazardBuilder.h"
 
 namespace scenes {
 namespace {
@@ -15,6 +16,7 @@ void Build() {
   world::GameplayWorld w = world::BuildGameplayWorld();
   BindRun(w);
   BindMissionCutscenes(w);  // the Mission levels' openings, task switches and closings
+  world::BuildWeather(w.camera);
   engine::GameObject::Create("SoundManager")->AddComponent<game::SoundManager>()->isMainMenu = false;
 }
 

@@ -6,6 +6,7 @@
 #include "game/state/SoundManager.h"
 #include "scenes/hud/run_binding.h"
 #include "scenes/world/GameplayWorld.h"
+#include "scenes/world/HazardBuilder.h"
 
 namespace scenes {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 void Build() {
   world::GameplayWorld w = world::BuildParkingWorld();
   BindRun(w);
+  world::BuildWeather(w.camera);
   engine::GameObject::Create("SoundManager")->AddComponent<game::SoundManager>()->isMainMenu = false;
 }
 

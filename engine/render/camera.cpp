@@ -17,8 +17,13 @@ struct CameraRegistry : EngineSystem {
 // The scene's look; dropped with the scene that set it.
 struct RenderSettingsSystem : EngineSystem {
   std::shared_ptr<Skybox> skybox;
+  Fog fog;
+  float lightIntensity = 1;
   void OnSceneUnloading(Scene* scene) override {
-    if (scene == Engine::Current()->activeScene()) skybox.reset();
+    if (scene != Engine::Current()->activeScene()) return;
+    skybox.reset();
+    fog = {};
+    lightIntensity = 1;
   }
 };
 
@@ -29,6 +34,25 @@ std::shared_ptr<Skybox> RenderSettings::skybox() {
 
 void RenderSettings::skybox(std::shared_ptr<Skybox> sky) {
   Engine::Current()->System<RenderSettingsSystem>().skybox = std::move(sky);
+}
+
+Fog RenderSettings::fog() {
+  Engine* e = Engine::Current();
+  return e ? e->System<RenderSettingsSystem>().fog : Fog{};
+}
+
+void RenderSettings::fog(const Fog& fog) {
+  Engine::Current()->System<RenderSettingsSystem>().fog = fog;
+}
+
+float RenderSettings::lightIntensity() {
+  Engine* e = Engine::Current();
+  return e ? e->System<RenderSettingsSystem>().lightIntensity : 1;
+}
+
+void RenderSettings::lightIntensity(float intensity) {
+  Engine::Current()->System<RenderSettingsSystem>().lightIntensity =
+      std::isfinite(intensity) ? std::clamp(intensity, 0.2f, 1.5f) : 1;
 }
 
 std::shared_ptr<Skybox> Camera::activeSkybox() const {

@@ -38,11 +38,32 @@ struct Skybox {
   static std::shared_ptr<Skybox> Create() { return std::make_shared<Skybox>(); }
 };
 
-// Look settings of the active scene. The scene's sky goes when its scene is unloaded.
+// Distance fog: what lies farther than `startDistance` fades into `color`, wholly gone at
+// `endDistance` (metres from the camera, linear), the sky's horizon with it.
+struct Fog {
+  bool enabled = false;
+  Color color{0.75f, 0.77f, 0.8f, 1};
+  float startDistance = 40;
+  float endDistance = 180;
+  // How much of `color` covers a point `distance` metres away: 0 near, 1 at the end. Pure.
+  float Amount(float distance) const {
+    if (!enabled || !(endDistance > startDistance)) return 0;
+    float t = (distance - startDistance) / (endDistance - startDistance);
+    return t < 0 ? 0 : t > 1 ? 1 : t;
+  }
+};
+
+// Look settings of the active scene. The scene's sky, fog and light go when its scene is
+// unloaded.
 struct RenderSettings {
   // The sky of cameras that clear to the skybox and have none of their own; may be null.
   static std::shared_ptr<Skybox> skybox();
   static void skybox(std::shared_ptr<Skybox> sky);
+  static Fog fog();
+  static void fog(const Fog& fog);
+  // The sun's strength on lit faces: 1 a clear day, less under cloud (0.2..1.5).
+  static float lightIntensity();
+  static void lightIntensity(float intensity);
 };
 
 }  // namespace engine

@@ -162,6 +162,10 @@ void ValidateLevel(const LevelRecord& level, const WorldFile& world, const kit::
       problems.Add(file, At("dropZones", i), "covers the road: a drop-off lies beside it");
   }
 
+  ValidateHazards(level.hazards, world, level.isJustTruck || parking, file, "hazards", problems);
+  if (!parking && level.hazards.hazardCount() == 0)
+    problems.Add(file, "hazards", "a mission sets off a hazard of its own on the way");
+
   if (parking) {
     if (!(level.bay.size.x > 0 && level.bay.size.z > 0))
       problems.Add(file, "bay", "a parking level ends in a bay");

@@ -84,6 +84,7 @@ struct LevelRecord {
   std::vector<Pose> hurdleCars;
   std::vector<AreaRecord> dropZones;  // tagged "Ground"
   AreaRecord bay;                     // parking: the marked bay the truck ends in
+  HazardsRecord hazards;
   template <class V>
   void Visit(V& v) {
     v("number", number);
@@ -106,6 +107,7 @@ struct LevelRecord {
     v("hurdleCars", hurdleCars);
     v("dropZones", dropZones);
     v("bay", bay);
+    v("hazards", hazards);
   }
   bool parking() const { return mode == "parking"; }
 };

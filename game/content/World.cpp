@@ -109,6 +109,8 @@ void ValidateWorld(const WorldFile& w, const std::string& file, bool gameplay, P
     if (!(r.width >= 4 && r.width <= 30)) problems.Add(file, path + ".width", "must be 4 to 30 m");
     if (r.cornerRadius < 0) problems.Add(file, path + ".cornerRadius", "must not be negative");
   }
+  ValidateHazards(w.hazards, w, true, file, "hazards", problems);
+  ValidatePropSets(w.propSets, w, file, problems);
   // Every road must be reachable from the first: one network, no islands.
   kit::RoadGraph graph;
   BuildRoadGraph(w, graph);

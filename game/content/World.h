@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/ui/color.h"
 #include "game/content/ContentReader.h"
+#include "game/content/Hazards.h"
 
 namespace kit {
 class RoadGraph;
@@ -130,6 +131,8 @@ struct WorldFile {
   std::vector<MarkerRecord> markers;
   std::vector<ZoneRecord> missionZones;
   std::vector<CardRecord> cards;
+  HazardsRecord hazards;                // free mode's: set off only while roaming
+  std::vector<PropSetRecord> propSets;  // one set a run, in turn
   template <class V>
   void Visit(V& v) {
     v("name", name);
@@ -140,6 +143,8 @@ struct WorldFile {
     v("markers", markers);
     v("missionZones", missionZones);
     v("cards", cards);
+    v("hazards", hazards);
+    v("propSets", propSets);
   }
 
   const PlaceRecord* FindPlace(const std::string& placeName) const;

@@ -103,9 +103,9 @@ inline constexpr StoredKey isRandomPlaneTry =
     Int("isRandomPlaneTry", 0, "DataManager (0 at start), garage, results");
 inline constexpr StoredKey SavePreviousPlaneValue =
     Int("SavePreviousPlaneValue", 0, "try-truck offer, results");
-inline constexpr StoredKey Props = Int("Props", 0, "run set-up");
-inline constexpr StoredKey Weather = Int("Weather", 1, "run set-up");
-inline constexpr StoredKey Particels = Int("Particels", 0, "run set-up, sound");
+inline constexpr StoredKey Props = Int("Props", 0, "randomprops");
+inline constexpr StoredKey Weather = Int("Weather", 1, "WeatherManager");
+inline constexpr StoredKey Particels = Int("Particels", 0, "WeatherManager, sound");
 inline constexpr StoredKey DayNight = Int("DayNight", 0, "vehicle lights (never written)");
 inline constexpr StoredKey VehicleSkin = Int("Vehicle", 0, "camera changer (never written)");
 inline constexpr StoredKey GamePlayHandPref = Int("GamePlayHandPref", 0, "main menu");

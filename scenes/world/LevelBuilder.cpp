@@ -6,6 +6,7 @@
 #include "engine/render/visual.h"
 #include "game/run/doomoffset.h"
 #include "kit/navigation/RoadGraph.h"
+#include "scenes/world/HazardBuilder.h"
 #include "scenes/world/Shapes.h"
 
 namespace scenes::world {
@@ -214,6 +215,8 @@ LevelObjects BuildLevel(const LevelRecord& r, const kit::RoadGraph& graph, Trans
     }
     out.dropZones.push_back(zone);
   }
+
+  out.hazards = BuildHazards(r.hazards, t);
 
   if (r.parking()) {
     const game::content::AreaRecord& b = r.bay;

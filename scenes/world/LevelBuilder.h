@@ -13,6 +13,7 @@
 //     Pickups                   CoinsBox0.. (tag "CoinsBox"), Timer0.. (tag "Timer"): triggers
 //     Obstacles                 Hurdle0.. (tag "Hurdle"), HurdleCar0.. (tag "HurdleCar"): solid
 //     DropZones                 Ground0.. (tag "Ground"): water beside the road, a trigger
+//     Hazards                   the level's hazards, turns and scripted cars (HazardBuilder.h)
 //     Bay                       parking: the marked bay with its lines
 #pragma once
 
@@ -21,6 +22,7 @@
 
 #include "engine/object.h"
 #include "game/content/Levels.h"
+#include "scenes/world/HazardBuilder.h"
 
 namespace kit {
 class RoadGraph;
@@ -45,6 +47,7 @@ struct LevelObjects {
   engine::GameObject* extraForTask3 = nullptr;
   engine::GameObject* extrathings = nullptr;
   std::vector<engine::GameObject*> coinBoxes, timers, obstacles, hurdleCars, dropZones;
+  HazardObjects hazards;
 };
 
 // "Level1".."Level20" (and the same names in the parking lot).

@@ -10,6 +10,7 @@
 #include "game/ui/trucklightsonoff.h"
 #include "kit/vehicle/Trailer.h"
 #include "kit/vehicle/VehicleController.h"
+#include "scenes/world/HazardBuilder.h"
 
 namespace scenes::world {
 
@@ -313,6 +314,8 @@ TruckObjects BuildTruck(const VehiclesFile& file, const TruckRecord& record, con
   controller->rearAxle = Mean(axles.driven);
   ApplyTuning(game::content::TuningOf(file, record), *controller);
   BuildTruckLook(truck, l, axles);
+  AddTruckLights(truck, l.width, l.length, l.height);
+  AddTrolleyHitch(truck, l.length);
 
   TriggerChild(truck, kPlayerBody, kPlayerBody, {l.width, l.height, l.length}, {0, l.height / 2, 0});
   TriggerChild(truck, kCheckPointCollider, "player", {l.width * 0.9f, l.height, l.length * 0.9f},

@@ -16,6 +16,7 @@
 #include "kit/traffic/Traffic.h"
 #include "kit/vehicle/FollowCamera.h"
 #include "scenes/world/GameplayWorld.h"
+#include "scenes/world/HazardBuilder.h"
 #include "scenes/world/Shapes.h"
 
 namespace scenes::world {
@@ -400,6 +401,7 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
   for (const PlaceRecord& p : w.places)
     BuildPlace(p, places->transform());
   Verges(w, GameObject::Create("Trees", out.world->transform())->transform());
+  BuildPropSets(w.propSets, out.world->transform());
 
   out.levelsRoot = GameObject::Create("levels");
   for (const game::content::LevelRecord& r : levels) {
@@ -467,6 +469,7 @@ void BuildCommon(GameplayWorld& out, const WorldFile& w,
   const WorldFile* world = &w;
   out.freeModeExtraThings = [world] {
     GameObject* root = GameObject::Create("FreeModeExtraThings");
+    BuildHazards(world->hazards, root->transform());  // roaming's own hazards, set off while it lasts
     for (const game::content::ZoneRecord& z : world->missionZones) {
       GameObject* zone =
           GameObject::Create("FreeModeMissionZone" + std::to_string(z.index), root->transform());

@@ -4,6 +4,13 @@
 //   "WorldFlythrough"  a camera at truck height flying the town's streets with the traffic
 //                      running around it: the frame-time measurement's scene
 //   "WorldFinish"      level 1's finish arch up close, its chase lights running
+//   "HazardTour"       holds on each of free mode's hazards in turn while a stand-in of the
+//                      truck sets it off: the rock fall, the cow, the shop window, the boxes
+//                      and their pond, the trolley, the platform and the firefighter, 6 s each
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "game/content/World.h"
@@ -11,10 +18,12 @@
 #include "kit/vehicle/FollowCamera.h"
 #include "scenes/world/CameraTour.h"
 #include "scenes/world/GameplayWorld.h"
+#include "scenes/world/HazardBuilder.h"
 
 namespace scenes::world {
 namespace {
 
+using engine::GameObject;
 using engine::Vector3;
 
 CameraTour* TourCamera(GameplayWorld& w) {
@@ -50,6 +59,58 @@ void BuildWorldFlythrough() {
   }
   w.trafficSpawner->player = w.driveCameraObject;
   w.trafficSpawner->gameObject()->SetActive(true);
+  BuildWeather(w.camera);  // the stored weather's, as a run would have it
+}
+
+// A stand-in of the truck (tag "Player") that visits each trigger in turn, `every` seconds apart.
+class TriggerVisitor : public engine::Component {
+ public:
+  std::vector<Vector3> visits;
+  float every = 6, first = 1;
+
+ protected:
+  void Start() override {
+    for (size_t i = 0; i < visits.size(); ++i)
+      Invoke("visit", first + every * static_cast<float>(i), [this, i] { transform()->position(visits[i]); });
+  }
+};
+
+void BuildHazardTour() {
+  GameplayWorld w = BuildGameplayWorld();
+  const game::content::HazardsRecord& h = game::content::GameplayWorld().hazards;
+  BuildHazards(h, nullptr);
+  BuildWeather(w.camera);
+  CameraTour* tour = TourCamera(w);
+  tour->loop = false;
+  GameObject* visitor = GameObject::Create("TruckStandIn");
+  visitor->tag("Player");
+  visitor->transform()->position({0, 0, -5000});
+  visitor->AddComponent<engine::Rigidbody>()->drag(100);
+  auto* box = visitor->AddComponent<engine::BoxCollider>();
+  box->isTrigger(true);
+  box->size({2, 2, 2});
+  auto* visits = visitor->AddComponent<TriggerVisitor>();
+  // Each stop: fly in, hold while the stand-in sets the hazard off.
+  auto hold = [&](Vector3 at, Vector3 trigger, float reach, Vector3 from = {1, 0, -0.9f}) {
+    Vector3 eye = at + Vector3{from.x * reach, reach * 0.55f, from.z * reach};
+    tour->stops.push_back({eye, at, tour->stops.empty() ? 0 : 0.001f});
+    tour->stops.push_back({eye, at, 6});
+    visits->visits.push_back(trigger);
+  };
+  for (auto& r : h.stoneFalls)
+    hold(r.landing, r.trigger, 18);
+  for (auto& r : h.animals)
+    hold((r.start + r.end) * 0.5f, r.trigger, 22);
+  for (auto& r : h.glass) {
+    float yaw = r.yaw * engine::kDegToRad;  // from in front of the window
+    hold(r.position, r.trigger, 12, {std::sin(yaw) + 0.4f, 0, std::cos(yaw)});
+  }
+  for (auto& r : h.boxStacks)
+    hold(r.position, r.trigger, 16);
+  for (auto& r : h.platforms)
+    hold(r.from, {0, 0, -5000}, 24);
+  for (auto& r : h.firefighters)
+    if (!r.walk.empty()) hold(r.walk.front(), {0, 0, -5000}, 14);
 }
 
 void BuildWorldFinish() {
@@ -64,6 +125,7 @@ void BuildWorldFinish() {
 
 const engine::SceneRegistration kTour("WorldTour", BuildWorldTour);
 const engine::SceneRegistration kWorldFinish("WorldFinish", BuildWorldFinish);
+const engine::SceneRegistration kHazardTour("HazardTour", BuildHazardTour);
 const engine::SceneRegistration kFlythrough("WorldFlythrough", BuildWorldFlythrough);
 
 }  // namespace

@@ -2,6 +2,7 @@
 // view, materials and their scrolling patterns, the sky, particle flakes and lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -207,10 +208,50 @@ TEST_F(WorldLooks, AFlatLineLiesUnderWhatStandsOnTheRoad) {
 
 TEST_F(WorldLooks, TheScenesSkyGoesWithItsScene) {
   RenderSettings::skybox(Skybox::Create());
+  RenderSettings::fog({true, {0.8f, 0.8f, 0.8f, 1}, 10, 50});
+  RenderSettings::lightIntensity(0.5f);
   ASSERT_TRUE(RenderSettings::skybox());
   SceneRegistration next("LooksNext", [] {});
   engine_.LoadFirstScene("LooksNext");
   EXPECT_FALSE(RenderSettings::skybox());
+  EXPECT_FALSE(RenderSettings::fog().enabled);
+  EXPECT_EQ(RenderSettings::lightIntensity(), 1);
+}
+
+TEST_F(WorldLooks, FogFadesTheFarWorldAndTheSkyIntoItsColour) {
+  const Color red{1, 0, 0, 1}, mist{0.8f, 0.8f, 0.85f, 1};
+  Shape("Near", Visual::Shape::kBox, {-1, 1, -2}, {1, 1, 1}, red);
+  Shape("Far", Visual::Shape::kBox, {40, 1, 300}, {30, 30, 30}, red);
+  camera->clearFlags = Camera::ClearFlags::kSkybox;
+  RenderSettings::skybox(Skybox::Create());
+  Color horizonClear = Build().skyBands.front().color;
+  EXPECT_EQ(Find(frame.triangles, red).count, 8u) << "without fog both boxes show their colour";
+
+  RenderSettings::fog({true, mist, 20, 200});
+  Build();
+  // The near box is inside the clear distance; the far one is past the end: all mist.
+  EXPECT_EQ(Find(frame.triangles, red).count, 4u);
+  EXPECT_EQ(Find(frame.triangles, mist).count, 4u);
+  EXPECT_NE(frame.skyBands.front().color, horizonClear);
+  Color sky = frame.skyBands.front().color;
+  EXPECT_LT(std::fabs(sky.r - mist.r) + std::fabs(sky.b - mist.b),
+            std::fabs(horizonClear.r - mist.r) + std::fabs(horizonClear.b - mist.b));
+}
+
+TEST_F(WorldLooks, ADullDayLightsFacesLess) {
+  Visual* lit = Shape("Lit", Visual::Shape::kBox, {0, 1, 0}, {1, 1, 1}, {0.8f, 0.8f, 0.8f, 1});
+  lit->unlit = false;
+  auto brightest = [&] {
+    float best = 0;
+    for (const ScreenVertex& v : Build().triangles)
+      best = std::max(best, v.color.r);
+    return best;
+  };
+  float clear = brightest();
+  RenderSettings::lightIntensity(0.5f);
+  EXPECT_NEAR(brightest(), clear * 0.5f, 1e-3f);
+  RenderSettings::lightIntensity(99);  // out of range: held to the brightest allowed
+  EXPECT_EQ(RenderSettings::lightIntensity(), 1.5f);
 }
 
 }  // namespace

@@ -90,6 +90,29 @@ TEST(ContentCheck, PrintsEachPlantedProblemWithItsFileAndPath) {
                                                   engine::json::Array{5100, 0, 5000}});
          Member(v, "roads").Push(island);
        }},
+      {"levels/mission_01.json", "hazards.stoneFalls[0].landing", "blocks the lane",
+       [](Value& v) {
+         Value& stone = Member(Member(v, "hazards"), "stoneFalls").mutableArray()[0];
+         stone.Set("landing", Member(stone, "trigger"));
+       }},
+      {"levels/mission_08.json", "hazards.trolleys[0]", "without a tanker",
+       [](Value& v) {
+         engine::json::Object trolley;
+         trolley.emplace_back("position", engine::json::Array{6.5, 0, -205.55});
+         Member(Member(v, "hazards"), "trolleys") = engine::json::Array{Value(trolley)};
+       }},
+      {"levels/mission_10.json", "hazards", "hazard of its own",
+       [](Value& v) { v.Set("hazards", engine::json::Object{}); }},
+      {"world/gameplay.json", "hazards.boxStacks[0].position", "too near the road",
+       [](Value& v) {
+         Value& stack = Member(Member(v, "hazards"), "boxStacks").mutableArray()[0];
+         stack.Set("position", Member(stack, "trigger"));
+       }},
+      {"world/gameplay.json", "propSets[0].items[0].kind", "no kind of prop",
+       [](Value& v) {
+         Value& set = Member(v, "propSets").mutableArray()[0];
+         Member(set, "items").mutableArray()[0].Set("kind", "piano");
+       }},
       {"levels/mission_06.json", "checkpoints", "no road joins",
        [](Value& v) {
          Member(v, "checkpoints").mutableArray()[1] = engine::json::Array{5050, 0, 5000};

@@ -59,6 +59,8 @@ struct FixtureLevel {
   bool doubleTanker = false;
   // Free mode's zones and cards, made as free roaming begins (none unless set).
   engine::PrefabFactory freeModeExtraThings;
+  // Anything else a test puts in each level object (hazards, props).
+  std::function<void(engine::Transform* level)> extras;
 };
 
 inline FixtureLevel& Level() {
@@ -174,6 +176,7 @@ inline void BuildFixtureWorld(bool parking) {
       script->IsFinalCutScene = true;
       script->FinalCutScene = close;
     }
+    if (cfg.extras) cfg.extras(level->transform());
     level->SetActive(false);
     world.levels.push_back(level);
   }
