@@ -10,10 +10,10 @@ constexpr float kPi = 3.14159265358979323846f;
 constexpr float kTwoPi = 2 * kPi;
 
 // ceil for a step number, and whether a whole step count is odd, without library calls.
-float Ceil(float x) {
-  if (!(std::fabs(x) < 1e9f)) return std::ceil(x);
-  auto k = static_cast<float>(static_cast<int64_t>(x));
-  return k < x ? k + 1 : k;
+int64_t Ceil(float x) {
+  if (!(std::fabs(x) < 1e9f)) return static_cast<int64_t>(std::ceil(x));
+  auto k = static_cast<int64_t>(x);
+  return k + (static_cast<float>(k) < x);  // no branch: the step changes from tween to tween
 }
 
 float OutBounce(float t) {
@@ -85,12 +85,13 @@ enum class FlashShape { kLinear, kIn, kOut, kInOut };
 // the sequence ends between the two values.
 float Flash(float t, float n, float period, FlashShape shape) {
   if (!(n > 0)) return t;  // no steps to cut the time into
-  int k = static_cast<int>(Ceil(t * n));
-  float len = 1 / n;
-  float into = t - len * static_cast<float>(k - 1);  // 0..len within the step
-  bool rising = k % 2 != 0;
-  // s: the share of the way from the start value, 1 at a step's turning point.
-  float s = rising ? into * n : (len - into) * n;
+  float x = t * n;  // steps gone by
+  auto k = static_cast<int>(Ceil(x));
+  float into = x - static_cast<float>(k - 1);  // 0..1 within the step
+  // s: the share of the way from the start value, 1 at a step's turning point; odd steps
+  // rise. Chosen by arithmetic, as whether a step rises changes from tween to tween.
+  auto rising = static_cast<float>(k & 1);
+  float s = rising * into + (1 - rising) * (1 - into);
   float res = s;
   switch (shape) {
     case FlashShape::kLinear:

@@ -107,6 +107,7 @@ struct PathData {
 // id, the path, the owner's shared token) lives apart, in TweenExtra.
 struct RunningTween {
   void* target = nullptr;
+  const float* curve = nullptr;  // the ease sampled in advance, for the dear curves
   const LifeToken* token = nullptr;  // the owner's, kept alive by its TweenExtra
   double elapsed = 0;
   double perSecond = 0;  // 1 / duration: the frame multiplies instead of dividing
@@ -115,6 +116,7 @@ struct RunningTween {
   double cycle = 0, nextCycle = 0;
   uint64_t bornFrame = 0;
   float from[4]{}, to[4]{};
+  float delta[4]{};  // to - from, once the start is read
   float duration = 0, delay = 0;
   float overshoot = kDefaultOvershoot, period = 0;
   int32_t loops = 1;
@@ -143,10 +145,6 @@ struct TweenExtra {
   std::unique_ptr<PathData> path;
   std::string id;
 };
-
-float L(float a, float b, float t) {
-  return a + (b - a) * t;
-}
 
 // floor for the non-negative cycle counts, without a call into the maths library.
 double FloorPositive(double x) {
@@ -202,8 +200,11 @@ class TweenSystem : public EngineSystem {
     // Tweens started by callbacks join the array; they start next frame (bornFrame). A
     // callback may grow the array, so the walk goes by index.
     parent_.of = nullptr;
-    for (size_t i = 0; i < running_.size(); ++i) {
-      RunningTween& r = running_[i];
+    // Only Step and value callbacks can grow the array; the walk looks again after them.
+    RunningTween* data = running_.data();
+    size_t count = running_.size();
+    for (size_t i = 0; i < count; ++i) {
+      RunningTween& r = data[i];
       if (!r.alive || r.bornFrame >= frame) continue;
       float dt = r.realtime ? realDt : gameDt;
       if (r.token && !r.token->alive) {
@@ -217,10 +218,17 @@ class TweenSystem : public EngineSystem {
       if ((local + kTimeEpsilon) * r.perSecond < r.nextCycle) {
         r.elapsed = elapsed;
         auto t = static_cast<float>(std::clamp((local - r.cycle * r.duration) * r.perSecond, 0.0, 1.0));
-        Apply(r, EaseValue(r.ease, r.backwards ? 1 - t : t, r.overshoot, r.period));
-        continue;
+        bool callsBack = r.kind == TweenKind::kValue;  // r may move in the callback
+        float u = r.backwards ? 1 - t : t;
+        float e;
+        if (!r.curve || !Sample(r.curve, u, e)) e = EaseValue(r.ease, u, r.overshoot, r.period);
+        Apply(r, e);
+        if (!callsBack) continue;
+      } else {
+        Step(i, dt);
       }
-      Step(i, dt);
+      data = running_.data();
+      count = running_.size();
     }
     Sweep();
   }
@@ -308,6 +316,7 @@ class TweenSystem : public EngineSystem {
       s->cycle = cycle;
       s->nextCycle = cycle + 1.0;
       s->backwards = backwards;
+      s->curve = CurveFor(s->ease, s->overshoot, s->period);
     }
     Apply(*s, EaseValue(s->ease, backwards ? 1 - t : t, s->overshoot, s->period));
     if (s->kind == TweenKind::kValue) s = &running_[i];  // its callback may have grown the array
@@ -405,16 +414,20 @@ class TweenSystem : public EngineSystem {
       case TweenKind::kDelay:
         break;
     }
+    for (int k = 0; k < 4; ++k)
+      s.delta[k] = s.to[k] - s.from[k];
   }
 
   [[gnu::always_inline]] void Apply(RunningTween& s, float e) {
     const float* f = s.from;
     const float* t = s.to;
-    Vector2 v2{L(f[0], t[0], e), L(f[1], t[1], e)};
+    const float* d = s.delta;
+    auto L = [f, d, e](int k) { return f[k] + d[k] * e; };
+    Vector2 v2{L(0), L(1)};
     switch (s.kind) {
       case TweenKind::kPosition: {
         auto* tr = static_cast<Transform*>(s.target);
-        Vector3 p{v2.x, v2.y, L(f[2], t[2], e)};
+        Vector3 p{v2.x, v2.y, L(2)};
         if (Transform* parent = tr->parent())
           tr->localPosition(parent_.For(parent).ToLocal(p));
         else
@@ -426,7 +439,7 @@ class TweenSystem : public EngineSystem {
         static_cast<RectTransform*>(s.target)->position(v2);
         break;
       case TweenKind::kLocalPosition:
-        static_cast<Transform*>(s.target)->localPosition({v2.x, v2.y, L(f[2], t[2], e)});
+        static_cast<Transform*>(s.target)->localPosition({v2.x, v2.y, L(2)});
         Moved(static_cast<Transform*>(s.target));
         break;
       case TweenKind::kRectLocalPosition:
@@ -457,14 +470,14 @@ class TweenSystem : public EngineSystem {
         break;
       }
       case TweenKind::kScale:
-        static_cast<Transform*>(s.target)->localScale({v2.x, v2.y, L(f[2], t[2], e)});
+        static_cast<Transform*>(s.target)->localScale({v2.x, v2.y, L(2)});
         Moved(static_cast<Transform*>(s.target));
         break;
       case TweenKind::kFill:
         static_cast<Image*>(s.target)->fillAmount(v2.x);
         break;
       case TweenKind::kColor:
-        static_cast<Graphic*>(s.target)->color({v2.x, v2.y, L(f[2], t[2], e), L(f[3], t[3], e)});
+        static_cast<Graphic*>(s.target)->color({v2.x, v2.y, L(2), L(3)});
         break;
       case TweenKind::kAlpha:
         static_cast<Graphic*>(s.target)->alpha(v2.x);
@@ -499,6 +512,62 @@ class TweenSystem : public EngineSystem {
       case TweenKind::kDelay:
         break;
     }
+  }
+
+  // The curves made of sines and exponentials (sine, expo, elastic) and the flashes cost
+  // more than all the rest of a tween's frame: a tween inside a cycle reads them from a
+  // table sampled once per curve (ease, overshoot, period), within about 1e-5 of the curve
+  // (5e-4 for the frame that falls on one of a flash's sharp turns). The first and last
+  // sample step (where expo jumps), the exact ends, flashes of more than four steps or
+  // weighted by a period (which jump between steps), and any curve past the first
+  // kMaxCurves come from EaseValue.
+  static constexpr int kCurveSteps = 8192;
+  static constexpr size_t kMaxCurves = 32;
+  struct CurveTable {
+    Ease ease;
+    float overshoot, period;
+    std::vector<float> at;  // kCurveSteps + 1 samples from 0 to 1
+  };
+
+  const float* CurveFor(Ease ease, float overshoot, float period) {
+    switch (ease) {
+      case Ease::kInSine:
+      case Ease::kOutSine:
+      case Ease::kInOutSine:
+      case Ease::kInExpo:
+      case Ease::kOutExpo:
+      case Ease::kInOutExpo:
+      case Ease::kInElastic:
+      case Ease::kOutElastic:
+      case Ease::kInOutElastic:
+        break;
+      case Ease::kFlash:
+      case Ease::kInFlash:
+      case Ease::kOutFlash:
+      case Ease::kInOutFlash:
+        if (period != 0 || !(overshoot <= 4)) return nullptr;
+        break;
+      default:
+        return nullptr;
+    }
+    for (const CurveTable& c : curves_)
+      if (c.ease == ease && c.overshoot == overshoot && c.period == period) return c.at.data();
+    if (curves_.size() >= kMaxCurves) return nullptr;
+    CurveTable& c = curves_.emplace_back(CurveTable{ease, overshoot, period, {}});
+    c.at.resize(kCurveSteps + 1);
+    for (int i = 0; i <= kCurveSteps; ++i)
+      c.at[static_cast<size_t>(i)] = EaseValue(ease, static_cast<float>(i) / kCurveSteps, overshoot, period);
+    return c.at.data();
+  }
+
+  // The eased value at t (0..1) from the table; 0: the ends, which the table leaves alone.
+  static bool Sample(const float* at, float t, float& e) {
+    float x = t * kCurveSteps;
+    auto i = static_cast<int>(x);
+    if (i < 1 || i >= kCurveSteps - 1) return false;
+    float f = x - static_cast<float>(i);
+    e = at[i] + (at[i + 1] - at[i]) * f;
+    return true;
   }
 
   // A transform a tween moved, turned or scaled: a parent whose world placement the walk
@@ -557,6 +626,7 @@ class TweenSystem : public EngineSystem {
     }
   };
   ParentPlacement parent_;
+  std::deque<CurveTable> curves_;  // a deque: tweens point into the tables
 
   std::vector<RunningTween> running_;  // the live tweens (and the just killed) in creation order
   // A deque keeps every tween's extras where they are while callbacks add new ones.
@@ -615,7 +685,10 @@ TweenExtra& X(const RunningTween& s) {
 // ---- TweenHandle --------------------------------------------------------------------
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-  if (RunningTween* s = S(*this)) s->ease = ease;
+  if (RunningTween* s = S(*this)) {
+    s->ease = ease;
+    s->nextCycle = 0;  // the next frame takes the full step, which picks the curve's table
+  }
   return *this;
 }
 TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
@@ -623,6 +696,7 @@ TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
     s->ease = ease;
     s->overshoot = overshoot;
     s->period = period;
+    s->nextCycle = 0;
   }
   return *this;
 }

@@ -348,5 +348,32 @@ TEST_F(TweenTest, CallbacksThatStartTweensMidFrameLeaveTheWalkIntact) {
   EXPECT_EQ(Tween::activeCount(), 0);
 }
 
+// Tweens on the sine, expo, elastic and flash curves follow them to within a hair inside a
+// cycle (the frame reads those curves from a table) and land exactly at the end.
+TEST_F(TweenTest, TabledCurvesFollowTheirCurveAndLandExactly) {
+  struct Case {
+    Ease ease;
+    float overshoot, period;
+    float tolerance = 1e-4f;
+  };
+  for (Case c : {Case{Ease::kOutElastic, kDefaultOvershoot, 0}, Case{Ease::kInOutElastic, kDefaultOvershoot, 0},
+                 Case{Ease::kInElastic, 2.5f, 0.2f}, Case{Ease::kInOutSine, 0, 0}, Case{Ease::kInExpo, 0, 0},
+                 Case{Ease::kInOutExpo, 0, 0}, Case{Ease::kInFlash, 3, 0, 5e-4f},
+                 Case{Ease::kOutFlash, 5, 0},
+                 Case{Ease::kFlash, kDefaultOvershoot, 0.5f}}) {
+    t->localScale({0, 0, 0});
+    Tween::Scale(t, 1.0f, 1.0f).SetEase(c.ease, c.overshoot, c.period).SetLoops(2, LoopType::kYoyo);
+    for (int frame = 1; frame <= 120; ++frame) {
+      engine.Frame(kFrame);
+      if (frame == 60) continue;  // the turn: the frame sums land a hair either side of it
+      float u = static_cast<float>(frame <= 60 ? frame : 120 - frame) / 60.0f;
+      EXPECT_NEAR(t->localScale().x, EaseValue(c.ease, u, c.overshoot, c.period), c.tolerance)
+          << static_cast<int>(c.ease) << " in frame " << frame;
+    }
+    EXPECT_EQ(t->localScale(), Vector3::zero());
+    EXPECT_EQ(Tween::activeCount(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine
