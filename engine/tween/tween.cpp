@@ -318,8 +318,9 @@ class TweenSystem : public EngineSystem {
       s->backwards = backwards;
       s->curve = CurveFor(s->ease, s->overshoot, s->period);
     }
+    bool callsBack = s->kind == TweenKind::kValue;
     Apply(*s, EaseValue(s->ease, backwards ? 1 - t : t, s->overshoot, s->period));
-    if (s->kind == TweenKind::kValue) s = &running_[i];  // its callback may have grown the array
+    if (callsBack) s = &running_[i];  // its callback may have grown the array
     int done = finished ? std::max(loops, 1) : cycle;
     if (!finished && s->cyclesDone >= done) return;  // the common case: inside its cycle
     while (s->alive && s->cyclesDone < done) {
