@@ -22,7 +22,6 @@ void Component::LateUpdate() {
 
 // ---- Transform ----------------------------------------------------------------------
 
-
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

@@ -85,7 +85,7 @@ enum class FlashShape { kLinear, kIn, kOut, kInOut };
 // the sequence ends between the two values.
 float Flash(float t, float n, float period, FlashShape shape) {
   if (!(n > 0)) return t;  // no steps to cut the time into
-  float x = t * n;  // steps gone by
+  float x = t * n;         // steps gone by
   auto k = static_cast<int>(Ceil(x));
   float into = x - static_cast<float>(k - 1);  // 0..1 within the step
   // s: the share of the way from the start value, 1 at a step's turning point; odd steps

@@ -107,7 +107,7 @@ struct PathData {
 // id, the path, the owner's shared token) lives apart, in TweenExtra.
 struct RunningTween {
   void* target = nullptr;
-  const float* curve = nullptr;  // the ease sampled in advance, for the dear curves
+  const float* curve = nullptr;      // the ease sampled in advance, for the dear curves
   const LifeToken* token = nullptr;  // the owner's, kept alive by its TweenExtra
   double elapsed = 0;
   double perSecond = 0;  // 1 / duration: the frame multiplies instead of dividing
@@ -845,15 +845,17 @@ int Tween::Kill(std::string_view id, bool complete) {
   return Sys().KillWhere([id](const RunningTween&, const TweenExtra& x) { return x.id == id; }, complete);
 }
 int Tween::KillTarget(const GameObject* object, bool complete) {
-  return Sys().KillWhere([object](const RunningTween&, const TweenExtra& x) { return x.key == object; }, complete);
+  return Sys().KillWhere([object](const RunningTween&, const TweenExtra& x) { return x.key == object; },
+                         complete);
 }
 int Tween::KillTarget(const Transform* t, bool complete) {
   return t ? KillTarget(t->gameObject(), complete) : 0;
 }
 int Tween::KillTarget(const Component* c, bool complete) {
   const void* also = dynamic_cast<const RectTransform*>(c) ? c->gameObject() : nullptr;
-  return Sys().KillWhere([c, also](const RunningTween&, const TweenExtra& x) { return x.key == c || (also && x.key == also); },
-                         complete);
+  return Sys().KillWhere(
+      [c, also](const RunningTween&, const TweenExtra& x) { return x.key == c || (also && x.key == also); },
+      complete);
 }
 int Tween::KillAll(bool complete) {
   return Sys().KillWhere([](const RunningTween&, const TweenExtra&) { return true; }, complete);
@@ -878,7 +880,10 @@ void Tween::defaultEase(Ease ease) {
 // cross-fade already running on the graphic.
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
   Sys().KillWhere(
-      [this](const RunningTween& r, const TweenExtra& x) { return x.key == this && r.kind == TweenKind::kRendererAlpha; }, false);
+      [this](const RunningTween& r, const TweenExtra& x) {
+        return x.key == this && r.kind == TweenKind::kRendererAlpha;
+      },
+      false);
   if (duration <= 0) {
     rendererAlpha_ = alpha;
     return;

@@ -297,7 +297,8 @@ TEST_F(TweenTest, WorldMovesFollowAParentThatMovesInTheSameFrame) {
     engine.Frame(kFrame);
     bool turned = frame % 6 == 0 && frame <= 30;  // Early was carried off by the turn
     for (size_t i = turned ? 1 : 0; i < movers.size(); ++i)
-      EXPECT_LT(Vector3::Distance(movers[i].t->position(), Vector3::Lerp(movers[i].start, movers[i].to, frame / 60.0f)),
+      EXPECT_LT(Vector3::Distance(movers[i].t->position(),
+                                  Vector3::Lerp(movers[i].start, movers[i].to, frame / 60.0f)),
                 1e-3f)
           << movers[i].t->gameObject()->name() << " in frame " << frame;
   }
@@ -323,8 +324,7 @@ TEST_F(TweenTest, CallbacksThatStartTweensMidFrameLeaveTheWalkIntact) {
   float last = -1;
   auto spawn = [&] {
     for (int i = 0; i < 8; ++i) {
-      Tween::Scale(boxes[next++ % boxes.size()]->transform(), 2.0f, 0.05f)
-          .OnComplete([&] { ++completed; });
+      Tween::Scale(boxes[next++ % boxes.size()]->transform(), 2.0f, 0.05f).OnComplete([&] { ++completed; });
       ++started;
     }
   };
@@ -356,11 +356,11 @@ TEST_F(TweenTest, TabledCurvesFollowTheirCurveAndLandExactly) {
     float overshoot, period;
     float tolerance = 1e-4f;
   };
-  for (Case c : {Case{Ease::kOutElastic, kDefaultOvershoot, 0}, Case{Ease::kInOutElastic, kDefaultOvershoot, 0},
-                 Case{Ease::kInElastic, 2.5f, 0.2f}, Case{Ease::kInOutSine, 0, 0}, Case{Ease::kInExpo, 0, 0},
-                 Case{Ease::kInOutExpo, 0, 0}, Case{Ease::kInFlash, 3, 0, 5e-4f},
-                 Case{Ease::kOutFlash, 5, 0},
-                 Case{Ease::kFlash, kDefaultOvershoot, 0.5f}}) {
+  for (Case c :
+       {Case{Ease::kOutElastic, kDefaultOvershoot, 0}, Case{Ease::kInOutElastic, kDefaultOvershoot, 0},
+        Case{Ease::kInElastic, 2.5f, 0.2f}, Case{Ease::kInOutSine, 0, 0}, Case{Ease::kInExpo, 0, 0},
+        Case{Ease::kInOutExpo, 0, 0}, Case{Ease::kInFlash, 3, 0, 5e-4f}, Case{Ease::kOutFlash, 5, 0},
+        Case{Ease::kFlash, kDefaultOvershoot, 0.5f}}) {
     t->localScale({0, 0, 0});
     Tween::Scale(t, 1.0f, 1.0f).SetEase(c.ease, c.overshoot, c.period).SetLoops(2, LoopType::kYoyo);
     for (int frame = 1; frame <= 120; ++frame) {
