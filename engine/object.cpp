@@ -22,15 +22,6 @@ void Component::LateUpdate() {
 
 // ---- Transform ----------------------------------------------------------------------
 
-void Transform::localPosition(Vector3 p) {
-  localPosition_ = p;
-  ++version_;
-}
-void Transform::localRotation(Quaternion q) {
-  localRotation_ = q;
-  ++version_;
-}
-
 Vector3 Transform::position() const {
   return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
 }

@@ -85,9 +85,15 @@ class Transform {
   void SetParent(Transform* parent, bool keepWorld = true);
 
   Vector3 localPosition() const { return localPosition_; }
-  void localPosition(Vector3 p);
+  void localPosition(Vector3 p) {
+    localPosition_ = p;
+    ++version_;
+  }
   Quaternion localRotation() const { return localRotation_; }
-  void localRotation(Quaternion q);
+  void localRotation(Quaternion q) {
+    localRotation_ = q;
+    ++version_;
+  }
   Vector3 localScale() const { return localScale_; }
   void localScale(Vector3 s) {
     localScale_ = s;

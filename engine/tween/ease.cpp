@@ -1,12 +1,20 @@
 #include "engine/tween/ease.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kTwoPi = 2 * kPi;
+
+// ceil for a step number, and whether a whole step count is odd, without library calls.
+int64_t Ceil(float x) {
+  if (!(std::fabs(x) < 1e9f)) return static_cast<int64_t>(std::ceil(x));
+  auto k = static_cast<int64_t>(x);
+  return k + (static_cast<float>(k) < x);  // no branch: the step changes from tween to tween
+}
 
 float OutBounce(float t) {
   // Four parabolic arcs of falling height, the first reaching 1 at t = 1 / 2.75.
@@ -24,41 +32,48 @@ float OutBounce(float t) {
   return k * t * t + 0.984375f;
 }
 
-// Elastic: an exponentially growing sine that meets 1 at the end. The phase shift `s`
+// Elastic: an exponentially growing sine that meets 1 at the end. The phase shift `shift`
 // makes the amplitude `a` times the swing land exactly on the end value.
-float ElasticShift(float& a, float p) {
-  if (a < 1) {
-    a = 1;
-    return p / 4;
+struct Elastic {
+  float a, shift, omega;  // omega: radians of the sine per unit of time
+};
+
+Elastic ElasticOf(float a, float p) {
+  // Every frame of every elastic tween asks for the same few curves; the arc sine and the
+  // divisions are the dearest part, so the last curve is kept (per thread: this is pure).
+  thread_local float lastA = -1, lastP = 0;
+  thread_local Elastic last{};
+  if (a != lastA || p != lastP) {
+    lastA = a;
+    lastP = p;
+    float amplitude = a < 1 ? 1 : a;
+    last = {amplitude, a < 1 ? p / 4 : p / kTwoPi * std::asin(1 / a), kTwoPi / p};
   }
-  return p / kTwoPi * std::asin(1 / a);
+  return last;
 }
 
 float InElastic(float t, float a, float p) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  if (p == 0) p = 0.3f;
-  float s = ElasticShift(a, p);
+  Elastic e = ElasticOf(a, p == 0 ? 0.3f : p);
   t -= 1;
-  return -(a * std::exp2(10 * t) * std::sin((t - s) * kTwoPi / p));
+  return -(e.a * std::exp2(10 * t) * std::sin((t - e.shift) * e.omega));
 }
 
 float OutElastic(float t, float a, float p) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  if (p == 0) p = 0.3f;
-  float s = ElasticShift(a, p);
-  return a * std::exp2(-10 * t) * std::sin((t - s) * kTwoPi / p) + 1;
+  Elastic e = ElasticOf(a, p == 0 ? 0.3f : p);
+  return e.a * std::exp2(-10 * t) * std::sin((t - e.shift) * e.omega) + 1;
 }
 
 float InOutElastic(float t, float a, float p) {
   if (t <= 0) return 0;
   if (t >= 1) return 1;
-  if (p == 0) p = 0.45f;
-  float s = ElasticShift(a, p);
+  Elastic e = ElasticOf(a, p == 0 ? 0.45f : p);
   float u = 2 * t - 1;
-  if (u < 0) return -0.5f * (a * std::exp2(10 * u) * std::sin((u - s) * kTwoPi / p));
-  return a * std::exp2(-10 * u) * std::sin((u - s) * kTwoPi / p) * 0.5f + 1;
+  if (u < 0) return -0.5f * (e.a * std::exp2(10 * u) * std::sin((u - e.shift) * e.omega));
+  return e.a * std::exp2(-10 * u) * std::sin((u - e.shift) * e.omega) * 0.5f + 1;
 }
 
 enum class FlashShape { kLinear, kIn, kOut, kInOut };
@@ -70,12 +85,13 @@ enum class FlashShape { kLinear, kIn, kOut, kInOut };
 // the sequence ends between the two values.
 float Flash(float t, float n, float period, FlashShape shape) {
   if (!(n > 0)) return t;  // no steps to cut the time into
-  int k = static_cast<int>(std::ceil(t * n));
-  float len = 1 / n;
-  float into = t - len * static_cast<float>(k - 1);  // 0..len within the step
-  bool rising = k % 2 != 0;
-  // s: the share of the way from the start value, 1 at a step's turning point.
-  float s = rising ? into / len : (len - into) / len;
+  float x = t * n;         // steps gone by
+  auto k = static_cast<int>(Ceil(x));
+  float into = x - static_cast<float>(k - 1);  // 0..1 within the step
+  // s: the share of the way from the start value, 1 at a step's turning point; odd steps
+  // rise. Chosen by arithmetic, as whether a step rises changes from tween to tween.
+  auto rising = static_cast<float>(k & 1);
+  float s = rising * into + (1 - rising) * (1 - into);
   float res = s;
   switch (shape) {
     case FlashShape::kLinear:
@@ -96,7 +112,8 @@ float Flash(float t, float n, float period, FlashShape shape) {
   if (period > 0) {
     float whole = std::trunc(n);
     shift = n - whole;
-    if (std::fmod(whole, 2.0f) > 0) shift = 1 - shift;
+    bool odd = whole < 1e9f ? (static_cast<int64_t>(whole) & 1) != 0 : std::fmod(whole, 2.0f) > 0;
+    if (odd) shift = 1 - shift;
     shift = shift * kf / n;
     weighted = res * (n - kf) / n;
   } else if (period < 0) {

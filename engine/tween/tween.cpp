@@ -101,27 +101,44 @@ struct PathData {
   }
 };
 
-// What the frame reads of every running tween comes first, in about two cache lines; the
-// callbacks, the id and the path, which most tweens never touch, come after.
-struct TweenState {
-  bool alive = false;
-  bool started = false;
-  bool realtime = false;
+// A running tween as the frame reads it: a small record in a dense array kept in creation
+// order, with its target resolved when it was made, so a frame walks memory front to back
+// and makes no call per tween except the ease. What most tweens never touch (callbacks, the
+// id, the path, the owner's shared token) lives apart, in TweenExtra.
+struct RunningTween {
+  void* target = nullptr;
+  const float* curve = nullptr;      // the ease sampled in advance, for the dear curves
+  const LifeToken* token = nullptr;  // the owner's, kept alive by its TweenExtra
+  double elapsed = 0;
+  double perSecond = 0;  // 1 / duration: the frame multiplies instead of dividing
+  // The cycle it is in and the count that ends it, as the last full step found them: until
+  // the count is reached a frame only eases and applies (0: take the full step).
+  double cycle = 0, nextCycle = 0;
+  uint64_t bornFrame = 0;
+  float from[4]{}, to[4]{};
+  float delta[4]{};  // to - from, once the start is read
+  float duration = 0, delay = 0;
+  float overshoot = kDefaultOvershoot, period = 0;
+  int32_t loops = 1;
+  int32_t cyclesDone = 0;
+  uint32_t slot = 0;  // its TweenExtra
   TweenKind kind = TweenKind::kDelay;
   Ease ease = Ease::kOutQuad;
   LoopType loopType = LoopType::kRestart;
+  bool alive = false;
+  bool started = false;
+  bool realtime = false;
+  bool hasStepCallback = false;
+  bool backwards = false;  // in a cycle that plays backwards
+};
+
+constexpr uint32_t kNoRunning = ~0u;
+
+struct TweenExtra {
   uint32_t generation = 1;
-  int loops = 1;
-  int cyclesDone = 0;
-  float duration = 0, delay = 0;
-  float overshoot = kDefaultOvershoot, period = 0;
-  double elapsed = 0;
-  double perSecond = 0;  // 1 / duration: the frame multiplies instead of dividing
-  uint64_t bornFrame = 0;
-  void* target = nullptr;
-  float from[4]{}, to[4]{};
-  std::shared_ptr<LifeToken> token;
+  uint32_t running = kNoRunning;  // index in the dense array while the tween lives
   const void* key = nullptr;
+  std::shared_ptr<LifeToken> token;
   std::function<void()> onStepComplete;
   std::function<void()> onComplete;
   std::function<void(float)> onValue;
@@ -129,8 +146,9 @@ struct TweenState {
   std::string id;
 };
 
-float L(float a, float b, float t) {
-  return a + (b - a) * t;
+// floor for the non-negative cycle counts, without a call into the maths library.
+double FloorPositive(double x) {
+  return static_cast<double>(static_cast<int64_t>(x));
 }
 }  // namespace
 
@@ -139,149 +157,190 @@ class TweenSystem : public EngineSystem {
   Ease defaultEase = Ease::kOutQuad;
 
   TweenHandle Create(TweenKind kind, void* target, const void* key, const Object* owner, float duration) {
-    uint32_t idx;
+    uint32_t slot;
     if (!free_.empty()) {
-      idx = free_.back();
+      slot = free_.back();
       free_.pop_back();
     } else {
-      idx = static_cast<uint32_t>(slots_.size());
-      slots_.emplace_back();
+      slot = static_cast<uint32_t>(extra_.size());
+      extra_.emplace_back();
     }
-    TweenState& s = slots_[idx];
-    s.alive = true;
-    s.started = false;
-    s.realtime = false;
-    s.kind = kind;
-    s.ease = defaultEase;
-    s.loopType = LoopType::kRestart;
-    s.loops = 1;
-    s.cyclesDone = 0;
-    s.duration = std::max(0.0f, duration);
-    s.perSecond = s.duration > 0 ? 1.0 / s.duration : 0;
-    s.delay = 0;
-    s.overshoot = kDefaultOvershoot;
-    s.period = 0;
-    s.elapsed = 0;
-    s.bornFrame = Engine::Current()->clock().frame;
-    s.target = target;
-    s.key = key;
-    s.token = owner ? owner->lifeToken() : nullptr;
-    order_.push_back(idx);
+    TweenExtra& x = extra_[slot];
+    x.key = key;
+    x.token = owner ? owner->lifeToken() : nullptr;
+    x.running = static_cast<uint32_t>(running_.size());
+    RunningTween& r = running_.emplace_back();
+    r.alive = true;
+    r.kind = kind;
+    r.ease = defaultEase;
+    r.duration = std::max(0.0f, duration);
+    r.perSecond = r.duration > 0 ? 1.0 / r.duration : 0;
+    r.bornFrame = Engine::Current()->clock().frame;
+    r.target = target;
+    r.token = x.token.get();
+    r.slot = slot;
     ++alive_;
-    return TweenHandle(idx, s.generation);
+    return TweenHandle(slot, x.generation);
   }
 
-  TweenState* Find(const TweenHandle& h) {
-    if (h.generation_ == 0 || h.slot_ >= slots_.size()) return nullptr;
-    TweenState& s = slots_[h.slot_];
-    return s.generation == h.generation_ && s.alive ? &s : nullptr;
+  RunningTween* Find(const TweenHandle& h) {
+    if (h.generation_ == 0 || h.slot_ >= extra_.size()) return nullptr;
+    const TweenExtra& x = extra_[h.slot_];
+    if (x.generation != h.generation_ || x.running == kNoRunning) return nullptr;
+    RunningTween& r = running_[x.running];
+    return r.alive ? &r : nullptr;
   }
+
+  TweenExtra& ExtraOf(const RunningTween& r) { return extra_[r.slot]; }
 
   void OnTweens() override {
     const auto& clk = Engine::Current()->clock();
     uint64_t frame = clk.frame;
     float gameDt = clk.deltaTime, realDt = clk.unscaledDeltaTime;
-    // Tweens started by callbacks join the list; they start next frame (bornFrame).
-    for (size_t i = 0; i < order_.size(); ++i) {
-      TweenState& s = slots_[order_[i]];
-      if (!s.alive || s.bornFrame >= frame) continue;
-      Step(s, s.realtime ? realDt : gameDt);
+    // Tweens started by callbacks join the array; they start next frame (bornFrame). A
+    // callback may grow the array, so the walk goes by index.
+    parent_.of = nullptr;
+    // Only Step and value callbacks can grow the array; the walk looks again after them.
+    RunningTween* data = running_.data();
+    size_t count = running_.size();
+    for (size_t i = 0; i < count; ++i) {
+      RunningTween& r = data[i];
+      if (!r.alive || r.bornFrame >= frame) continue;
+      float dt = r.realtime ? realDt : gameDt;
+      if (r.token && !r.token->alive) {
+        MarkDead(r);
+        continue;
+      }
+      // Most frames of a tween stay inside one cycle: the same sums as Step, without its
+      // bookkeeping of starts, cycles and ends.
+      double elapsed = r.elapsed + dt;
+      double local = std::max(0.0, elapsed - r.delay);
+      if ((local + kTimeEpsilon) * r.perSecond < r.nextCycle) {
+        r.elapsed = elapsed;
+        auto t = static_cast<float>(std::clamp((local - r.cycle * r.duration) * r.perSecond, 0.0, 1.0));
+        bool callsBack = r.kind == TweenKind::kValue;  // r may move in the callback
+        float u = r.backwards ? 1 - t : t;
+        float e;
+        if (!r.curve || !Sample(r.curve, u, e)) e = EaseValue(r.ease, u, r.overshoot, r.period);
+        Apply(r, e);
+        if (!callsBack) continue;
+      } else {
+        Step(i, dt);
+      }
+      data = running_.data();
+      count = running_.size();
     }
     Sweep();
   }
 
-  void Kill(TweenState& s, bool complete) {
-    if (!s.alive) return;
-    if (!complete || (s.token && !s.token->alive)) {
-      MarkDead(s);
+  void Kill(RunningTween& tween, bool complete) {
+    if (!tween.alive) return;
+    if (!complete || (tween.token && !tween.token->alive)) {
+      MarkDead(tween);
       return;
     }
-    if (!s.started) {
-      s.started = true;
-      Capture(s);
+    if (!tween.started) {
+      tween.started = true;
+      Capture(tween);
     }
-    int last = s.loops > 0 ? s.loops - 1 : 0;
-    bool backwards = s.loopType == LoopType::kYoyo && last % 2 == 1;
-    Apply(s, EaseValue(s.ease, backwards ? 0.0f : 1.0f, s.overshoot, s.period));
-    std::function<void()> fn = s.loops >= 0 ? std::move(s.onComplete) : nullptr;
-    MarkDead(s);
+    int last = tween.loops > 0 ? tween.loops - 1 : 0;
+    bool backwards = tween.loopType == LoopType::kYoyo && last % 2 == 1;
+    TweenExtra& x = ExtraOf(tween);
+    parent_.of = nullptr;  // outside the walk what it remembers may be stale
+    Apply(tween, EaseValue(tween.ease, backwards ? 0.0f : 1.0f, tween.overshoot, tween.period));
+    // A value callback may have grown the array; the extras stay put.
+    RunningTween& r = running_[x.running];
+    std::function<void()> fn = r.loops >= 0 ? std::move(x.onComplete) : nullptr;
+    MarkDead(r);
+    parent_.of = nullptr;  // the callback may move anything
     if (fn) fn();
   }
 
   template <class Pred>
   int KillWhere(Pred pred, bool complete) {
     int n = 0;
-    for (size_t i = 0; i < order_.size(); ++i) {
-      TweenState& s = slots_[order_[i]];
-      if (!s.alive || !pred(s)) continue;
+    for (size_t i = 0; i < running_.size(); ++i) {
+      RunningTween& r = running_[i];
+      if (!r.alive || !pred(r, extra_[r.slot])) continue;
       ++n;
-      Kill(s, complete);
+      Kill(r, complete);  // may run a callback that grows the array: r is not used after
     }
     return n;
   }
 
   bool AnyWhere(const void* key) const {
-    for (uint32_t idx : order_)
-      if (slots_[idx].alive && slots_[idx].key == key) return true;
+    for (const RunningTween& r : running_)
+      if (r.alive && extra_[r.slot].key == key) return true;
     return false;
   }
 
   int alive() const { return alive_; }
 
  private:
-  void MarkDead(TweenState& s) {
-    if (!s.alive) return;
-    s.alive = false;
+  void MarkDead(RunningTween& r) {
+    if (!r.alive) return;
+    r.alive = false;
     --alive_;
   }
 
-  void Step(TweenState& s, float dt) {
-    if (s.token && !s.token->alive) {
-      MarkDead(s);
-      return;
+  // Advances running_[i]. Callbacks may grow the array, so the record is looked up again
+  // after each one.
+  void Step(size_t i, float dt) {
+    RunningTween* s = &running_[i];
+    s->elapsed += dt;
+    if (!s->started) {
+      if (s->elapsed + kTimeEpsilon < s->delay) return;
+      s->started = true;
+      Capture(*s);
     }
-    s.elapsed += dt;
-    if (s.elapsed + kTimeEpsilon < s.delay) return;
-    if (!s.started) {
-      s.started = true;
-      Capture(s);
-    }
-    double local = std::max(0.0, s.elapsed - s.delay);
-    int loops = s.loops == 0 ? 1 : s.loops;
+    double local = std::max(0.0, s->elapsed - s->delay);
+    int loops = s->loops == 0 ? 1 : s->loops;
     bool finished = false;
     int cycle = 0;
     float t = 1;
-    if (s.duration <= 0) {
+    if (s->duration <= 0) {
       finished = true;
       cycle = loops > 0 ? loops - 1 : 0;
     } else {
-      double c = std::floor((local + kTimeEpsilon) * s.perSecond);
+      double c = FloorPositive((local + kTimeEpsilon) * s->perSecond);
       if (loops > 0 && c >= loops) {
         finished = true;
         cycle = loops - 1;
       } else {
         cycle = static_cast<int>(c);
-        t = static_cast<float>(std::clamp((local - c * s.duration) * s.perSecond, 0.0, 1.0));
+        t = static_cast<float>(std::clamp((local - c * s->duration) * s->perSecond, 0.0, 1.0));
       }
     }
-    bool backwards = s.loopType == LoopType::kYoyo && cycle % 2 == 1;
-    Apply(s, EaseValue(s.ease, backwards ? 1 - t : t, s.overshoot, s.period));
+    bool backwards = s->loopType == LoopType::kYoyo && cycle % 2 == 1;
+    if (!finished && s->duration > 0) {
+      s->cycle = cycle;
+      s->nextCycle = cycle + 1.0;
+      s->backwards = backwards;
+      s->curve = CurveFor(s->ease, s->overshoot, s->period);
+    }
+    bool callsBack = s->kind == TweenKind::kValue;
+    Apply(*s, EaseValue(s->ease, backwards ? 1 - t : t, s->overshoot, s->period));
+    if (callsBack) s = &running_[i];  // its callback may have grown the array
     int done = finished ? std::max(loops, 1) : cycle;
-    while (s.alive && s.cyclesDone < done) {
-      ++s.cyclesDone;
-      if (s.onStepComplete) {
-        auto fn = s.onStepComplete;
-        fn();
+    if (!finished && s->cyclesDone >= done) return;  // the common case: inside its cycle
+    while (s->alive && s->cyclesDone < done) {
+      ++s->cyclesDone;
+      if (s->hasStepCallback) {
+        auto fn = ExtraOf(*s).onStepComplete;
+        parent_.of = nullptr;  // the callback may move anything
+        if (fn) fn();
+        s = &running_[i];
       }
     }
-    if (finished && s.alive) {
-      auto fn = std::move(s.onComplete);
-      MarkDead(s);
+    if (finished && s->alive) {
+      auto fn = std::move(ExtraOf(*s).onComplete);
+      MarkDead(*s);
+      parent_.of = nullptr;
       if (fn) fn();
     }
   }
 
-  static void Capture(TweenState& s) {
+  void Capture(RunningTween& s) {
     auto set2 = [&](Vector2 v) {
       s.from[0] = v.x;
       s.from[1] = v.y;
@@ -350,27 +409,39 @@ class TweenSystem : public EngineSystem {
         s.from[0] = static_cast<CanvasGroup*>(s.target)->alpha();
         break;
       case TweenKind::kPath:
-        s.path->Build(static_cast<Transform*>(s.target)->position());
+        ExtraOf(s).path->Build(static_cast<Transform*>(s.target)->position());
         break;
       case TweenKind::kValue:
       case TweenKind::kDelay:
         break;
     }
+    for (int k = 0; k < 4; ++k)
+      s.delta[k] = s.to[k] - s.from[k];
   }
 
-  static void Apply(TweenState& s, float e) {
+  [[gnu::always_inline]] void Apply(RunningTween& s, float e) {
     const float* f = s.from;
     const float* t = s.to;
-    Vector2 v2{L(f[0], t[0], e), L(f[1], t[1], e)};
+    const float* d = s.delta;
+    auto L = [f, d, e](int k) { return f[k] + d[k] * e; };
+    Vector2 v2{L(0), L(1)};
     switch (s.kind) {
-      case TweenKind::kPosition:
-        static_cast<Transform*>(s.target)->position({v2.x, v2.y, L(f[2], t[2], e)});
+      case TweenKind::kPosition: {
+        auto* tr = static_cast<Transform*>(s.target);
+        Vector3 p{v2.x, v2.y, L(2)};
+        if (Transform* parent = tr->parent())
+          tr->localPosition(parent_.For(parent).ToLocal(p));
+        else
+          tr->localPosition(p);
+        Moved(tr);
         break;
+      }
       case TweenKind::kRectPosition:
         static_cast<RectTransform*>(s.target)->position(v2);
         break;
       case TweenKind::kLocalPosition:
-        static_cast<Transform*>(s.target)->localPosition({v2.x, v2.y, L(f[2], t[2], e)});
+        static_cast<Transform*>(s.target)->localPosition({v2.x, v2.y, L(2)});
+        Moved(static_cast<Transform*>(s.target));
         break;
       case TweenKind::kRectLocalPosition:
         static_cast<RectTransform*>(s.target)->localPosition(v2);
@@ -396,16 +467,18 @@ class TweenSystem : public EngineSystem {
           tr->rotation(q);
         else
           tr->localRotation(q);
+        Moved(tr);
         break;
       }
       case TweenKind::kScale:
-        static_cast<Transform*>(s.target)->localScale({v2.x, v2.y, L(f[2], t[2], e)});
+        static_cast<Transform*>(s.target)->localScale({v2.x, v2.y, L(2)});
+        Moved(static_cast<Transform*>(s.target));
         break;
       case TweenKind::kFill:
         static_cast<Image*>(s.target)->fillAmount(v2.x);
         break;
       case TweenKind::kColor:
-        static_cast<Graphic*>(s.target)->color({v2.x, v2.y, L(f[2], t[2], e), L(f[3], t[3], e)});
+        static_cast<Graphic*>(s.target)->color({v2.x, v2.y, L(2), L(3)});
         break;
       case TweenKind::kAlpha:
         static_cast<Graphic*>(s.target)->alpha(v2.x);
@@ -416,19 +489,25 @@ class TweenSystem : public EngineSystem {
       case TweenKind::kGroupAlpha:
         static_cast<CanvasGroup*>(s.target)->alpha(v2.x);
         break;
-      case TweenKind::kValue:
-        if (s.onValue) s.onValue(v2.x);
+      case TweenKind::kValue: {
+        // A copy: the callback may start tweens, and the array they join may move.
+        auto fn = ExtraOf(s).onValue;
+        parent_.of = nullptr;  // the callback may move anything
+        if (fn) fn(v2.x);
         break;
+      }
       case TweenKind::kPath: {
         auto* tr = static_cast<Transform*>(s.target);
+        const PathData& path = *ExtraOf(s).path;
         float u = Clamp01(e);
-        Vector3 p = s.path->At(u);
+        Vector3 p = path.At(u);
         tr->position(p);
-        if (s.path->lookAlong) {
-          Vector3 dir = s.path->At(std::min(1.0f, u + 0.01f)) - p;
-          if (dir.sqrMagnitude() < 1e-10f) dir = p - s.path->At(std::max(0.0f, u - 0.01f));
+        if (path.lookAlong) {
+          Vector3 dir = path.At(std::min(1.0f, u + 0.01f)) - p;
+          if (dir.sqrMagnitude() < 1e-10f) dir = p - path.At(std::max(0.0f, u - 0.01f));
           if (dir.sqrMagnitude() > 1e-10f) tr->rotation(Quaternion::LookRotation(dir));
         }
+        Moved(tr);
         break;
       }
       case TweenKind::kDelay:
@@ -436,27 +515,124 @@ class TweenSystem : public EngineSystem {
     }
   }
 
-  void Sweep() {
-    if (static_cast<size_t>(alive_) == order_.size()) return;
-    std::erase_if(order_, [this](uint32_t idx) {
-      TweenState& s = slots_[idx];
-      if (s.alive) return false;
-      if (++s.generation == 0) s.generation = 1;
-      s.token.reset();
-      s.path.reset();
-      s.id.clear();
-      s.onComplete = nullptr;
-      s.onStepComplete = nullptr;
-      s.onValue = nullptr;
-      free_.push_back(idx);
-      return true;
-    });
+  // The curves made of sines and exponentials (sine, expo, elastic) and the flashes cost
+  // more than all the rest of a tween's frame: a tween inside a cycle reads them from a
+  // table sampled once per curve (ease, overshoot, period), within about 1e-5 of the curve
+  // (5e-4 for the frame that falls on one of a flash's sharp turns). The first and last
+  // sample step (where expo jumps), the exact ends, flashes of more than four steps or
+  // weighted by a period (which jump between steps), and any curve past the first
+  // kMaxCurves come from EaseValue.
+  static constexpr int kCurveSteps = 8192;
+  static constexpr size_t kMaxCurves = 32;
+  struct CurveTable {
+    Ease ease;
+    float overshoot, period;
+    std::vector<float> at;  // kCurveSteps + 1 samples from 0 to 1
+  };
+
+  const float* CurveFor(Ease ease, float overshoot, float period) {
+    switch (ease) {
+      case Ease::kInSine:
+      case Ease::kOutSine:
+      case Ease::kInOutSine:
+      case Ease::kInExpo:
+      case Ease::kOutExpo:
+      case Ease::kInOutExpo:
+      case Ease::kInElastic:
+      case Ease::kOutElastic:
+      case Ease::kInOutElastic:
+        break;
+      case Ease::kFlash:
+      case Ease::kInFlash:
+      case Ease::kOutFlash:
+      case Ease::kInOutFlash:
+        if (period != 0 || !(overshoot <= 4)) return nullptr;
+        break;
+      default:
+        return nullptr;
+    }
+    for (const CurveTable& c : curves_)
+      if (c.ease == ease && c.overshoot == overshoot && c.period == period) return c.at.data();
+    if (curves_.size() >= kMaxCurves) return nullptr;
+    CurveTable& c = curves_.emplace_back(CurveTable{ease, overshoot, period, {}});
+    c.at.resize(kCurveSteps + 1);
+    for (int i = 0; i <= kCurveSteps; ++i)
+      c.at[static_cast<size_t>(i)] = EaseValue(ease, static_cast<float>(i) / kCurveSteps, overshoot, period);
+    return c.at.data();
   }
 
-  // A deque keeps every tween where it is while callbacks add new ones.
-  std::deque<TweenState> slots_;
+  // The eased value at t (0..1) from the table; 0: the ends, which the table leaves alone.
+  static bool Sample(const float* at, float t, float& e) {
+    float x = t * kCurveSteps;
+    auto i = static_cast<int>(x);
+    if (i < 1 || i >= kCurveSteps - 1) return false;
+    float f = x - static_cast<float>(i);
+    e = at[i] + (at[i + 1] - at[i]) * f;
+    return true;
+  }
+
+  // A transform a tween moved, turned or scaled: a parent whose world placement the walk
+  // remembers is stale if it was that transform or below it.
+  void Moved(const Transform* t) {
+    if (parent_.of && !t->children().empty()) parent_.of = nullptr;
+  }
+
+  // Drops the finished tweens from the dense array, keeping the creation order of the rest.
+  void Sweep() {
+    if (static_cast<size_t>(alive_) == running_.size()) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < running_.size(); ++i) {
+      RunningTween& r = running_[i];
+      TweenExtra& x = extra_[r.slot];
+      if (r.alive) {
+        x.running = static_cast<uint32_t>(kept);
+        if (kept != i) running_[kept] = r;
+        ++kept;
+        continue;
+      }
+      if (++x.generation == 0) x.generation = 1;
+      x.running = kNoRunning;
+      x.key = nullptr;
+      x.token.reset();
+      x.path.reset();
+      x.id.clear();
+      x.onComplete = nullptr;
+      x.onStepComplete = nullptr;
+      x.onValue = nullptr;
+      free_.push_back(r.slot);
+    }
+    running_.resize(kept);
+  }
+
+  // The world placement of the parent last moved through, inverted, so that tweens moving
+  // many children of one parent (a truck's parts) work it out once a walk; the same sums
+  // as Transform::InverseTransformPoint.
+  struct ParentPlacement {
+    const Transform* of = nullptr;
+    Vector3 position{}, inverseScale{};
+    Quaternion inverseRotation{};
+
+    const ParentPlacement& For(const Transform* parent) {
+      if (parent != of) {
+        of = parent;
+        Vector3 s = parent->lossyScale();
+        inverseScale = {s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
+        inverseRotation = parent->rotation().Inverse();
+        position = parent->position();
+      }
+      return *this;
+    }
+    Vector3 ToLocal(Vector3 world) const {
+      return Vector3::Scale(inverseScale, inverseRotation * (world - position));
+    }
+  };
+  ParentPlacement parent_;
+  std::deque<CurveTable> curves_;  // a deque: tweens point into the tables
+
+  std::vector<RunningTween> running_;  // the live tweens (and the just killed) in creation order
+  // A deque keeps every tween's extras where they are while callbacks add new ones.
+  std::deque<TweenExtra> extra_;
   std::vector<uint32_t> free_;
-  std::vector<uint32_t> order_;  // live slots in creation order
   int alive_ = 0;
 };
 
@@ -487,73 +663,88 @@ TweenHandle MakeComponent(TweenKind kind, Component* c, const void* key, float d
 
 // Lets the creation helpers reach the state behind a fresh handle.
 struct TweenAccess {
-  static TweenState* Get(const TweenHandle& h) { return Sys().Find(h); }
+  static RunningTween* Get(const TweenHandle& h) { return Sys().Find(h); }
 };
 
 namespace {
 void SetTo(TweenHandle h, std::initializer_list<float> values) {
-  TweenState* s = TweenAccess::Get(h);
+  RunningTween* s = TweenAccess::Get(h);
   size_t i = 0;
   for (float v : values)
     s->to[i++] = v;
 }
 
-TweenState* S(const TweenHandle& h) {
+RunningTween* S(const TweenHandle& h) {
   return TweenAccess::Get(h);
+}
+
+TweenExtra& X(const RunningTween& s) {
+  return Sys().ExtraOf(s);
 }
 }  // namespace
 
 // ---- TweenHandle --------------------------------------------------------------------
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
-  if (TweenState* s = S(*this)) s->ease = ease;
+  if (RunningTween* s = S(*this)) {
+    s->ease = ease;
+    s->nextCycle = 0;  // the next frame takes the full step, which picks the curve's table
+  }
   return *this;
 }
 TweenHandle& TweenHandle::SetEase(Ease ease, float overshoot, float period) {
-  if (TweenState* s = S(*this)) {
+  if (RunningTween* s = S(*this)) {
     s->ease = ease;
     s->overshoot = overshoot;
     s->period = period;
+    s->nextCycle = 0;
   }
   return *this;
 }
 TweenHandle& TweenHandle::SetLoops(int loops, LoopType type) {
-  if (TweenState* s = S(*this)) {
+  if (RunningTween* s = S(*this)) {
     s->loops = loops < 0 ? -1 : std::max(loops, 1);
     s->loopType = type;
+    s->nextCycle = 0;  // the next frame takes the full step
   }
   return *this;
 }
 TweenHandle& TweenHandle::SetDelay(float seconds) {
-  if (TweenState* s = S(*this)) s->delay = std::max(0.0f, seconds);
+  if (RunningTween* s = S(*this)) {
+    s->delay = std::max(0.0f, seconds);
+    s->nextCycle = 0;
+  }
   return *this;
 }
 TweenHandle& TweenHandle::SetIgnoreTimeScale(bool realTime) {
-  if (TweenState* s = S(*this)) s->realtime = realTime;
+  if (RunningTween* s = S(*this)) s->realtime = realTime;
   return *this;
 }
 TweenHandle& TweenHandle::SetId(std::string id) {
-  if (TweenState* s = S(*this)) s->id = std::move(id);
+  if (RunningTween* s = S(*this)) X(*s).id = std::move(id);
   return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
-  if (TweenState* s = S(*this)) s->onComplete = std::move(fn);
+  if (RunningTween* s = S(*this)) X(*s).onComplete = std::move(fn);
   return *this;
 }
 TweenHandle& TweenHandle::OnStepComplete(std::function<void()> fn) {
-  if (TweenState* s = S(*this)) s->onStepComplete = std::move(fn);
+  if (RunningTween* s = S(*this)) {
+    s->hasStepCallback = static_cast<bool>(fn);
+    X(*s).onStepComplete = std::move(fn);
+  }
   return *this;
 }
 bool TweenHandle::IsActive() const {
-  TweenState* s = Engine::Current() ? S(*this) : nullptr;
+  RunningTween* s = Engine::Current() ? S(*this) : nullptr;
   return s && !(s->token && !s->token->alive);
 }
 bool TweenHandle::IsPlaying() const {
-  TweenState* s = S(*this);
+  RunningTween* s = S(*this);
   return s && s->started && IsActive();
 }
 void TweenHandle::Kill(bool complete) const {
-  if (TweenState* s = S(*this)) Sys().Kill(*s, complete);
+  if (RunningTween* s = S(*this)) Sys().Kill(*s, complete);
 }
 WaitAwaiter TweenHandle::WaitForCompletion() const {
   TweenHandle h = *this;
@@ -626,20 +817,21 @@ TweenHandle Tween::RendererAlpha(Graphic* g, float to, float d) {
 TweenHandle Tween::Value(float from, float to, float d, std::function<void(float)> onStep,
                          const Object* owner) {
   TweenHandle h = Sys().Create(TweenKind::kValue, nullptr, owner, owner, d);
-  TweenState* s = S(h);
+  RunningTween* s = S(h);
   s->from[0] = from;
   s->to[0] = to;
-  s->onValue = std::move(onStep);
+  X(*s).onValue = std::move(onStep);
   return h;
 }
 TweenHandle Tween::Path(Transform* t, std::vector<Vector3> points, float d, PathType type, bool lookAlong) {
   if (!t) return Refuse("Path");
   TweenHandle h = MakeTransform(TweenKind::kPath, t, d, {});
-  TweenState* s = S(h);
-  s->path = std::make_unique<PathData>();
-  s->path->points = std::move(points);
-  s->path->type = type;
-  s->path->lookAlong = lookAlong;
+  RunningTween* s = S(h);
+  auto path = std::make_unique<PathData>();
+  path->points = std::move(points);
+  path->type = type;
+  path->lookAlong = lookAlong;
+  X(*s).path = std::move(path);
   return h;
 }
 TweenHandle Tween::DelayedCall(float delay, std::function<void()> fn, bool ignoreTimeScale,
@@ -650,21 +842,23 @@ TweenHandle Tween::DelayedCall(float delay, std::function<void()> fn, bool ignor
 }
 
 int Tween::Kill(std::string_view id, bool complete) {
-  return Sys().KillWhere([id](const TweenState& s) { return s.id == id; }, complete);
+  return Sys().KillWhere([id](const RunningTween&, const TweenExtra& x) { return x.id == id; }, complete);
 }
 int Tween::KillTarget(const GameObject* object, bool complete) {
-  return Sys().KillWhere([object](const TweenState& s) { return s.key == object; }, complete);
+  return Sys().KillWhere([object](const RunningTween&, const TweenExtra& x) { return x.key == object; },
+                         complete);
 }
 int Tween::KillTarget(const Transform* t, bool complete) {
   return t ? KillTarget(t->gameObject(), complete) : 0;
 }
 int Tween::KillTarget(const Component* c, bool complete) {
   const void* also = dynamic_cast<const RectTransform*>(c) ? c->gameObject() : nullptr;
-  return Sys().KillWhere([c, also](const TweenState& s) { return s.key == c || (also && s.key == also); },
-                         complete);
+  return Sys().KillWhere(
+      [c, also](const RunningTween&, const TweenExtra& x) { return x.key == c || (also && x.key == also); },
+      complete);
 }
 int Tween::KillAll(bool complete) {
-  return Sys().KillWhere([](const TweenState&) { return true; }, complete);
+  return Sys().KillWhere([](const RunningTween&, const TweenExtra&) { return true; }, complete);
 }
 bool Tween::IsTweening(const Transform* t) {
   return t && Sys().AnyWhere(t->gameObject());
@@ -686,7 +880,10 @@ void Tween::defaultEase(Ease ease) {
 // cross-fade already running on the graphic.
 void Graphic::CrossFadeAlpha(float alpha, float duration, bool ignoreTimeScale) {
   Sys().KillWhere(
-      [this](const TweenState& s) { return s.key == this && s.kind == TweenKind::kRendererAlpha; }, false);
+      [this](const RunningTween& r, const TweenExtra& x) {
+        return x.key == this && r.kind == TweenKind::kRendererAlpha;
+      },
+      false);
   if (duration <= 0) {
     rendererAlpha_ = alpha;
     return;

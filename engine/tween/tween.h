@@ -14,6 +14,9 @@
 //   completion callback. Tweens keep running while their object is inactive.
 // - Callbacks run inside the tween slot on the main thread; they may start and kill tweens.
 // - Of two tweens on the same property, the one created later wins each frame.
+// - Inside a cycle, tweens on the sine, expo, elastic and short flash curves read them from
+//   tables sampled once per curve, within about 1e-5 of EaseValue (5e-4 on the frame that
+//   falls on a flash's sharp turn); every cycle still ends exactly on its end value.
 #pragma once
 
 #include <functional>

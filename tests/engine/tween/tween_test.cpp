@@ -261,5 +261,119 @@ TEST_F(TweenTest, UiTweensMoveFadeAndFillInCanvasUnits) {
   EXPECT_EQ(group->alpha(), 0);
 }
 
+// World moves of children land where they aim even when the parent moves in the same
+// frame: before them, after them (through a step callback) or between frames by hand.
+TEST_F(TweenTest, WorldMovesFollowAParentThatMovesInTheSameFrame) {
+  Transform* parent = t;
+  parent->position({10, 0, 0});
+  parent->eulerAngles({0, 90, 0});
+  parent->localScale({2, 2, 2});
+  auto child = [&](const char* name, Vector3 local) {
+    Transform* c = GameObject::Create(name, parent)->transform();
+    c->localPosition(local);
+    return c;
+  };
+  struct Mover {
+    Transform* t;
+    Vector3 start, to;
+  };
+  std::vector<Mover> movers;
+  auto move = [&](Transform* c, Vector3 to) {
+    movers.push_back({c, c->position(), to});
+    Tween::Move(c, to, 1.0f).SetEase(Ease::kLinear);
+  };
+  // Tweens run in the order they were made: the first child moves before its parent does
+  // in each frame (and is carried off its line by it); the later ones move after it.
+  Transform* carried = child("Carried", {1, 0, 0});
+  Tween::Move(carried, {0, 5, 0}, 1.0f).SetEase(Ease::kLinear);
+  Tween::Move(parent, {20, 0, 0}, 1.0f).SetEase(Ease::kLinear).SetDelay(0.1f);
+  move(child("Early", {0, 1, 0}), {0, -5, 0});
+  // A step callback turns the parent every sixth frame, between two children's moves.
+  Tween::Scale(child("Ticker", {}), 1.0f, 0.1f).SetLoops(5).OnStepComplete([parent] {
+    parent->Rotate({0, 15, 0});
+  });
+  move(child("Late", {0, 0, 1}), {3, 3, 3});
+  for (int frame = 1; frame <= 60; ++frame) {
+    engine.Frame(kFrame);
+    bool turned = frame % 6 == 0 && frame <= 30;  // Early was carried off by the turn
+    for (size_t i = turned ? 1 : 0; i < movers.size(); ++i)
+      EXPECT_LT(Vector3::Distance(movers[i].t->position(),
+                                  Vector3::Lerp(movers[i].start, movers[i].to, frame / 60.0f)),
+                1e-3f)
+          << movers[i].t->gameObject()->name() << " in frame " << frame;
+  }
+
+  // Completing a move by hand after the parent was moved outside the tweens.
+  Transform* done = child("Done", {});
+  TweenHandle h = Tween::Move(done, {-4, 1, 2}, 1.0f);
+  Run(0.5);
+  parent->position({-30, 2, 7});
+  parent->eulerAngles({0, -40, 0});
+  h.Complete();
+  EXPECT_LT(Vector3::Distance(done->position(), {-4, 1, 2}), 1e-3f);
+}
+
+// Callbacks that start many tweens while the frame walks the running ones: the new ones
+// wait for the next frame, the callbacks' own tweens carry on and complete once.
+TEST_F(TweenTest, CallbacksThatStartTweensMidFrameLeaveTheWalkIntact) {
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 64; ++i)
+    boxes.push_back(GameObject::Create("Spawned"));
+  size_t next = 0;
+  int started = 0, completed = 0, steps = 0;
+  float last = -1;
+  auto spawn = [&] {
+    for (int i = 0; i < 8; ++i) {
+      Tween::Scale(boxes[next++ % boxes.size()]->transform(), 2.0f, 0.05f).OnComplete([&] { ++completed; });
+      ++started;
+    }
+  };
+  Tween::Value(0, 1, 0.5f, [&](float v) {
+    last = v;
+    if (started < 400) spawn();
+  }).SetEase(Ease::kLinear);
+  Tween::Scale(t, 3.0f, 0.1f).SetLoops(4).OnStepComplete([&] {
+    ++steps;
+    spawn();
+  });
+  engine.Frame(kFrame);
+  ASSERT_EQ(started, 8);
+  EXPECT_EQ(boxes[0]->transform()->localScale(), Vector3::one()) << "a tween started mid-walk waits a frame";
+  engine.Frame(kFrame);
+  EXPECT_GT(boxes[0]->transform()->localScale().x, 1.0f);
+  Run(1.0);
+  EXPECT_FLOAT_EQ(last, 1.0f);
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(completed, started);
+  EXPECT_EQ(Tween::activeCount(), 0);
+}
+
+// Tweens on the sine, expo, elastic and flash curves follow them to within a hair inside a
+// cycle (the frame reads those curves from a table) and land exactly at the end.
+TEST_F(TweenTest, TabledCurvesFollowTheirCurveAndLandExactly) {
+  struct Case {
+    Ease ease;
+    float overshoot, period;
+    float tolerance = 1e-4f;
+  };
+  for (Case c :
+       {Case{Ease::kOutElastic, kDefaultOvershoot, 0}, Case{Ease::kInOutElastic, kDefaultOvershoot, 0},
+        Case{Ease::kInElastic, 2.5f, 0.2f}, Case{Ease::kInOutSine, 0, 0}, Case{Ease::kInExpo, 0, 0},
+        Case{Ease::kInOutExpo, 0, 0}, Case{Ease::kInFlash, 3, 0, 5e-4f}, Case{Ease::kOutFlash, 5, 0},
+        Case{Ease::kFlash, kDefaultOvershoot, 0.5f}}) {
+    t->localScale({0, 0, 0});
+    Tween::Scale(t, 1.0f, 1.0f).SetEase(c.ease, c.overshoot, c.period).SetLoops(2, LoopType::kYoyo);
+    for (int frame = 1; frame <= 120; ++frame) {
+      engine.Frame(kFrame);
+      if (frame == 60) continue;  // the turn: the frame sums land a hair either side of it
+      float u = static_cast<float>(frame <= 60 ? frame : 120 - frame) / 60.0f;
+      EXPECT_NEAR(t->localScale().x, EaseValue(c.ease, u, c.overshoot, c.period), c.tolerance)
+          << static_cast<int>(c.ease) << " in frame " << frame;
+    }
+    EXPECT_EQ(t->localScale(), Vector3::zero());
+    EXPECT_EQ(Tween::activeCount(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine
