@@ -11,9 +11,11 @@
 // its left button is down (so touch-driven code works with a mouse).
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -127,6 +129,9 @@ struct Input {
   // "escape", "return", "space", "up", "a", "0"...; kNone for an unknown name.
   static KeyCode KeyFromName(std::string_view name);
   static const char* KeyName(KeyCode key);
+
+  // Recordings: whether a recorded batch holds only events this build knows (false with the reason).
+  static bool CheckRecordedBatch(const json::Value& batch, std::string& why);
 
   // Applies the events fed for this frame, once per frame (the UI calls it before it looks
   // at touches; calling it again in the same frame does nothing).
