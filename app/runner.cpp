@@ -257,9 +257,11 @@ void Runner::Step() {
     if (engine::Application::quitRequested()) stopped_ = true;
     return;
   }
+  double before = engine_->clock().unscaledTime;
   engine_->Frame(options_.frameSeconds);
   ++framesRun_;
-  secondsRun_ += options_.frameSeconds;
+  // A replay's frames take the recorded steps (the window's, when it was recorded there).
+  secondsRun_ += replay_ ? engine_->clock().unscaledTime - before : options_.frameSeconds;
   if (options_.realtime) {
     double ahead = secondsRun_ - (WallSeconds() - wallStart_);
     if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
