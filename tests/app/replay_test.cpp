@@ -1,0 +1,230 @@
+// Recorded sessions through the runner: a scripted drive with clicks, input, an ad, network
+// flips and a clock change plays back record for record, from the recording alone (its own
+// stored progress, settings and script), and a recording this build cannot play is refused.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+#include "engine/json.h"
+#include "engine/prefs/pref_store.h"
+#include "support/game_launch.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A Parking level on an online device with quickly answering ads, a few coins to its name.
+void SeedProgress(const std::string& dataDir) {
+  std::filesystem::create_directories(dataDir);
+  engine::PrefStore store;
+  ASSERT_TRUE(store.Open(engine::PrefStore::PathIn(dataDir)));
+  store.SetInt("Mode", 2);
+  store.SetInt("CurrentLevel", 1);
+  store.SetInt("Privacy", 1);
+  store.SetInt("TotalEarning", 1234);
+  ASSERT_TRUE(store.Commit());
+  // The player id an earlier launch signed in with.
+  WriteAll(std::filesystem::path(dataDir) / "remote_config_player", "p7Qm2Lx9Rt4Vb8Nc1Zs6Hk3Jd5Wf\n");
+}
+
+const char* const kSession = R"(ads watch
+wait 4
+key up down
+frames 30
+key up up
+touch 960 540
+drive 1 0.5 1.5
+click Canvas/HUD/PauseBtn
+wait 1
+click Canvas/HUD/PauseMenu/Box/Resume
+net offline
+wait 0.5
+net online
+clock 2027-01-01T08:00
+placement Revive_Rewarded_Ad
+wait 3
+)";
+
+struct Played {
+  int code = 0;
+  std::string error;
+  std::string trace;
+};
+
+Played Play(app::RunnerOptions o) {
+  Played p;
+  {
+    app::Runner runner(o);
+    p.code = runner.Run();
+    p.error = runner.error();
+  }
+  p.trace = ReadAll(o.tracePath);
+  return p;
+}
+
+app::RunnerOptions Replay(const std::string& file, const std::string& trace,
+                          const std::string& dataDir = "") {
+  app::RunnerOptions o;
+  o.replayPath = file;
+  o.tracePath = trace;
+  o.dataDir = dataDir;
+  o.echoLogs = false;
+  return o;
+}
+
+// Records kSession into `dir`/session.jsonl from a data folder a first launch has used.
+Played RecordSession(const testsupport::TempDir& dir) {
+  std::string data = dir.str() + "/data";
+  SeedProgress(data);
+  app::RunnerOptions o = testsupport::OnlineTestRun(data, "GamePlayParking");
+  o.keepTrace = false;
+  o.longLivedObjects = true;
+  o.scriptText = kSession;
+  o.recordPath = dir.str() + "/session.jsonl";
+  o.tracePath = dir.str() + "/recorded.jsonl";
+  return Play(o);
+}
+
+TEST(Replay, AScriptedDriveReplaysRecordForRecordAndTwiceAlike) {
+  testsupport::TempDir dir("replay");
+  Played recorded = RecordSession(dir);
+  ASSERT_EQ(recorded.code, 0) << recorded.error;
+  for (const char* kind : {"\"click\"", "\"reward\"", "\"net\"", "\"placement\""})
+    EXPECT_NE(recorded.trace.find(std::string("\"kind\":") + kind), std::string::npos) << kind;
+
+  std::string file = dir.str() + "/session.jsonl";
+  Played first = Play(Replay(file, dir.str() + "/first.jsonl", dir.str() + "/replayed"));
+  Played second = Play(Replay(file, dir.str() + "/second.jsonl"));
+  EXPECT_EQ(first.code, 0) << first.error;
+  EXPECT_EQ(second.code, 0) << second.error;
+  EXPECT_EQ(first.trace, recorded.trace);
+  EXPECT_EQ(second.trace, first.trace) << "two replays of one recording differ";
+
+  // The replay started from the recorded progress and ids, not from its own empty folder,
+  // and ended where the recorded run did.
+  engine::PrefStore a, b;
+  ASSERT_TRUE(a.Open(engine::PrefStore::PathIn(dir.str() + "/data"), engine::PrefOpenMode::kInspect));
+  ASSERT_TRUE(b.Open(engine::PrefStore::PathIn(dir.str() + "/replayed"), engine::PrefOpenMode::kInspect));
+  EXPECT_EQ(a.values(), b.values());
+  EXPECT_EQ(ReadAll(dir.str() + "/replayed/remote_config_player"),
+            ReadAll(dir.str() + "/data/remote_config_player"));
+}
+
+// 64-bit FNV-1a over every line but the last, as a tool that edits and signs again would.
+std::string Resign(std::string text) {
+  text.erase(text.rfind('\n', text.size() - 2) + 1);
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  size_t frames = 0;
+  for (size_t pos = 0; (pos = text.find("\"dt\":", pos)) != std::string::npos; ++pos)
+    ++frames;
+  char end[96];
+  std::snprintf(end, sizeof end, "{\"end\":true,\"frames\":%zu,\"checksum\":\"%016llx\"}\n", frames,
+                static_cast<unsigned long long>(h));
+  return text + end;
+}
+
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
+  testsupport::TempDir dir("refuse");
+  ASSERT_EQ(RecordSession(dir).code, 0);
+  const std::string good = ReadAll(dir.str() + "/session.jsonl");
+  ASSERT_EQ(Resign(good), good) << "the test signs as the recorder does";
+  struct Case {
+    const char* name;
+    std::function<std::string(const std::string&)> edit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a changed time step",
+       [](const std::string& t) { return ReplaceFirst(t, "\"dt\":0.016666666666666666", "\"dt\":0.02"); },
+       "its checksum does not match"},
+      {"a cut file", [](const std::string& t) { return t.substr(0, t.rfind("{\"end\"")); }, "cut short"},
+      {"half a line", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "cut short"},
+      {"another game",
+       [](const std::string& t) { return Resign(ReplaceFirst(t, "\"game\":\"", "\"game\":\"9.")); },
+       "recorded by fuelrun 9."},
+      {"other content",
+       [](const std::string& t) { return Resign(ReplaceFirst(t, "\"content\":\"", "\"content\":\"0")); },
+       "recorded with other content"},
+      {"a newer format",
+       [](const std::string& t) { return Resign(ReplaceFirst(t, "\"version\":1", "\"version\":2")); },
+       "format version 2"},
+      {"an unknown input",
+       [](const std::string& t) {
+         return Resign(ReplaceFirst(t, "\"in\":[{\"k\":\"key\"", "\"in\":[{\"k\":\"pad\""));
+       },
+       "does not know the recorded input \"pad\""},
+      {"an unknown setting",
+       [](const std::string& t) { return Resign(ReplaceFirst(t, "{\"a\":\"net\"", "{\"a\":\"rumble\"")); },
+       "does not know the recorded setting \"rumble\""},
+      {"not a recording", [](const std::string&) { return std::string("wait 3\n"); },
+       "not a fuelrun recording"},
+  };
+  for (const Case& c : cases) {
+    std::string file = dir.str() + "/edited.jsonl";
+    WriteAll(file, c.edit(good));
+    Played p = Play(Replay(file, dir.str() + "/refused.jsonl"));
+    EXPECT_EQ(p.code, 2) << c.name;
+    EXPECT_NE(p.error.find("cannot replay " + file + ": "), std::string::npos) << c.name << ": " << p.error;
+    EXPECT_NE(p.error.find(c.reason), std::string::npos) << c.name << ": " << p.error;
+    EXPECT_EQ(p.trace, "") << c.name << ": a refused replay plays nothing";
+  }
+}
+
+TEST(Replay, ContentChangedSinceTheRecordingIsRefused) {
+  testsupport::TempDir dir("recontent");
+  ASSERT_EQ(RecordSession(dir).code, 0);
+  // The same game with one level retuned by a designer.
+  std::filesystem::path content = dir.path() / "content";
+  std::filesystem::copy(FUELRUN_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+  std::ofstream(content / "levels" / "parking_01.json", std::ios::app) << "\n";
+  ::setenv("FUELRUN_CONTENT_DIR", content.c_str(), 1);
+  Played p = Play(Replay(dir.str() + "/session.jsonl", dir.str() + "/refused.jsonl"));
+  ::unsetenv("FUELRUN_CONTENT_DIR");
+  EXPECT_EQ(p.code, 2);
+  EXPECT_NE(p.error.find("recorded with other content"), std::string::npos) << p.error;
+}
+
+TEST(Replay, ItPlaysItsOwnScriptIntoAnEmptyFolderOnly) {
+  testsupport::TempDir dir("reopts");
+  ASSERT_EQ(RecordSession(dir).code, 0);
+  app::RunnerOptions withScript = Replay(dir.str() + "/session.jsonl", dir.str() + "/a.jsonl");
+  withScript.scriptText = "wait 1\n";
+  Played p = Play(withScript);
+  EXPECT_EQ(p.code, 2);
+  EXPECT_NE(p.error.find("plays its own script"), std::string::npos) << p.error;
+  // A folder with progress in it is never overwritten by a replay.
+  Played q = Play(Replay(dir.str() + "/session.jsonl", dir.str() + "/b.jsonl", dir.str() + "/data"));
+  EXPECT_EQ(q.code, 2);
+  EXPECT_NE(q.error.find("is not empty"), std::string::npos) << q.error;
+}
+
+}  // namespace
