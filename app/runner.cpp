@@ -591,7 +591,8 @@ void PrintUsage(std::ostream& out) {
          "  --help, -h          print this and exit\n"
          "window only:\n"
          "  --screenshot-at S FILE  write a PNG of the window once S seconds have passed\n"
-         "  --frame-stats       print frame times when the run ends\n";
+         "  --frame-stats       print frame times when the run ends\n"
+         "  --dev-overlay       show the developer overlay from the start (F1 shows and hides it)\n";
 }
 
 namespace {
@@ -651,6 +652,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       opt.offline = true;
     else if (a == "--frame-stats")
       out.frameStats = true;
+    else if (a == "--dev-overlay")
+      out.devOverlay = true;
     else if (a == "--verbose" || a == "-v")
       opt.verbose = true;
     else if (a == "--help" || a == "-h")

@@ -148,6 +148,7 @@ struct CommandLine {
   };
   std::vector<TimedScreenshot> screenshotsAt;  // --screenshot-at, desktop only
   bool frameStats = false;                     // --frame-stats, desktop only
+  bool devOverlay = false;                     // --dev-overlay: the F1 overlay shown from the start
 };
 
 // Parses the options (without a sub-command's name); false with the reason in `error` on bad
