@@ -70,14 +70,18 @@ void DevOverlay::Attach(engine::Engine& engine) {
 }
 
 bool DevOverlay::Handle(const SDL_Event& ev) {
+  // The release of a key whose press the overlay took is the overlay's too.
+  if (ev.type == SDL_KEYUP) return taken_.erase(ev.key.keysym.sym) > 0;
   if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_F1) {
     if (!ev.key.repeat) Toggle();
     editing_ = editing_ && shown_;
+    taken_.insert(ev.key.keysym.sym);
     return true;
   }
   if (!shown_) return false;
   if (ev.type == SDL_KEYDOWN && ev.key.keysym.sym == SDLK_TAB) {
-    editing_ = !editing_;
+    if (!ev.key.repeat) editing_ = !editing_;
+    taken_.insert(ev.key.keysym.sym);
     return true;
   }
   if (!editing_) return false;
@@ -85,20 +89,18 @@ bool DevOverlay::Handle(const SDL_Event& ev) {
     filter_ += ev.text.text;
     return true;
   }
-  if (ev.type == SDL_KEYDOWN) {
-    SDL_Keycode k = ev.key.keysym.sym;
-    if (k == SDLK_BACKSPACE && !filter_.empty()) {
-      // One UTF-8 character back.
-      do
-        filter_.pop_back();
-      while (!filter_.empty() && (static_cast<unsigned char>(filter_.back()) & 0xC0) == 0x80);
-    } else if (k == SDLK_RETURN || k == SDLK_ESCAPE || k == SDLK_KP_ENTER) {
-      editing_ = false;
-    }
-    return true;
+  if (ev.type != SDL_KEYDOWN) return false;
+  SDL_Keycode k = ev.key.keysym.sym;
+  if (k == SDLK_BACKSPACE && !filter_.empty()) {
+    // One UTF-8 character back.
+    do
+      filter_.pop_back();
+    while (!filter_.empty() && (static_cast<unsigned char>(filter_.back()) & 0xC0) == 0x80);
+  } else if (k == SDLK_RETURN || k == SDLK_ESCAPE || k == SDLK_KP_ENTER) {
+    editing_ = false;
   }
-  // While the filter is typed into, its keys' releases are not the game's either.
-  return ev.type == SDL_KEYUP;
+  taken_.insert(k);
+  return true;
 }
 
 void DevOverlay::NoteFrame(double now, double seconds) {

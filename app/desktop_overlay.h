@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,7 @@ class DevOverlay {
   bool shown_ = false;
   bool editing_ = false;
   std::string filter_;
+  std::unordered_set<SDL_Keycode> taken_;         // keys held whose press the overlay took
   std::deque<std::pair<double, double>> frames_;  // (when, seconds) of the last second
   double lastFrame_ = 0;
   struct Placement {
