@@ -185,6 +185,11 @@ TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
       {"an unknown setting",
        [](const std::string& t) { return Resign(ReplaceFirst(t, "{\"a\":\"net\"", "{\"a\":\"rumble\"")); },
        "does not know the recorded setting \"rumble\""},
+      {"a data file outside its folder",
+       [](const std::string& t) {
+         return Resign(ReplaceFirst(t, "\"files\":{", "\"files\":{\"../escape\":\"x\","));
+       },
+       "not a plain file name"},
       {"not a recording", [](const std::string&) { return std::string("wait 3\n"); },
        "not a fuelrun recording"},
   };

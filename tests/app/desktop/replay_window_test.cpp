@@ -105,7 +105,8 @@ TEST(ReplayWindow, AWindowSessionReplaysHeadlessRecordForRecord) {
   EXPECT_EQ(GameRecords(window), replayed);
   std::string session = desktoptest::ReadText(recording);
   EXPECT_NE(session.find("\"frontEnd\":\"window\""), std::string::npos);
-  if (!input.ok()) std::cout << "[ note ] libX11/libXtst cannot be loaded: only the script played the window\n";
+  if (!input.ok())
+    std::cout << "[ note ] libX11/libXtst cannot be loaded: only the script played the window\n";
   if (input.ok()) {
     EXPECT_NE(session.find("{\"k\":\"key\""), std::string::npos) << "no key of the X server was recorded";
     EXPECT_NE(session.find("{\"k\":\"mouse-button\""), std::string::npos) << "no click was recorded";
