@@ -204,6 +204,19 @@ TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
   }
 }
 
+TEST(Replay, ARunThatLeavesItsRecordingSaysWhereAndFails) {
+  testsupport::TempDir dir("diverge");
+  ASSERT_EQ(RecordSession(dir).code, 0);
+  // As if this build never asked for the work the recording delivered.
+  std::string file = dir.str() + "/edited.jsonl";
+  WriteAll(file, Resign(ReplaceFirst(ReadAll(dir.str() + "/session.jsonl"),
+                                     "\"d\":[{\"s\":", "\"d\":[{\"s\":9999")));
+  Played p = Play(Replay(file, dir.str() + "/replayed.jsonl"));
+  EXPECT_EQ(p.code, 1);
+  EXPECT_NE(p.error.find("the replay did not follow its recording: work number 9999"), std::string::npos)
+      << p.error;
+}
+
 TEST(Replay, ContentChangedSinceTheRecordingIsRefused) {
   testsupport::TempDir dir("recontent");
   ASSERT_EQ(RecordSession(dir).code, 0);
