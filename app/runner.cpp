@@ -528,7 +528,8 @@ int Runner::RunReplay() {
       !engine::Application::quitRequested())
     engine::ScriptCommands::Autoplay()(*this);
   RunUntilLimit();
-  if (!stopped_) stopReason_ = "end of recording";
+  // A recording the game never ended (it crashed) plays to its last checkpoint.
+  if (!stopped_) stopReason_ = replay_->cut ? "end of a recording that was cut short" : "end of recording";
   Finish();
   return exitCode_;
 }

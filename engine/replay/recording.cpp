@@ -39,6 +39,7 @@ std::map<std::string, std::function<void(const json::Value&)>, std::less<>>& Act
 
 // A recording is read whole; an hour in the window is a few tens of megabytes.
 constexpr std::uintmax_t kMaxRecordingBytes = 1ull << 30;
+constexpr uint64_t kCheckpointFrames = 60;
 
 struct RecordingSystem : EngineSystem {
   // Recording.
@@ -97,6 +98,12 @@ struct RecordingSystem : EngineSystem {
     deliveries = json::Value();
     WriteLine(json::Value(std::move(line)));
     ++frameLines;
+    // Once a second a checkpoint vouches for what came before and it goes to the disk, so a
+    // game that crashes or is killed leaves a recording that plays up to its last second.
+    if (frameLines % kCheckpointFrames == 0) {
+      WriteLine(json::Value(json::Object{{"check", sum.Hex()}, {"frames", frameLines}}));
+      std::fflush(file);
+    }
   }
 
   void OnSuspend() override {
@@ -136,6 +143,29 @@ bool Fail(std::string& error, std::string why) {
   return false;
 }
 
+// One frame line; the reason when it does not read.
+std::string ReadFrame(const json::Value& v, std::vector<RecordedSession::Frame>& frames) {
+  const json::Value* f = v.Find("f");
+  const json::Value* dt = v.Find("dt");
+  if (!f || !dt || !dt->isNumber()) return "neither a frame nor a setting";
+  if (f->asInt() != static_cast<int64_t>(frames.size() + 1))
+    return "frame " + json::Write(*f) + " out of order";
+  RecordedSession::Frame frame;
+  frame.dt = dt->asDouble();
+  if (!(frame.dt >= 0 && frame.dt < 3600)) return "a time step of " + json::Write(*dt);
+  if (const json::Value* in = v.Find("in")) {
+    std::string why;
+    if (!Input::CheckRecordedBatch(*in, why)) return why;
+    frame.input = *in;
+  }
+  if (const json::Value* d = v.Find("d")) {
+    if (!d->isArray()) return "deliveries that are not a list";
+    frame.deliveries = *d;
+  }
+  frames.push_back(std::move(frame));
+  return {};
+}
+
 }  // namespace
 
 RecordedActionRegistration::RecordedActionRegistration(std::string kind,
@@ -145,68 +175,85 @@ RecordedActionRegistration::RecordedActionRegistration(std::string kind,
 
 bool RecordedSession::Parse(std::string_view text, RecordedSession& out, std::string& error) {
   out = RecordedSession();
+  // A last line without its newline is where a game that stopped (a crash, a kill) cut it.
   std::vector<std::string_view> lines;
+  bool partial = false;
   for (size_t pos = 0; pos < text.size();) {
     size_t nl = text.find('\n', pos);
-    if (nl == std::string_view::npos) return Fail(error, "it was cut short (its last line is not complete)");
+    if (nl == std::string_view::npos) {
+      partial = true;
+      break;
+    }
     lines.push_back(text.substr(pos, nl - pos));
     pos = nl + 1;
   }
-  if (lines.empty()) return Fail(error, "it is empty");
+  if (lines.empty()) return Fail(error, partial ? "it was cut short within its first line" : "it is empty");
   auto head = json::Parse(lines.front());
   if (!head.ok || !head.value.isObject() || head.value["format"].asString() != kFormat)
     return Fail(error, "it is not a fuelrun recording");
   if (head.value["version"].asInt(-1) != kVersion)
     return Fail(error, "it is a recording of format version " + json::Write(head.value["version"]) +
                            ", this build reads version " + std::to_string(kVersion));
+  out.header = std::move(head.value);
   auto last = json::Parse(lines.back());
-  if (lines.size() < 2 || !last.ok || !last.value["end"].asBool())
-    return Fail(error, "it was cut short (the recording never ended: no checksum line)");
+  const bool ended = !partial && lines.size() > 1 && last.ok && last.value["end"].asBool();
+
   Fnv sum;
-  for (size_t i = 0; i + 1 < lines.size(); ++i) {
+  sum.Add(lines.front());
+  sum.Add("\n");
+  // What the last checkpoint vouched for: a recording that never ended plays up to there.
+  size_t goodFrames = 0, goodActions = 0, goodNotes = 0;
+  bool checked = false;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    const std::string where = "line " + std::to_string(i + 1) + ": ";
+    auto parsed = json::Parse(lines[i]);
+    const json::Value& v = parsed.value;
+    std::string why;
+    if (!parsed.ok || !v.isObject()) why = "not a JSON object";
+    if (why.empty() && (v.Find("check") || v.Find("end"))) {
+      const bool isEnd = v["end"].asBool();
+      if ((isEnd ? v["checksum"] : v["check"]).asString() != sum.Hex())
+        return Fail(error,
+                    "its checksum does not match: the file was changed or damaged after it was recorded");
+      if (v["frames"].asInt(-1) != static_cast<int64_t>(out.frames.size()))
+        return Fail(error, where + "its frame count does not match its frames");
+      if (isEnd) {
+        if (i + 1 != lines.size()) return Fail(error, where + "lines after its end");
+        return true;
+      }
+      goodFrames = out.frames.size();
+      goodActions = out.actions.size();
+      goodNotes = out.notes.size();
+      checked = true;
+      sum.Add(lines[i]);
+      sum.Add("\n");
+      continue;
+    }
     sum.Add(lines[i]);
     sum.Add("\n");
+    if (why.empty()) {
+      if (const json::Value* kind = v.Find("a")) {
+        if (Actions().count(kind->asString()))
+          out.actions.push_back({static_cast<uint64_t>(v["f"].asInt()), kind->asString(), v["v"], false});
+        else
+          why = "this build does not know the recorded setting \"" + kind->asString() + "\"";
+      } else if (const json::Value* note = v.Find("n")) {
+        out.notes.push_back({static_cast<uint64_t>(v["f"].asInt()), note->asString(), v["v"]});
+      } else {
+        why = ReadFrame(v, out.frames);
+      }
+    }
+    if (why.empty()) continue;
+    // Past its last checkpoint, a recording that never ended may end in anything.
+    if (!ended && checked) break;
+    return Fail(error, where + why);
   }
-  if (last.value["checksum"].asString() != sum.Hex())
-    return Fail(error, "its checksum does not match: the file was changed or damaged after it was recorded");
-  out.header = std::move(head.value);
-  for (size_t i = 1; i + 1 < lines.size(); ++i) {
-    auto parsed = json::Parse(lines[i]);
-    const std::string where = "line " + std::to_string(i + 1) + ": ";
-    if (!parsed.ok || !parsed.value.isObject()) return Fail(error, where + "not a JSON object");
-    const json::Value& v = parsed.value;
-    if (const json::Value* kind = v.Find("a")) {
-      if (!Actions().count(kind->asString()))
-        return Fail(error,
-                    where + "this build does not know the recorded setting \"" + kind->asString() + "\"");
-      out.actions.push_back({static_cast<uint64_t>(v["f"].asInt()), kind->asString(), v["v"], false});
-      continue;
-    }
-    if (const json::Value* kind = v.Find("n")) {
-      out.notes.push_back({static_cast<uint64_t>(v["f"].asInt()), kind->asString(), v["v"]});
-      continue;
-    }
-    const json::Value* f = v.Find("f");
-    const json::Value* dt = v.Find("dt");
-    if (!f || !dt || !dt->isNumber()) return Fail(error, where + "neither a frame nor a setting");
-    if (f->asInt() != static_cast<int64_t>(out.frames.size() + 1))
-      return Fail(error, where + "frame " + json::Write(*f) + " out of order");
-    Frame frame;
-    frame.dt = dt->asDouble();
-    if (!(frame.dt >= 0 && frame.dt < 3600)) return Fail(error, where + "a time step of " + json::Write(*dt));
-    if (const json::Value* in = v.Find("in")) {
-      std::string why;
-      if (!Input::CheckRecordedBatch(*in, why)) return Fail(error, where + why);
-      frame.input = *in;
-    }
-    if (const json::Value* d = v.Find("d")) {
-      if (!d->isArray()) return Fail(error, where + "deliveries that are not a list");
-      frame.deliveries = *d;
-    }
-    out.frames.push_back(std::move(frame));
-  }
-  if (last.value["frames"].asInt(-1) != static_cast<int64_t>(out.frames.size()))
-    return Fail(error, "its frame count does not match its frames");
+  if (!checked)
+    return Fail(error, "it was cut short before its first checkpoint (the game stopped within a second)");
+  out.frames.resize(goodFrames);
+  out.actions.resize(goodActions);
+  out.notes.resize(goodNotes);
+  out.cut = true;
   return true;
 }
 

@@ -11,9 +11,10 @@
 //     wall clock, the platform's pause and focus, the screen size, the simulated ad player):
 //     each goes through Recording::Take, which names it and its arguments.
 // The front end adds what the run started with (seed, settings, stored progress, script) as
-// the header. The file is JSON lines: the header, then frames and actions as they happen, then
-// a last line with a checksum of everything before it; a file that was cut short, changed, or
-// written by another format is refused.
+// the header. The file is JSON lines: the header, then frames and actions as they happen with a
+// checkpoint (a checksum of everything before it) once a second, then a last line with the
+// checksum of everything before it. A file that was changed or written by another format is
+// refused; one that never ended (the game crashed) plays up to its last checkpoint.
 //
 // Replaying, live sources are ignored: input fed by the window or a script is dropped (the
 // recorded batches are applied instead), and a setting changed live is taken from the
@@ -57,6 +58,9 @@ struct RecordedSession {
     json::Value value;
   };
   std::vector<Note> notes;  // the front end's own lines (the script lines it ran), in order
+  // The recording never ended (the game crashed or was killed): it holds what its last
+  // checkpoint vouched for, a second or less before it stopped.
+  bool cut = false;
 
   // Reads and checks a recording: the format and its version, the checksum, every line, and
   // that this build knows each input event and setting in it. False with the reason.

@@ -10,9 +10,11 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/runner.h"
+#include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/prefs/pref_store.h"
 #include "support/game_launch.h"
@@ -128,21 +130,32 @@ TEST(Replay, AScriptedDriveReplaysRecordForRecordAndTwiceAlike) {
             ReadAll(dir.str() + "/data/remote_config_player"));
 }
 
-// 64-bit FNV-1a over every line but the last, as a tool that edits and signs again would.
-std::string Resign(std::string text) {
-  text.erase(text.rfind('\n', text.size() - 2) + 1);
+// Signs an edited recording again, as a tool that edits recordings would: 64-bit FNV-1a over
+// everything before each checkpoint (once every 60 frames) and before the last line.
+std::string Resign(const std::string& text) {
   uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : text) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
+  std::string out;
+  auto add = [&](const std::string& line) {
+    for (unsigned char c : line + "\n") {
+      h ^= c;
+      h *= 1099511628211ull;
+    }
+    out += line + "\n";
+  };
+  auto hex = [&] {
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(buf);
+  };
   size_t frames = 0;
-  for (size_t pos = 0; (pos = text.find("\"dt\":", pos)) != std::string::npos; ++pos)
-    ++frames;
-  char end[96];
-  std::snprintf(end, sizeof end, "{\"end\":true,\"frames\":%zu,\"checksum\":\"%016llx\"}\n", frames,
-                static_cast<unsigned long long>(h));
-  return text + end;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("{\"check\"") || line.starts_with("{\"end\"")) continue;
+    add(line);
+    if (line.starts_with("{\"f\":") && ++frames % 60 == 0)
+      add("{\"check\":\"" + hex() + "\",\"frames\":" + std::to_string(frames) + "}");
+  }
+  return out + "{\"end\":true,\"frames\":" + std::to_string(frames) + ",\"checksum\":\"" + hex() + "\"}\n";
 }
 
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to) {
@@ -156,7 +169,7 @@ TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
   testsupport::TempDir dir("refuse");
   ASSERT_EQ(RecordSession(dir).code, 0);
   const std::string good = ReadAll(dir.str() + "/session.jsonl");
-  ASSERT_EQ(Resign(good), good) << "the test signs as the recorder does";
+  ASSERT_TRUE(Resign(good) == good) << "the test signs as the recorder does";
   struct Case {
     const char* name;
     std::function<std::string(const std::string&)> edit;
@@ -166,8 +179,6 @@ TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
       {"a changed time step",
        [](const std::string& t) { return ReplaceFirst(t, "\"dt\":0.016666666666666666", "\"dt\":0.02"); },
        "its checksum does not match"},
-      {"a cut file", [](const std::string& t) { return t.substr(0, t.rfind("{\"end\"")); }, "cut short"},
-      {"half a line", [](const std::string& t) { return t.substr(0, t.size() / 2); }, "cut short"},
       {"another game",
        [](const std::string& t) { return Resign(ReplaceFirst(t, "\"game\":\"", "\"game\":\"9.")); },
        "recorded by fuelrun 9."},
@@ -190,6 +201,19 @@ TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
          return Resign(ReplaceFirst(t, "\"files\":{", "\"files\":{\"../escape\":\"x\","));
        },
        "not a plain file name"},
+      {"cut within its first second",
+       [](const std::string& t) {
+         size_t at = 0;
+         for (int line = 0; line < 10; ++line)
+           at = t.find('\n', at) + 1;
+         return t.substr(0, at);
+       },
+       "cut short before its first checkpoint"},
+      {"a changed byte before the cut",
+       [](const std::string& t) {
+         return ReplaceFirst(t, "\"dt\":0.016666666666666666", "\"dt\":0.02").substr(0, t.size() / 2);
+       },
+       "its checksum does not match"},
       {"not a recording", [](const std::string&) { return std::string("wait 3\n"); },
        "not a fuelrun recording"},
   };
@@ -202,6 +226,38 @@ TEST(Replay, ARecordingThisBuildCannotPlayIsRefusedWithTheReason) {
     EXPECT_NE(p.error.find(c.reason), std::string::npos) << c.name << ": " << p.error;
     EXPECT_EQ(p.trace, "") << c.name << ": a refused replay plays nothing";
   }
+}
+
+// Records before the last frame: a run's end (its quit, the last save) is where the two differ.
+std::vector<std::string> RecordsBefore(const std::string& trace, int64_t frame) {
+  std::vector<std::string> out;
+  std::istringstream in(trace);
+  for (std::string line; std::getline(in, line);)
+    if (engine::json::Parse(line).value["frame"].asInt() < frame) out.push_back(line);
+  return out;
+}
+
+TEST(Replay, ARecordingTheGameNeverEndedPlaysToItsLastCheckpoint) {
+  testsupport::TempDir dir("cut");
+  Played recorded = RecordSession(dir);
+  ASSERT_EQ(recorded.code, 0);
+  // A game that crashed halfway: its last line half written.
+  std::string whole = ReadAll(dir.str() + "/session.jsonl");
+  std::string file = dir.str() + "/crashed.jsonl";
+  WriteAll(file, whole.substr(0, whole.size() / 2));
+  Played p;
+  int64_t frames = 0;
+  {
+    app::Runner runner(Replay(file, dir.str() + "/replayed.jsonl"));
+    p.code = runner.Run();
+    frames = runner.engine().clock().frame;
+    EXPECT_NE(runner.EndingLine().find("end of a recording that was cut short"), std::string::npos);
+  }
+  p.trace = ReadAll(dir.str() + "/replayed.jsonl");
+  EXPECT_EQ(p.code, 0);
+  EXPECT_EQ(frames % 60, 0) << "it ends at a checkpoint, once a second";
+  EXPECT_GE(frames, 240);
+  EXPECT_EQ(RecordsBefore(p.trace, frames), RecordsBefore(recorded.trace, frames));
 }
 
 TEST(Replay, ARunThatLeavesItsRecordingSaysWhereAndFails) {
