@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+// A new kind needs its name in KindName and its place in kKinds below: recordings write every
+// applied event by that name and read it back.
 struct FedEvent {
   enum class Kind { kTouch, kKey, kMouseButton, kMouseMove, kAcceleration, kGyro } kind;
   int id = 0;  // finger, key or mouse button
@@ -42,6 +44,7 @@ const char* KindName(FedEvent::Kind k) {
   }
   return "?";
 }
+// Every kind, for reading recordings back.
 constexpr FedEvent::Kind kKinds[] = {FedEvent::Kind::kTouch,        FedEvent::Kind::kKey,
                                      FedEvent::Kind::kMouseButton,  FedEvent::Kind::kMouseMove,
                                      FedEvent::Kind::kAcceleration, FedEvent::Kind::kGyro};
