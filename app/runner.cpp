@@ -225,6 +225,10 @@ void Runner::Start() {
   e.settings().LoadDefaults();
   if (!options_.settingsPath.empty()) e.settings().MergeFile(options_.settingsPath);
   if (options_.settingsOverride.isObject()) e.settings().Merge(options_.settingsOverride);
+  if (replay_) {
+    e.settings().Merge(replay_->header[kSettingsKey]);
+    e.settings().Merge(replay_->header["settingsOverride"]);
+  }
   engine::Application::SetPersistentDataPath(cfg.dataDir);
   if (replay_) engine::Recording::StartReplay(replay_);
   if (!options_.recordPath.empty()) StartRecording();
@@ -425,21 +429,22 @@ void Runner::StartRecording() {
       if (auto parsed = engine::json::Parse(text); parsed.ok && parsed.value.isObject())
         settings = parsed.value;
   }
-  for (const auto& [k, v] : options_.settingsOverride.asObject())
-    settings.Set(k, v);
-  engine::json::Object header{{"game", FUELRUN_VERSION},
-                              {"content", engine::ContentDigest()},
-                              {"frontEnd", host_ ? "window" : "headless"},
-                              {"seed", options_.seed},
-                              {"firstScene", options_.firstScene},
-                              {"longLivedObjects", options_.longLivedObjects},
-                              {"frameSeconds", options_.frameSeconds},
-                              {"offline", options_.offline},
-                              {kSettingsKey, settings},
-                              {"autoplay", options_.autoplay},
-                              {"autoplayPolicy", options_.autoplayPolicy},
-                              {"prefs", prefsAtStart_},
-                              {"files", filesAtStart_}};
+  engine::json::Object header{
+      {"game", FUELRUN_VERSION},
+      {"content", engine::ContentDigest()},
+      {"frontEnd", host_ ? "window" : "headless"},
+      {"seed", options_.seed},
+      {"firstScene", options_.firstScene},
+      {"longLivedObjects", options_.longLivedObjects},
+      {"frameSeconds", options_.frameSeconds},
+      {"offline", options_.offline},
+      {kSettingsKey, settings},
+      {"settingsOverride",
+       options_.settingsOverride.isObject() ? options_.settingsOverride : engine::json::Object{}},
+      {"autoplay", options_.autoplay},
+      {"autoplayPolicy", options_.autoplayPolicy},
+      {"prefs", prefsAtStart_},
+      {"files", filesAtStart_}};
   std::string why;
   if (!engine::Recording::StartRecording(options_.recordPath, std::move(header), why))
     Fail("cannot record the session: " + why);
@@ -505,8 +510,9 @@ bool Runner::PrepareReplay() {
   options_.longLivedObjects = h["longLivedObjects"].asBool();
   options_.frameSeconds = h["frameSeconds"].asDouble(1.0 / 60.0);
   options_.offline = h["offline"].asBool();
+  // Merged in Start as the recorded run merged them: the file's, then the --set values.
   options_.settingsPath.clear();
-  options_.settingsOverride = h[kSettingsKey];
+  options_.settingsOverride = engine::json::Value();
   options_.autoplay = h["autoplay"].asBool();
   options_.autoplayPolicy = h["autoplayPolicy"].asString();
   options_.frames = -1;

@@ -99,6 +99,9 @@ Played RecordSession(const testsupport::TempDir& dir) {
   app::RunnerOptions o = testsupport::OnlineTestRun(data, "GamePlayParking");
   o.keepTrace = false;
   o.longLivedObjects = true;
+  // A settings file and --set values for the same group: the run merges both, so must its replay.
+  o.settingsPath = dir.str() + "/settings.json";
+  WriteAll(o.settingsPath, R"({"MaxSimulation":{"Units":{"max-inter-0001":{"FillRate":0}}}})");
   o.scriptText = kSession;
   o.recordPath = dir.str() + "/session.jsonl";
   o.tracePath = dir.str() + "/recorded.jsonl";
