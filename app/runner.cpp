@@ -515,8 +515,7 @@ bool Runner::PrepareReplay() {
   options_.settingsOverride = engine::json::Value();
   options_.autoplay = h["autoplay"].asBool();
   options_.autoplayPolicy = h["autoplayPolicy"].asString();
-  options_.frames = -1;
-  options_.seconds = -1;
+  // --frames and --seconds still stop it early, to look at the moment a bug shows.
   replay_ = std::move(session);
   return true;
 }
