@@ -275,6 +275,8 @@ void Runner::Step() {
 
 std::string Runner::Screenshot(const std::string& path) {
   if (path.empty()) return "screenshot needs a file name";
+  // A window session's pictures are the window's: its headless replay goes on without them.
+  if (!host_ && replay_) return std::string();
   if (!host_)
     return "screenshot needs the desktop player (fuelrun desktop; where there is no display, "
            "SDL_VIDEODRIVER=dummy renders off-screen): a headless run draws nothing";

@@ -35,7 +35,9 @@ std::vector<std::string> GameRecords(const std::vector<std::string>& trace) {
     engine::json::Value r = engine::json::Parse(line).value;
     const std::string& kind = r["kind"].asString();
     if (kind == "present") continue;
-    if (kind == "log" && r["text"].asString().starts_with("window: ")) continue;
+    if (kind == "log" &&
+        (r["text"].asString().starts_with("window: ") || r["text"].asString().starts_with("screenshot ")))
+      continue;
     out.push_back(line);
   }
   return out;
@@ -72,7 +74,11 @@ TEST(ReplayWindow, AWindowSessionReplaysHeadlessRecordForRecord) {
                                               "wait 1\n"
                                               "click Canvas/HUD/PauseMenu/Box/Resume\n"
                                               "placement Revive_Rewarded_Ad\n"
-                                              "wait 2\n";
+                                              "wait 1\n"
+                                              "screenshot " +
+                                                  dir.str() +
+                                                  "/shot.png\n"
+                                                  "wait 1\n";
   std::string recording = dir.str() + "/session.jsonl";
   pid_t pid =
       desktoptest::Spawn({FUELRUN_BINARY, "desktop", "--first-scene", "GamePlayParking", "--data-dir", data,
