@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/desktop_audio.h"
+#include "app/desktop_overlay.h"
 #include "app/desktop_renderer.h"
 #include "app/runner.h"
 #include "app/subcommands.h"
@@ -131,9 +132,11 @@ class DesktopHost final : public FrameHost {
   explicit DesktopHost(const CommandLine& cl)
       : shots_(cl.screenshotsAt),
         frameStats_(cl.frameStats),
+        overlayAtStart_(cl.devOverlay),
         person_(cl.runner.scriptPath.empty() && cl.runner.scriptText.empty() && !cl.runner.autoplay) {}
 
   ~DesktopHost() override {
+    overlay_.reset();
     if (pad_) SDL_GameControllerClose(pad_);
     renderer_.reset();
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
@@ -173,6 +176,8 @@ class DesktopHost final : public FrameHost {
     if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0)
       period_ = 1.0 / mode.refresh_rate;
     renderer_ = std::make_unique<DesktopRenderer>(sdlRenderer_);
+    overlay_ = std::make_unique<DevOverlay>(sdlRenderer_);
+    overlay_->Show(overlayAtStart_);
     return true;
   }
 
@@ -193,6 +198,7 @@ class DesktopHost final : public FrameHost {
         SDL_GameControllerRumble(pad_, kRumbleStrength, kRumbleStrength, kRumbleMs);
     });
     if (!pad_) OpenFirstPad();
+    overlay_->Attach(e);
     // Nobody scripted the run: the person at the window answers the ads.
     sdk::SimulatedPlayer::LeaveToPerson(person_);
   }
@@ -200,6 +206,7 @@ class DesktopHost final : public FrameHost {
   double Step(engine::Engine& e) override {
     double start = Now();
     double dt = last_ > 0 ? std::clamp(start - last_, 0.0, kLongestFrame) : kFirstFrame;
+    if (last_ > 0) overlay_->NoteFrame(start, start - last_);
     last_ = start;
     PumpEvents();
     e.Frame(dt);
@@ -217,8 +224,10 @@ class DesktopHost final : public FrameHost {
   }
 
   std::string Screenshot(const std::string& path) override {
-    // Drawing changes nothing, so drawing the frame again gives the picture that is shown.
+    // Drawing changes nothing, so drawing the frame again gives the picture that is shown
+    // (with the developer overlay only while it is shown).
     renderer_->Draw();
+    overlay_->Draw();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
     // RGB: the window's alpha means nothing, and a PNG with it would show as see-through.
@@ -245,6 +254,7 @@ class DesktopHost final : public FrameHost {
   void DrawAndPresent() {
     double start = Now();
     renderer_->Draw();
+    overlay_->Draw();
     if (frameStats_) drawMs_.push_back((Now() - start) * 1000);
     SDL_RenderPresent(sdlRenderer_);
     // The first frame of each scene that reaches the screen, for start-up timing.
@@ -396,6 +406,7 @@ class DesktopHost final : public FrameHost {
   void PumpEvents() {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      if (overlay_->Handle(ev)) continue;  // F1, and the overlay's filter while it is typed into
       switch (ev.type) {
         case SDL_QUIT:
           engine::Application::Quit();
@@ -494,6 +505,7 @@ class DesktopHost final : public FrameHost {
   std::vector<CommandLine::TimedScreenshot> shots_;
   std::string failures_;
   bool frameStats_ = false;
+  bool overlayAtStart_ = false;
   bool person_ = false;
   std::vector<double> frameMs_, drawMs_;
   bool sdlStarted_ = false;
@@ -502,6 +514,7 @@ class DesktopHost final : public FrameHost {
   std::string rendererName_ = "?";
   std::string presentedScene_;
   std::unique_ptr<DesktopRenderer> renderer_;
+  std::unique_ptr<DevOverlay> overlay_;
   double period_ = 1.0 / 60;
   double last_ = 0;
   bool focused_ = true;

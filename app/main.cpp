@@ -28,9 +28,10 @@ int main(int argc, char** argv) {
   }
   app::RunnerOptions& opt = cl.runner;
   bool headless = cl.headless;
-  bool windowOnly = !cl.screenshotsAt.empty() || cl.frameStats;
+  bool windowOnly = !cl.screenshotsAt.empty() || cl.frameStats || cl.devOverlay;
   if (headless && windowOnly) {
-    std::cerr << "fuelrun: --screenshot-at and --frame-stats need the window (fuelrun desktop)\n";
+    std::cerr
+        << "fuelrun: --screenshot-at, --frame-stats and --dev-overlay need the window (fuelrun desktop)\n";
     return 2;
   }
 
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
       std::cout << "fuelrun: no display, playing the headless autoplay\n";
     else
       std::cout << "fuelrun: this build has no desktop front end, playing the headless autoplay\n";
-    if (windowOnly) std::cout << "fuelrun: no window, so --screenshot-at and --frame-stats do nothing\n";
+    if (windowOnly)
+      std::cout << "fuelrun: no window, so --screenshot-at, --frame-stats and --dev-overlay do nothing\n";
     opt.autoplay = true;
     opt.progress = &std::cout;
   } else if (opt.autoplay) {

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <iostream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "app/autoplay.h"
 #include "app/subcommands.h"
@@ -19,11 +21,14 @@
 #include "engine/engine.h"
 #include "engine/file_read.h"
 #include "engine/log.h"
+#include "engine/prefs/pref_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/replay/recording.h"
 #include "engine/scene.h"
 #include "engine/script.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
+#include "engine/wallclock.h"
 #include "scenes/long_lived_objects.h"
 
 namespace app {
@@ -71,11 +76,113 @@ const engine::ScriptCommandRegistration kScreenshot("screenshot", [](engine::Scr
 });
 }  // namespace
 
+namespace {
+// The stored progress as `fuelrun prefs` prints it, so a replay starts where the player was.
+engine::json::Value PrefsSnapshot(const std::string& dataDir) {
+  std::string path = engine::PrefStore::PathIn(dataDir);
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return engine::json::Object{};
+  engine::PrefStore store;
+  if (!store.Open(path, engine::PrefOpenMode::kInspect)) return engine::json::Object{};
+  engine::json::Object doc;
+  for (const std::string& key : store.SortedKeys()) {
+    const engine::PrefValue& v = *store.Find(key);
+    engine::json::Value value;
+    if (const int* i = std::get_if<int>(&v))
+      value = *i;
+    else if (const float* f = std::get_if<float>(&v))
+      value = *f;
+    else
+      value = std::get<std::string>(v);
+    doc.emplace_back(
+        key, engine::json::Object{{"type", engine::PrefTypeName(engine::TypeOf(v))}, {"value", value}});
+  }
+  return doc;
+}
+
+// The other small files the game keeps beside the store (its player and advertising ids):
+// read at start like the stored progress, so a replay starts with them too.
+constexpr std::uintmax_t kMaxKeptFileBytes = 64 * 1024;
+engine::json::Value DataFilesSnapshot(const std::string& dataDir, const std::string& skip) {
+  engine::json::Object files;
+  std::error_code ec;
+  std::vector<std::filesystem::path> found;
+  for (auto it = std::filesystem::directory_iterator(dataDir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    if (it->is_regular_file(ec)) found.push_back(it->path());
+  std::sort(found.begin(), found.end());
+  for (const auto& f : found) {
+    std::string name = f.filename().string();
+    if (name.rfind("prefs.sqlite3", 0) == 0 || std::filesystem::equivalent(f, skip, ec)) continue;
+    if (std::filesystem::file_size(f, ec) > kMaxKeptFileBytes) continue;
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::string text = bytes.str();
+    if (text.find('\0') != std::string::npos) continue;
+    files.emplace_back(name, text);
+  }
+  return files;
+}
+
+bool WriteDataFiles(const std::string& dataDir, const engine::json::Value& files, std::string& error) {
+  for (const auto& [name, text] : files.asObject()) {
+    // A name from the file is a name, never a path somewhere else.
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") {
+      error = "it names a data file \"" + name + "\" that is not a plain file name";
+      return false;
+    }
+    std::ofstream out(std::filesystem::path(dataDir) / name, std::ios::binary | std::ios::trunc);
+    out << text.asString();
+    if (!out) {
+      error = "cannot write the data file " + name;
+      return false;
+    }
+  }
+  return true;
+}
+
+bool WritePrefs(const std::string& dataDir, const engine::json::Value& snapshot, std::string& error) {
+  engine::PrefStore store;
+  if (!store.Open(engine::PrefStore::PathIn(dataDir))) {
+    error = "cannot make the stored progress: " + store.error();
+    return false;
+  }
+  for (const auto& [key, entry] : snapshot.asObject()) {
+    engine::PrefType type;
+    if (!engine::ParsePrefType(entry["type"].asString(), type)) {
+      error = "the stored key \"" + key + "\" has no type this build knows";
+      return false;
+    }
+    const engine::json::Value& v = entry["value"];
+    if (type == engine::PrefType::kInt)
+      store.SetInt(key, static_cast<int>(v.asInt()));
+    else if (type == engine::PrefType::kFloat)
+      store.SetFloat(key, static_cast<float>(v.asDouble()));
+    else
+      store.SetString(key, v.asString());
+  }
+  if (!store.Commit()) {
+    error = "cannot make the stored progress: " + store.error();
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 Runner::Runner(RunnerOptions options, FrameHost* host) : options_(std::move(options)), host_(host) {}
 
 Runner::~Runner() {
   Finish();
+  if (!replayTempDir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(replayTempDir_, ec);
+  }
 }
+
+namespace {
+constexpr const char* kSettingsKey = "settings";
+}  // namespace
 
 std::string Runner::DefaultDataDir() {
   if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/fuelrun";
@@ -99,6 +206,10 @@ void Runner::Start() {
   cfg.dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
   std::error_code ec;
   std::filesystem::create_directories(cfg.dataDir, ec);
+  if (!options_.recordPath.empty()) {
+    prefsAtStart_ = PrefsSnapshot(cfg.dataDir);
+    filesAtStart_ = DataFilesSnapshot(cfg.dataDir, options_.recordPath);
+  }
   engine_ = std::make_unique<engine::Engine>(cfg);
   engine::Engine& e = *engine_;
   e.trace().KeepInMemory(options_.keepTrace);
@@ -114,9 +225,18 @@ void Runner::Start() {
   e.settings().LoadDefaults();
   if (!options_.settingsPath.empty()) e.settings().MergeFile(options_.settingsPath);
   if (options_.settingsOverride.isObject()) e.settings().Merge(options_.settingsOverride);
+  if (replay_) {
+    e.settings().Merge(replay_->header[kSettingsKey]);
+    e.settings().Merge(replay_->header["settingsOverride"]);
+  }
   engine::Application::SetPersistentDataPath(cfg.dataDir);
+  if (replay_) engine::Recording::StartReplay(replay_);
+  if (!options_.recordPath.empty()) StartRecording();
+  // A recorded session never reads the system's clock: the time it starts at is part of it.
+  if (engine::Recording::recording() || engine::Recording::replaying()) engine::WallClock::Reset();
   if (options_.offline) engine::Application::SetOffline(true);
   if (host_) host_->Attach(e);
+  engine::Recording::ApplyDue();
   wallStart_ = WallSeconds();
   // Any other first scene still gets the objects the splash would have left it (the stored
   // progress, the ad hub, the analytics), built first, so it shows what a player would see there.
@@ -128,6 +248,7 @@ void Runner::Start() {
 }
 
 bool Runner::LimitReached() const {
+  if (replay_ && framesRun_ >= static_cast<long>(replay_->frames.size())) return true;
   if (options_.frames >= 0 && framesRun_ >= options_.frames) return true;
   if (options_.seconds >= 0 && secondsRun_ + 1e-9 >= options_.seconds) return true;
   return false;
@@ -140,9 +261,11 @@ void Runner::Step() {
     if (engine::Application::quitRequested()) stopped_ = true;
     return;
   }
+  double before = engine_->clock().unscaledTime;
   engine_->Frame(options_.frameSeconds);
   ++framesRun_;
-  secondsRun_ += options_.frameSeconds;
+  // A replay's frames take the recorded steps (the window's, when it was recorded there).
+  secondsRun_ += replay_ ? engine_->clock().unscaledTime - before : options_.frameSeconds;
   if (options_.realtime) {
     double ahead = secondsRun_ - (WallSeconds() - wallStart_);
     if (ahead > 0) std::this_thread::sleep_for(std::chrono::duration<double>(ahead));
@@ -152,6 +275,8 @@ void Runner::Step() {
 
 std::string Runner::Screenshot(const std::string& path) {
   if (path.empty()) return "screenshot needs a file name";
+  // A window session's pictures are the window's: its headless replay goes on without them.
+  if (!host_ && replay_) return std::string();
   if (!host_)
     return "screenshot needs the desktop player (fuelrun desktop; where there is no display, "
            "SDL_VIDEODRIVER=dummy renders off-screen): a headless run draws nothing";
@@ -191,6 +316,7 @@ bool Runner::Exec(std::string_view line) {
     // ahead of every frame would judge a screen no player ever sees, so it sees the first
     // frame's state instead.
     if (cmd == "expect" && framesRun_ == 0 && !stopped_ && !LimitReached()) Step();
+    engine::Recording::Note("script", std::string(line));
     if (const engine::ScriptCommand* c = engine::ScriptCommands::Find(cmd)) {
       failure = (*c)(*this, args);
     } else {
@@ -227,6 +353,13 @@ void Runner::RunUntilLimit() {
 }
 
 int Runner::Run() {
+  if (!options_.replayPath.empty()) {
+    if (!PrepareReplay()) {
+      exitCode_ = 2;
+      return exitCode_;
+    }
+    return RunReplay();
+  }
   Start();
   if (!options_.scriptPath.empty()) {
     if (options_.scriptPath == "-") {
@@ -281,8 +414,131 @@ void Runner::Finish() {
   else if (options_.seconds >= 0 && secondsRun_ + 1e-9 >= options_.seconds)
     stopReason_ = "seconds limit";
   engine_->SendQuit();
+  if (replay_ && !engine::Recording::divergence().empty() && exitCode_ == 0) {
+    error_ = "the replay did not follow its recording: " + engine::Recording::divergence();
+    exitCode_ = 1;
+  }
+  engine::Recording::Finish();
   if (progressListener_) engine_->trace().RemoveListener(progressListener_);
   engine_->trace().Flush();
+}
+
+void Runner::StartRecording() {
+  engine::json::Value settings = engine::json::Object{};
+  if (!options_.settingsPath.empty()) {
+    std::string text, why;
+    if (engine::ReadLocalFile(options_.settingsPath, engine::FileKind::kSettings, text, &why))
+      if (auto parsed = engine::json::Parse(text); parsed.ok && parsed.value.isObject())
+        settings = parsed.value;
+  }
+  engine::json::Object header{
+      {"game", FUELRUN_VERSION},
+      {"content", engine::ContentDigest()},
+      {"frontEnd", host_ ? "window" : "headless"},
+      {"seed", options_.seed},
+      {"firstScene", options_.firstScene},
+      {"longLivedObjects", options_.longLivedObjects},
+      {"frameSeconds", options_.frameSeconds},
+      {"offline", options_.offline},
+      {kSettingsKey, settings},
+      {"settingsOverride",
+       options_.settingsOverride.isObject() ? options_.settingsOverride : engine::json::Object{}},
+      {"autoplay", options_.autoplay},
+      {"autoplayPolicy", options_.autoplayPolicy},
+      {"prefs", prefsAtStart_},
+      {"files", filesAtStart_}};
+  std::string why;
+  if (!engine::Recording::StartRecording(options_.recordPath, std::move(header), why))
+    Fail("cannot record the session: " + why);
+}
+
+bool Runner::PrepareReplay() {
+  auto session = std::make_shared<engine::RecordedSession>();
+  std::string why;
+  const std::string prefix = "cannot replay " + options_.replayPath + ": ";
+  if (!engine::RecordedSession::Load(options_.replayPath, *session, why)) {
+    error_ = prefix + why;
+    return false;
+  }
+  const engine::json::Value& h = session->header;
+  if (h["game"].asString() != FUELRUN_VERSION) {
+    error_ = prefix + "it was recorded by fuelrun " + h["game"].asString() + ", this is " + FUELRUN_VERSION;
+    return false;
+  }
+  if (h["content"].asString() != engine::ContentDigest()) {
+    error_ = prefix + "it was recorded with other content (version " + h["content"].asString() +
+             ", this game's content is " + engine::ContentDigest() + ")";
+    return false;
+  }
+  const std::string& first = h["firstScene"].asString();
+  if (!engine::SceneManager::Exists(first)) {
+    error_ = prefix + "it starts in the scene \"" + first + "\", which this build does not have";
+    return false;
+  }
+  for (const auto& note : session->notes)
+    if (note.kind != "script") {
+      error_ = prefix + "this build does not know its \"" + note.kind + "\" lines";
+      return false;
+    }
+  if (!options_.scriptPath.empty() || !options_.scriptText.empty() || options_.autoplay ||
+      !options_.recordPath.empty()) {
+    error_ = prefix +
+             "a replay plays its own script and player; --script, --autoplay and --record do not go with it";
+    return false;
+  }
+  std::string dir = options_.dataDir;
+  if (dir.empty()) {
+    std::string base = (std::filesystem::temp_directory_path() / "fuelrun-replay-XXXXXX").string();
+    if (!mkdtemp(base.data())) {
+      error_ = prefix + "cannot make a data folder for it";
+      return false;
+    }
+    dir = replayTempDir_ = base;
+  } else {
+    std::error_code ec;
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_empty(dir, ec)) {
+      error_ = prefix + "the data folder " + dir + " is not empty; a replay starts from the recording's own";
+      return false;
+    }
+    std::filesystem::create_directories(dir, ec);
+  }
+  if (!WritePrefs(dir, h["prefs"], why) || !WriteDataFiles(dir, h["files"], why)) {
+    error_ = prefix + why;
+    return false;
+  }
+  options_.dataDir = dir;
+  options_.seed = static_cast<uint64_t>(h["seed"].asInt(1));
+  options_.firstScene = first;
+  options_.longLivedObjects = h["longLivedObjects"].asBool();
+  options_.frameSeconds = h["frameSeconds"].asDouble(1.0 / 60.0);
+  options_.offline = h["offline"].asBool();
+  // Merged in Start as the recorded run merged them: the file's, then the --set values.
+  options_.settingsPath.clear();
+  options_.settingsOverride = engine::json::Value();
+  options_.autoplay = h["autoplay"].asBool();
+  options_.autoplayPolicy = h["autoplayPolicy"].asString();
+  // --frames and --seconds still stop it early, to look at the moment a bug shows.
+  replay_ = std::move(session);
+  return true;
+}
+
+int Runner::RunReplay() {
+  Start();
+  for (const auto& note : replay_->notes) {
+    if (stopped_ || LimitReached()) break;
+    if (note.frame != static_cast<uint64_t>(framesRun_))
+      engine::Recording::Diverged("the script line \"" + note.value.asString() + "\" ran after frame " +
+                                  std::to_string(framesRun_) + ", not " + std::to_string(note.frame));
+    Exec(note.value.asString());
+  }
+  if (options_.autoplay && engine::ScriptCommands::Autoplay() && !stopped_ && !LimitReached() &&
+      !engine::Application::quitRequested())
+    engine::ScriptCommands::Autoplay()(*this);
+  RunUntilLimit();
+  // A recording the game never ended (it crashed) plays to its last checkpoint.
+  if (!stopped_) stopReason_ = replay_->cut ? "end of a recording that was cut short" : "end of recording";
+  Finish();
+  return exitCode_;
 }
 
 std::string Runner::EndingLine() const {
@@ -336,12 +592,15 @@ void PrintUsage(std::ostream& out) {
          "  --settings FILE     settings merged over content/settings.json\n"
          "  --set KEY=JSON      one setting (after --settings)\n"
          "  --first-scene NAME  the scene the run starts in (default Splash)\n"
+         "  --record FILE       write the session (input, time steps, answers) to replay it exactly\n"
+         "  --replay FILE       play a recorded session again (its own seed, settings, progress, script)\n"
          "  --verbose, -v       info lines of the log on standard error too\n"
          "  --version           print the version and exit\n"
          "  --help, -h          print this and exit\n"
          "window only:\n"
          "  --screenshot-at S FILE  write a PNG of the window once S seconds have passed\n"
-         "  --frame-stats       print frame times when the run ends\n";
+         "  --frame-stats       print frame times when the run ends\n"
+         "  --dev-overlay       show the developer overlay from the start (F1 shows and hides it)\n";
 }
 
 namespace {
@@ -401,6 +660,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       opt.offline = true;
     else if (a == "--frame-stats")
       out.frameStats = true;
+    else if (a == "--dev-overlay")
+      out.devOverlay = true;
     else if (a == "--verbose" || a == "-v")
       opt.verbose = true;
     else if (a == "--help" || a == "-h")
@@ -419,6 +680,12 @@ bool ParseCommandLine(const std::vector<std::string>& args, CommandLine& out, st
       if (!AutoplayPolicy::Parse(*v, policy, error)) return false;
       opt.autoplay = true;
       opt.autoplayPolicy = *v;
+    } else if (a == "--record") {
+      if (!value(v)) return false;
+      opt.recordPath = *v;
+    } else if (a == "--replay") {
+      if (!value(v)) return false;
+      opt.replayPath = *v;
     } else if (a == "--trace") {
       if (!value(v)) return false;
       opt.tracePath = *v;

@@ -15,6 +15,7 @@
 namespace engine {
 class Engine;
 class Trace;
+struct RecordedSession;
 }  // namespace engine
 
 namespace app {
@@ -55,6 +56,12 @@ struct RunnerOptions {
   bool echoLogs = true;
   bool verbose = false;              // info lines on standard error too (warnings and errors always)
   std::ostream* progress = nullptr;  // readable progress lines
+  // Writes the session (its start, every frame's time step and input, what other threads
+  // delivered, the settings changed) so it plays again exactly (engine/replay/recording.h).
+  std::string recordPath;
+  // Plays a recording back: its own seed, settings, stored progress and script; the data
+  // folder is a fresh temporary one unless dataDir names an empty one.
+  std::string replayPath;
 };
 
 class Runner final : public engine::ScriptContext {
@@ -102,6 +109,11 @@ class Runner final : public engine::ScriptContext {
   bool LimitReached() const;
   int RunScriptStream(std::istream& in);
   void RunUntilLimit();
+  // Reads the recording and takes its start as this run's options; false (exit 2) with the
+  // reason in error_ when it does not match this build.
+  bool PrepareReplay();
+  void StartRecording();
+  int RunReplay();
 
   RunnerOptions options_;
   FrameHost* host_ = nullptr;
@@ -118,6 +130,10 @@ class Runner final : public engine::ScriptContext {
   double wallSeconds_ = 0;  // set when the run finishes
   const char* stopReason_ = "the run's own end";
   int progressListener_ = 0;
+  std::shared_ptr<engine::RecordedSession> replay_;
+  std::string replayTempDir_;  // removed when the run ends
+  engine::json::Value prefsAtStart_;
+  engine::json::Value filesAtStart_;
 };
 
 // The command line of the binary: the options both front ends share, and the desktop's own.
@@ -132,6 +148,7 @@ struct CommandLine {
   };
   std::vector<TimedScreenshot> screenshotsAt;  // --screenshot-at, desktop only
   bool frameStats = false;                     // --frame-stats, desktop only
+  bool devOverlay = false;                     // --dev-overlay: the F1 overlay shown from the start
 };
 
 // Parses the options (without a sub-command's name); false with the reason in `error` on bad

@@ -17,6 +17,7 @@
 #include "engine/file_read.h"
 #include "engine/http/http.h"
 #include "engine/log.h"
+#include "engine/replay/recording.h"
 #include "engine/settings.h"
 #include "engine/trace.h"
 
@@ -202,15 +203,24 @@ bool Application::offline() {
 }
 void Application::SetOffline(bool offline) {
   if (State().offline == offline) return;
+  json::Value v = offline;
+  if (!Recording::Take("net", v)) return;
+  offline = v.asBool();
+  if (State().offline == offline) return;
   State().offline = offline;
   RecordTrace("net", {{"online", !offline}});
 }
 
 void Application::NotifyPause(bool paused) {
-  Engine::Current()->SendPause(paused);
+  json::Value v = paused;
+  if (!Recording::Take("pause", v)) return;
+  Engine::Current()->SendPause(v.asBool());
 }
 
 void Application::NotifyFocus(bool focused) {
+  json::Value v = focused;
+  if (!Recording::Take("focus", v)) return;
+  focused = v.asBool();
   State().focused = focused;
   Engine::Current()->SendFocus(focused);
 }
@@ -238,6 +248,11 @@ int Screen::height() {
   return State().height;
 }
 void Screen::SetSize(int w, int h) {
+  json::Value v = json::Array{w, h};
+  if (!Recording::Take("screen", v)) return;
+  w = static_cast<int>(v.asArray().size() == 2 ? v.asArray()[0].asInt(w) : w);
+  h = static_cast<int>(v.asArray().size() == 2 ? v.asArray()[1].asInt(h) : h);
+  if (w <= 0 || h <= 0) return;
   State().width = w;
   State().height = h;
 }
@@ -254,6 +269,23 @@ bool Cursor::locked() {
 void Cursor::locked(bool l) {
   State().cursorLocked = l;
 }
+
+namespace {
+// How a replay makes the same changes (see engine/replay/recording.h).
+const RecordedActionRegistration kNetAction("net", [](const json::Value& v) {
+  Application::SetOffline(v.asBool());
+});
+const RecordedActionRegistration kPauseAction("pause", [](const json::Value& v) {
+  Application::NotifyPause(v.asBool());
+});
+const RecordedActionRegistration kFocusAction("focus", [](const json::Value& v) {
+  Application::NotifyFocus(v.asBool());
+});
+const RecordedActionRegistration kScreenAction("screen", [](const json::Value& v) {
+  const auto& a = v.asArray();
+  if (a.size() == 2) Screen::SetSize(static_cast<int>(a[0].asInt()), static_cast<int>(a[1].asInt()));
+});
+}  // namespace
 
 void Handheld::Vibrate() {
   RecordTrace("vibrate");

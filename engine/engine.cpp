@@ -682,6 +682,8 @@ void Engine::Frame(double unscaledDt) {
   Engine* outer = tCurrent_;
   tCurrent_ = this;
   Log::FlushPending();
+  for (size_t i = 0; i < systemOrder_.size(); ++i)
+    systemOrder_[i]->OnFrameBegin(unscaledDt);
 
   Clock& c = clock_;
   ++c.frame;

@@ -1,6 +1,8 @@
 // The engine: owns the scenes, the objects, the clocks and the systems, and runs frames.
 //
 // The frame order, in one place (Engine::Frame):
+//   0. begin          systems see the frame's time step before the clocks advance (a replay
+//                     puts back the recorded one and its settings due by now)
 //   1. input          systems read queued touches, keys and tilt
 //   2. start          Start of components enabled since the last frame
 //   3. fixed steps    zero or more: FixedUpdate, systems' fixed step (physics with its
@@ -50,6 +52,8 @@ class Settings;
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // Before the clocks advance; may change the frame's unscaled step (a replay's recorded one).
+  virtual void OnFrameBegin(double& /*unscaledDt*/) {}
   virtual void OnInput() {}
   virtual void OnFixedStep(float /*dt*/) {}
   virtual void OnTweens() {}

@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/engine.h"
+#include "engine/replay/recording.h"
 
 namespace engine {
 
@@ -91,6 +92,9 @@ bool WallClock::Parse(const std::string& iso, LocalDateTime& out) {
 bool WallClock::Set(const std::string& iso) {
   LocalDateTime t;
   if (!Parse(iso, t)) return false;
+  json::Value v = iso;
+  if (!Recording::Take("clock", v)) return true;  // a replay sets the recorded time
+  if (!Parse(v.asString(), t)) return false;
   Engine* e = Engine::Current();
   auto& s = e->System<WallState>();
   s.fixed = true;
@@ -100,7 +104,19 @@ bool WallClock::Set(const std::string& iso) {
 }
 
 void WallClock::Reset() {
+  // A session being recorded or replayed never reads the system's clock: it is fixed to the
+  // time it reads now, which the recording keeps.
+  if (Recording::recording() || Recording::replaying()) {
+    Engine::Current()->System<WallState>().fixed = false;
+    Set(FromSeconds(NowSeconds()).ToIso());
+    return;
+  }
   Engine::Current()->System<WallState>().fixed = false;
 }
+
+namespace {
+const RecordedActionRegistration kClockAction("clock",
+                                              [](const json::Value& v) { WallClock::Set(v.asString()); });
+}  // namespace
 
 }  // namespace engine

@@ -20,6 +20,28 @@
 
 namespace engine {
 
+// An answer comes from outside the game: a session recording keeps it whole, and a replay
+// answers the request from there without going on the network.
+template <>
+struct DeliveryCodec<HttpResponse> {
+  static constexpr bool kRecorded = true;
+  static json::Value Encode(const HttpResponse& r) {
+    return json::Object{
+        {"result", static_cast<int>(r.result)}, {"status", r.status}, {"body", r.body}, {"error", r.error}};
+  }
+  static bool Decode(const json::Value& v, HttpResponse& r) {
+    int64_t result = v["result"].asInt(-1);
+    if (result < static_cast<int>(HttpResult::kSuccess) ||
+        result > static_cast<int>(HttpResult::kProtocolError))
+      return false;
+    r.result = static_cast<HttpResult>(result);
+    r.status = static_cast<long>(v["status"].asInt());
+    r.body = v["body"].asString();
+    r.error = v["error"].asString();
+    return true;
+  }
+};
+
 namespace {
 constexpr double kDefaultConnectTimeoutSeconds = 10;
 constexpr double kDefaultTimeoutSeconds = 20;
@@ -351,6 +373,7 @@ std::shared_ptr<HttpRequest> Http::Get(std::string_view url, HttpRequest::Callba
   }
 
   auto delivery = Deliveries::Announce<HttpResponse>(latency, onArrive, onLost, std::move(options));
+  if (Deliveries::replaying()) return request;  // the recording holds the answer
   e->System<HttpSystem>().Enqueue(
       {std::string(url), Milliseconds(connect), Milliseconds(total), std::move(delivery)});
   return request;

@@ -10,12 +10,15 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs/prefs.h"
+#include "engine/replay/recording.h"
 #include "engine/settings.h"
 
 namespace engine {
 
 namespace {
 
+// A new kind needs its name in KindName and its place in kKinds below: recordings write every
+// applied event by that name and read it back.
 struct FedEvent {
   enum class Kind { kTouch, kKey, kMouseButton, kMouseMove, kAcceleration, kGyro, kPadAxis, kPadButton } kind;
   int id = 0;  // finger, key, mouse button, pad axis or pad button
@@ -53,6 +56,82 @@ KeyTable BuiltInKeys() {
 }
 
 constexpr const char* kBindingsKey = "KeyBindings";
+
+// A recording names each event kind; a kind added to FedEvent needs its name here (the switch
+// has no default, so the build says so).
+const char* KindName(FedEvent::Kind k) {
+  switch (k) {
+    case FedEvent::Kind::kTouch:
+      return "touch";
+    case FedEvent::Kind::kKey:
+      return "key";
+    case FedEvent::Kind::kMouseButton:
+      return "mouse-button";
+    case FedEvent::Kind::kMouseMove:
+      return "mouse-move";
+    case FedEvent::Kind::kAcceleration:
+      return "tilt";
+    case FedEvent::Kind::kGyro:
+      return "gyro";
+    case FedEvent::Kind::kPadAxis:
+      return "pad-axis";
+    case FedEvent::Kind::kPadButton:
+      return "pad-button";
+  }
+  return "?";
+}
+// Every kind, for reading recordings back.
+constexpr FedEvent::Kind kKinds[] = {FedEvent::Kind::kTouch,        FedEvent::Kind::kKey,
+                                     FedEvent::Kind::kMouseButton,  FedEvent::Kind::kMouseMove,
+                                     FedEvent::Kind::kAcceleration, FedEvent::Kind::kGyro,
+                                     FedEvent::Kind::kPadAxis,      FedEvent::Kind::kPadButton};
+constexpr int kPhases = static_cast<int>(TouchPhase::kCanceled) + 1;
+
+json::Value Encode(const std::vector<FedEvent>& batch) {
+  json::Array out;
+  for (const FedEvent& e : batch)
+    out.push_back(json::Object{{"k", KindName(e.kind)},
+                               {"id", e.id},
+                               {"p", static_cast<int>(e.phase)},
+                               {"d", e.down},
+                               {"v", json::Array{e.v.x, e.v.y, e.v.z}}});
+  return out;
+}
+
+// False with the reason for an event this build cannot apply.
+bool Decode(const json::Value& batch, std::vector<FedEvent>& out, std::string& why) {
+  out.clear();
+  if (!batch.isArray()) {
+    why = "an input batch that is not a list";
+    return false;
+  }
+  for (const json::Value& e : batch.asArray()) {
+    const std::string& name = e["k"].asString();
+    const FedEvent::Kind* kind = nullptr;
+    for (const FedEvent::Kind& k : kKinds)
+      if (name == KindName(k)) kind = &k;
+    if (!kind) {
+      why = "this build does not know the recorded input \"" + name + "\"";
+      return false;
+    }
+    int64_t phase = e["p"].asInt(-1);
+    const auto& v = e["v"].asArray();
+    int64_t id = e["id"].asInt(-1);
+    bool idOk = id >= 0 && (*kind != FedEvent::Kind::kKey || id < static_cast<int64_t>(KeyCode::kCount)) &&
+                (*kind != FedEvent::Kind::kMouseButton || id < kMouseButtons) &&
+                (*kind != FedEvent::Kind::kPadAxis || id < static_cast<int64_t>(kPadAxes)) &&
+                (*kind != FedEvent::Kind::kPadButton || id < static_cast<int64_t>(kPadButtons)) && id < 1000;
+    if (phase < 0 || phase >= kPhases || v.size() != 3 || !idOk) {
+      why = "a recorded " + name + " event that does not read";
+      return false;
+    }
+    FedEvent fed{*kind, static_cast<int>(id), static_cast<TouchPhase>(phase), e["d"].asBool(), {}};
+    fed.v = {static_cast<float>(v[0].asDouble()), static_cast<float>(v[1].asDouble()),
+             static_cast<float>(v[2].asDouble())};
+    out.push_back(fed);
+  }
+  return true;
+}
 
 struct InputSystem : EngineSystem {
   std::deque<std::vector<FedEvent>> batches;
@@ -155,6 +234,9 @@ struct InputSystem : EngineSystem {
   // Opens a new frame's batch when this event would otherwise overwrite or reorder an
   // event of the same finger or key already waiting for the same frame.
   void Feed(FedEvent e) {
+    // A replay applies the recorded batches; what the window or a script feeds meanwhile is not
+    // part of the session.
+    if (Recording::replaying()) return;
     if (batches.empty()) batches.emplace_back();
     auto& last = batches.back();
     for (auto& q : last) {
@@ -216,9 +298,18 @@ struct InputSystem : EngineSystem {
     mouseUp.fill(false);
     padDown.fill(false);
     padUp.fill(false);
-    if (batches.empty()) return;
-    std::vector<FedEvent> batch = std::move(batches.front());
-    batches.pop_front();
+    std::vector<FedEvent> batch;
+    if (Recording::replaying()) {
+      std::string why;
+      if (const json::Value* recorded = Recording::InputFor(frame);
+          recorded && !Decode(*recorded, batch, why))
+        Recording::Diverged(why);
+    } else {
+      if (batches.empty()) return;
+      batch = std::move(batches.front());
+      batches.pop_front();
+      if (Recording::recording()) Recording::NoteInput(Encode(batch));
+    }
     for (const FedEvent& e : batch) {
       Vector2 p{e.v.x, e.v.y};
       switch (e.kind) {
@@ -627,6 +718,11 @@ const char* Input::KeyName(KeyCode key) {
   if (key >= KeyCode::kAlpha0 && key <= KeyCode::kAlpha9)
     return kDigits[k - static_cast<int>(KeyCode::kAlpha0)];
   return "none";
+}
+
+bool Input::CheckRecordedBatch(const json::Value& batch, std::string& why) {
+  std::vector<FedEvent> events;
+  return Decode(batch, events, why);
 }
 
 void Input::ApplyFrameEvents() {

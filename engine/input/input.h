@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/json.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -221,6 +222,9 @@ struct Input {
   // "Throttle", "SteerLeft", "MenuPress"...; kCount for an unknown name.
   static InputAction ActionFromName(std::string_view name);
   static const char* ActionName(InputAction action);
+
+  // Recordings: whether a recorded batch holds only events this build knows (false with the reason).
+  static bool CheckRecordedBatch(const json::Value& batch, std::string& why);
 
   // Applies the events fed for this frame, once per frame (the UI calls it before it looks
   // at touches; calling it again in the same frame does nothing).

@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/replay/recording.h"
 #include "engine/settings.h"
 
 namespace engine {
@@ -63,6 +64,10 @@ class DeliverySystem : public EngineSystem {
   }
 
   void OnDeliver() override {
+    if (Recording::replaying()) {
+      Replay();
+      return;
+    }
     Engine* e = Engine::Current();
     const double now = e->clock().unscaledTime;
     const uint64_t frame = e->clock().frame;
@@ -83,43 +88,18 @@ class DeliverySystem : public EngineSystem {
 
     std::vector<Pending> late;
     for (auto& p : due) {
-      enum class Outcome { kArrived, kOrphaned, kTimedOut, kLate } outcome;
-      {
-        std::unique_lock lock(hub_->mutex);
-        DeliveryItem& item = *p.item;
-        if (repeatable_)
-          hub_->changed.wait_until(lock, p.deadline, [&] { return item.delivered_ || item.orphaned_; });
-        if (item.delivered_) {
-          outcome = Outcome::kArrived;
-        } else if (item.orphaned_) {
-          outcome = Outcome::kOrphaned;
-        } else if (SteadyClock::now() >= p.deadline) {
-          outcome = Outcome::kTimedOut;
-        } else {
-          outcome = Outcome::kLate;
-        }
-        if (outcome == Outcome::kOrphaned || outcome == Outcome::kTimedOut) item.abandoned_ = true;
+      Outcome outcome = Await(p, repeatable_);
+      if (outcome == Outcome::kLate) {
+        late.push_back(std::move(p));
+        continue;
       }
-      switch (outcome) {
-        case Outcome::kArrived:
-          p.item->Arrive();
-          break;
-        case Outcome::kOrphaned:
-          Log::Warning(p.what +
-                       " was dropped by its worker before it finished; it is delivered as a failure");
-          p.item->Lose();
-          break;
-        case Outcome::kTimedOut: {
-          char seconds[32];
-          std::snprintf(seconds, sizeof seconds, "%g", p.timeoutSeconds);
-          Log::Warning(p.what + " gave no answer within " + seconds + " s; it is delivered as a failure");
-          p.item->Lose();
-          break;
-        }
-        case Outcome::kLate:
-          late.push_back(std::move(p));
-          break;
+      if (Recording::recording()) {
+        json::Object entry{{"s", p.seq}, {"o", OutcomeName(outcome)}};
+        if (outcome == Outcome::kArrived)
+          if (json::Value v = p.item->Encoded(); !v.isNull()) entry.emplace_back("v", std::move(v));
+        Recording::NoteDelivery(std::move(entry));
       }
+      Run(p, outcome);
     }
     for (auto& p : late)
       Insert(std::move(p));
@@ -131,6 +111,11 @@ class DeliverySystem : public EngineSystem {
   void SetRepeatable(bool r) { repeatable_ = r; }
 
  private:
+  enum class Outcome { kArrived, kOrphaned, kTimedOut, kLate };
+  static const char* OutcomeName(Outcome o) {
+    return o == Outcome::kArrived ? "arrived" : o == Outcome::kOrphaned ? "orphaned" : "timeout";
+  }
+
   struct Pending {
     double due = 0;
     uint64_t seq = 0;
@@ -140,6 +125,89 @@ class DeliverySystem : public EngineSystem {
     std::string what;
     std::shared_ptr<DeliveryItem> item;
   };
+
+  // Waits for the worker (when `wait`, up to the item's deadline) and says what became of it.
+  Outcome Await(Pending& p, bool wait) {
+    std::unique_lock lock(hub_->mutex);
+    DeliveryItem& item = *p.item;
+    if (wait) hub_->changed.wait_until(lock, p.deadline, [&] { return item.delivered_ || item.orphaned_; });
+    Outcome outcome;
+    if (item.delivered_)
+      outcome = Outcome::kArrived;
+    else if (item.orphaned_)
+      outcome = Outcome::kOrphaned;
+    else if (SteadyClock::now() >= p.deadline)
+      outcome = Outcome::kTimedOut;
+    else
+      outcome = Outcome::kLate;
+    if (outcome == Outcome::kOrphaned || outcome == Outcome::kTimedOut) item.abandoned_ = true;
+    return outcome;
+  }
+
+  void Abandon(Pending& p) {
+    {
+      std::lock_guard lock(hub_->mutex);
+      p.item->abandoned_ = true;
+    }
+    hub_->changed.notify_all();
+  }
+
+  void Run(Pending& p, Outcome outcome) {
+    switch (outcome) {
+      case Outcome::kArrived:
+        p.item->Arrive();
+        break;
+      case Outcome::kOrphaned:
+        Log::Warning(p.what + " was dropped by its worker before it finished; it is delivered as a failure");
+        p.item->Lose();
+        break;
+      case Outcome::kTimedOut:
+      case Outcome::kLate: {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", p.timeoutSeconds);
+        Log::Warning(p.what + " gave no answer within " + seconds + " s; it is delivered as a failure");
+        p.item->Lose();
+        break;
+      }
+    }
+  }
+
+  // A replay runs what the recording ran in this frame, in its order, with its outcome: the
+  // recorded value where it kept one, else the worker's, waited for as in a repeatable run.
+  void Replay() {
+    const json::Value* list = Recording::DeliveriesFor(Engine::Current()->clock().frame);
+    if (!list) return;
+    for (const json::Value& entry : list->asArray()) {
+      auto seq = static_cast<uint64_t>(entry["s"].asInt());
+      auto it =
+          std::find_if(pending_.begin(), pending_.end(), [&](const Pending& q) { return q.seq == seq; });
+      if (it == pending_.end()) {
+        Recording::Diverged("work number " + std::to_string(seq) +
+                            " from another thread was never asked for");
+        continue;
+      }
+      Pending p = std::move(*it);
+      pending_.erase(it);
+      const std::string& outcome = entry["o"].asString();
+      if (outcome != "arrived") {
+        Abandon(p);
+        Run(p, outcome == "orphaned" ? Outcome::kOrphaned : Outcome::kTimedOut);
+        continue;
+      }
+      if (const json::Value* v = entry.Find("v")) {
+        Abandon(p);
+        if (!p.item->ArriveFrom(*v)) {
+          Recording::Diverged("the recorded answer of " + p.what + " does not read");
+          p.item->Lose();
+        }
+        continue;
+      }
+      Outcome got = Await(p, true);
+      if (got != Outcome::kArrived)
+        Recording::Diverged(p.what + " did not arrive as it did in the recording");
+      Run(p, got);
+    }
+  }
 
   // Kept sorted by due time, then announcement order.
   void Insert(Pending p) {
@@ -174,6 +242,9 @@ void Deliveries::Add(std::shared_ptr<detail::DeliveryItem> item, double delaySec
 
 size_t Deliveries::pendingCount() {
   return System().pendingCount();
+}
+bool Deliveries::replaying() {
+  return Recording::replaying();
 }
 bool Deliveries::repeatable() {
   return System().repeatable();

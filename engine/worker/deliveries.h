@@ -32,7 +32,19 @@
 #include <string>
 #include <utility>
 
+#include "engine/json.h"
+
 namespace engine {
+
+// How a session recording keeps a delivered value that came from outside the game (an HTTP
+// answer), so a replay injects it instead of doing the work again. Types without one are
+// recorded by when they ran only: their workers compute them again, from what the main thread
+// gave them. A specialisation provides `static json::Value Encode(const T&)` and
+// `static bool Decode(const json::Value&, T&)` and sets kRecorded.
+template <class T>
+struct DeliveryCodec {
+  static constexpr bool kRecorded = false;
+};
 
 namespace detail {
 
@@ -54,6 +66,11 @@ class DeliveryItem {
   virtual void Arrive() = 0;
   virtual void Lose() = 0;
   virtual void Drop() = 0;
+  // Main thread, once delivered and before Arrive: the value for a recording (null: not kept).
+  virtual json::Value Encoded() const = 0;
+  // Main thread: a replay delivers the recorded value instead of the worker's (false: it does
+  // not read, or this kind is not recorded).
+  virtual bool ArriveFrom(const json::Value& recorded) = 0;
 
   // Any thread.
   bool abandoned() const {
@@ -113,6 +130,25 @@ class TypedDeliveryItem final : public DeliveryItem {
   void Drop() override {
     onArrive_ = nullptr;
     onLost_ = nullptr;
+  }
+  json::Value Encoded() const override {
+    if constexpr (DeliveryCodec<T>::kRecorded) {
+      if (value_) return DeliveryCodec<T>::Encode(*value_);
+    }
+    return {};
+  }
+  bool ArriveFrom(const json::Value& recorded) override {
+    if constexpr (DeliveryCodec<T>::kRecorded) {
+      T value{};
+      if (!DeliveryCodec<T>::Decode(recorded, value)) return false;
+      auto fn = std::move(onArrive_);
+      onLost_ = nullptr;
+      if (fn) fn(std::move(value));
+      return true;
+    } else {
+      (void)recorded;
+      return false;
+    }
   }
 
  private:
@@ -177,6 +213,9 @@ struct Deliveries {
 
   // Main thread. Completions announced and not yet run or given up.
   static size_t pendingCount();
+  // Main thread. True while a recording is played back: work whose value a recording keeps
+  // (DeliveryCodec) gets it from there, so the caller need not start it.
+  static bool replaying();
   // Main thread. Whether the delivery step waits for due work (see the top of this file).
   // Defaults to the engine's headless flag; changing it affects the following frames.
   static bool repeatable();

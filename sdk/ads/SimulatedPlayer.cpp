@@ -1,9 +1,11 @@
 #include "sdk/ads/SimulatedPlayer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/replay/recording.h"
 #include "engine/script.h"
 
 namespace sdk {
@@ -77,11 +79,21 @@ void SimulatedPlayer::Set(FullScreenAdAction action) {
   policy.action = action;
   Set(policy);
 }
-void SimulatedPlayer::Set(const FullScreenAdPolicy& policy) {
-  if (PlayerState* s = State("SimulatedPlayer::Set")) {
-    s->policy = policy;
-    s->chosen = true;
+void SimulatedPlayer::Set(const FullScreenAdPolicy& requested) {
+  PlayerState* s = State("SimulatedPlayer::Set");
+  if (!s) return;
+  engine::json::Value v =
+      engine::json::Array{static_cast<int>(requested.action), static_cast<int>(requested.reward),
+                          static_cast<int>(requested.paid)};
+  if (!engine::Recording::Take("ads", v)) return;
+  FullScreenAdPolicy policy = requested;
+  if (const auto& a = v.asArray(); a.size() == 3) {
+    policy.action = static_cast<FullScreenAdAction>(std::clamp<int64_t>(a[0].asInt(), 0, 2));
+    policy.reward = static_cast<RewardDelivery>(std::clamp<int64_t>(a[1].asInt(), 0, 3));
+    policy.paid = static_cast<PaidDelivery>(std::clamp<int64_t>(a[2].asInt(), 0, 2));
   }
+  s->policy = policy;
+  s->chosen = true;
 }
 namespace {
 // Off the main thread (a contract failure) nothing is watched and nothing is paid.
@@ -105,8 +117,26 @@ bool SimulatedPlayer::Answers() {
   return !s.person || s.chosen;
 }
 void SimulatedPlayer::LeaveToPerson(bool person) {
-  if (PlayerState* s = State("SimulatedPlayer::LeaveToPerson")) s->person = person;
+  PlayerState* s = State("SimulatedPlayer::LeaveToPerson");
+  if (!s) return;
+  engine::json::Value v = person;
+  if (engine::Recording::Take("adplayer", v)) s->person = v.asBool();
 }
+
+namespace {
+// How a replay hands the ads to the same player (engine/replay/recording.h).
+const engine::RecordedActionRegistration kAdsAction("ads", [](const engine::json::Value& v) {
+  const auto& a = v.asArray();
+  if (a.size() != 3) return;
+  SimulatedPlayer::Set(
+      FullScreenAdPolicy{static_cast<FullScreenAdAction>(std::clamp<int64_t>(a[0].asInt(), 0, 2)),
+                         static_cast<RewardDelivery>(std::clamp<int64_t>(a[1].asInt(), 0, 3)),
+                         static_cast<PaidDelivery>(std::clamp<int64_t>(a[2].asInt(), 0, 2))});
+});
+const engine::RecordedActionRegistration kAdPlayerAction("adplayer", [](const engine::json::Value& v) {
+  SimulatedPlayer::LeaveToPerson(v.asBool());
+});
+}  // namespace
 
 const char* SimulatedPlayer::Name(FullScreenAdAction a) {
   switch (a) {
