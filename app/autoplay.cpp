@@ -321,9 +321,15 @@ class Player {
     return ToInt(c);
   }
   bool ShowTruck(int k) {
-    for (int i = 0; i < 12 && ShownTruck() != k; ++i)
-      if (!Click(ShownTruck() < k ? "Canvas/GaragePanel/TruckUI/Right" : "Canvas/GaragePanel/TruckUI/Left"))
-        return false;
+    const std::string shelf = "Canvas/GaragePanel/TankerUI";
+    for (int i = 0; i < 12 && ShownTruck() != k; ++i) {
+      std::string arrow =
+          ShownTruck() < k ? "Canvas/GaragePanel/TruckUI/Right" : "Canvas/GaragePanel/TruckUI/Left";
+      // The garage can move on to the tanker shelf by itself (coming from the results with a
+      // truck to pick): the shelf is what to play from then.
+      WaitFor([&] { return Clickable(arrow) || Active(shelf); }, 60);
+      if (Active(shelf) || !Click(arrow)) return false;
+    }
     return ShownTruck() == k;
   }
   bool TruckLocked() { return Active("Canvas/GaragePanel/TruckUI/Lock"); }
