@@ -321,14 +321,27 @@ class Player {
     return ToInt(c);
   }
   bool ShowTruck(int k) {
+    // The garage can move on to the tanker shelf by itself (coming from the results with a
+    // truck to pick), even between two clicks of an arrow: the shelf is what to play from then.
     const std::string shelf = "Canvas/GaragePanel/TankerUI";
-    for (int i = 0; i < 12 && ShownTruck() != k; ++i) {
+    double until = Now() + 60;
+    while (Going() && ShownTruck() != k) {
+      if (Active(shelf)) return false;
       std::string arrow =
           ShownTruck() < k ? "Canvas/GaragePanel/TruckUI/Right" : "Canvas/GaragePanel/TruckUI/Left";
-      // The garage can move on to the tanker shelf by itself (coming from the results with a
-      // truck to pick): the shelf is what to play from then.
-      WaitFor([&] { return Clickable(arrow) || Active(shelf); }, 60);
-      if (Active(shelf) || !Click(arrow)) return false;
+      if (Now() >= until) {
+        Fail("click " + arrow + ": the garage never showed truck " + std::to_string(k) +
+             " (on screen: " + OnScreen() + ")");
+        return false;
+      }
+      std::optional<engine::ClickResult> r;
+      if (Clickable(arrow)) {
+        Do("click? " + arrow);
+        r = engine::EventSystem::lastQueuedClickResult();
+        if (!r || *r == engine::ClickResult::kClicked) continue;
+      }
+      Dismiss();  // a panel that came up meanwhile; a full-screen ad goes by itself
+      if (!Wait(0.1)) break;
     }
     return ShownTruck() == k;
   }

@@ -140,8 +140,11 @@ void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std:
   // The tie-break with the player: the truck may be waiting for this car (a junction, or a
   // truck in this lane), so a car held up by the truck gives way after a moment, backing
   // off along its lane (never past the start of its road edge) until the truck has room.
-  car->heldByPlayer = car->blocked && player ? car->heldByPlayer + dt : 0;
-  if (!car->blocked) car->backedOff = 0;
+  // Once it gives way it stays back while the truck is still in its way (it would creep
+  // back into the truck's path otherwise), and drives on when the truck has gone.
+  car->heldByPlayer = player && (car->blocked || car->backedOff > 0) ? car->heldByPlayer + dt : 0;
+  if (!player) car->backedOff = 0;
+  if (car->heldByPlayer >= yieldAfter) car->speed = 0;
   if (car->heldByPlayer >= yieldAfter && car->backedOff < yieldDistance) {
     if (car->along <= 0 && car->previous >= 0 && EdgeLength(g, car->previous, car->from) > 0) {
       // Back out of the junction into the road it came by.

@@ -39,6 +39,8 @@ constexpr float kTurnRoundCos = 0.5f;  // the route 60 degrees or more off the h
 constexpr float kTurnRoundSpeed = 3;   // ...is turned to at this many m/s
 constexpr int kTrackWindow = 12;       // route segments ahead it looks for its place on
 constexpr float kSpeedGain = 0.5f, kCruiseThrottle = 0.2f, kBrakeGain = 0.4f;
+constexpr float kBackUpAfter = 4;    // seconds standing behind something that stands...
+constexpr float kBackUpSeconds = 2;  // ...before it backs up for this long
 constexpr float kLaneEase = 15;      // metres before a stop over which it eases to the centre
 constexpr float kMaxMitre = 3;       // the most a sharp corner shifts the lane, per metre
 constexpr float kPassLook = 30;      // metres ahead it considers passing something at
@@ -140,6 +142,7 @@ void Autopilot::Engage() {
   obstacle_.clear();
   odometer_ = 0;
   passStart_ = passEnd_ = -1e9f;
+  stuckFor_ = reverseFor_ = 0;
 }
 
 void Autopilot::Disengage() {
@@ -472,6 +475,26 @@ void Autopilot::FixedUpdate() {
   obstacleDistance_ = blockedAt < kInf ? blockedAt : 0;
   if (blockedAt < kInf)
     allowed = std::min(allowed, std::sqrt(2 * kObstacleBraking * std::max(0.0f, blockedAt - obstacleGap)));
+
+  bool standing = blockedAt < obstacleGap + 2 && speed < 0.5f;
+  bool stillThing = !in_way || Flat(in_way->velocity()).magnitude() < kStillSpeed;
+  if (auto* car = in_way ? in_way->GetComponent<TrafficCar>() : nullptr)
+    stillThing = car->speed < kStillSpeed;
+  stuckFor_ = standing && stillThing && reverseFor_ <= 0 ? stuckFor_ + dt : 0;
+  if (stuckFor_ > kBackUpAfter) {
+    stuckFor_ = 0;
+    reverseFor_ = kBackUpSeconds;
+  }
+  if (reverseFor_ > 0) {
+    // Backwards the wheel turns the nose the other way.
+    reverseFor_ -= dt;
+    DriveInput back;
+    back.throttle = -0.5f;
+    back.steer = -steer;
+    vehicle->SetDirectInput(back);
+    status_ = AutopilotStatus::kDriving;
+    return;
+  }
 
   float forward = vehicle->forwardSpeed();
   float error = allowed - forward;

@@ -14,7 +14,8 @@
 // offset right of the centre line), taking corners in its lane and easing back to the
 // centre for the last metres to a stop. A car or an obstacle standing in its lane is passed
 // in the other lane when that lane is clear far enough ahead; a car coming the other way
-// while it passes makes it pull back in.
+// while it passes makes it pull back in. Held up for long by something that does not move
+// either, it backs up a little, steering its nose towards its way, and goes again.
 #pragma once
 
 #include <functional>
@@ -132,6 +133,9 @@ class Autopilot : public engine::Component {
   float odometer_ = 0;
   float passStart_ = 0, passEnd_ = 0, passRamp_ = 10;
   int passes_ = 0;
+  // Standing in front of something that stands too (its nose swung out of the lane in a
+  // corner, into a car that gave way): it backs up a little, steering its nose back.
+  float stuckFor_ = 0, reverseFor_ = 0;
   size_t segment_ = 0;  // the route segment the truck is on
   float progress_ = 0;  // arc length of the truck's place on the route
   float remaining_ = 0;
