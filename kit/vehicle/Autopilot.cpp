@@ -604,8 +604,12 @@ std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds, const
       lastProgress = now;
     }
     if (now - lastProgress >= kNoProgressGiveUp) {
-      result = why("stuck: no progress for " + Number(kNoProgressGiveUp) + " s, " +
-                   Metres(ap->remainingDistance()) + " to go");
+      std::string what = "stuck: no progress for " + Number(kNoProgressGiveUp) + " s, " +
+                         Metres(ap->remainingDistance()) + " to go at " +
+                         Where(vehicle->transform()->position());
+      if (!ap->obstacle().empty())
+        what += ", \"" + ap->obstacle() + "\" " + Metres(ap->obstacleDistance()) + " ahead";
+      result = why(what);
       break;
     }
   }
