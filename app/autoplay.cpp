@@ -279,7 +279,9 @@ class Player {
 
   void MenuOrGarage() {
     Dismiss();
-    if (Active("Canvas/PrivacyPanel")) {
+    // The daily prize can come up over the privacy question (on the wall clock of a window):
+    // the panel on top first.
+    if (Active("Canvas/PrivacyPanel") && !Active("Canvas/DailyRewardPanel")) {
       Click("Canvas/PrivacyPanel/Box/Accept");
       WaitFor([&] { return !Active("Canvas/PrivacyPanel"); }, 3);
       return;

@@ -41,6 +41,7 @@ constexpr int kTrackWindow = 12;       // route segments ahead it looks for its 
 constexpr float kSpeedGain = 0.5f, kCruiseThrottle = 0.2f, kBrakeGain = 0.4f;
 constexpr float kBackUpAfter = 4;    // seconds standing behind something that stands...
 constexpr float kBackUpSeconds = 2;  // ...before it backs up for this long
+constexpr float kBackUpAgain = 20;   // metres it must have driven before it backs up again
 constexpr float kLaneEase = 15;      // metres before a stop over which it eases to the centre
 constexpr float kMaxMitre = 3;       // the most a sharp corner shifts the lane, per metre
 constexpr float kPassLook = 30;      // metres ahead it considers passing something at
@@ -143,6 +144,7 @@ void Autopilot::Engage() {
   odometer_ = 0;
   passStart_ = passEnd_ = -1e9f;
   stuckFor_ = reverseFor_ = 0;
+  backedUpAt_ = -1e9f;
 }
 
 void Autopilot::Disengage() {
@@ -481,9 +483,10 @@ void Autopilot::FixedUpdate() {
   if (auto* car = in_way ? in_way->GetComponent<TrafficCar>() : nullptr)
     stillThing = car->speed < kStillSpeed;
   stuckFor_ = standing && stillThing && reverseFor_ <= 0 ? stuckFor_ + dt : 0;
-  if (stuckFor_ > kBackUpAfter) {
+  if (stuckFor_ > kBackUpAfter && odometer_ - backedUpAt_ > kBackUpAgain) {
     stuckFor_ = 0;
     reverseFor_ = kBackUpSeconds;
+    backedUpAt_ = odometer_;
   }
   if (reverseFor_ > 0) {
     // Backwards the wheel turns the nose the other way.

@@ -135,7 +135,9 @@ class Autopilot : public engine::Component {
   int passes_ = 0;
   // Standing in front of something that stands too (its nose swung out of the lane in a
   // corner, into a car that gave way): it backs up a little, steering its nose back.
-  float stuckFor_ = 0, reverseFor_ = 0;
+  // Once per stand: backed up and still held up within a few metres, it has met something
+  // it cannot get round (a wall across the road) and says so.
+  float stuckFor_ = 0, reverseFor_ = 0, backedUpAt_ = -1e9f;
   size_t segment_ = 0;  // the route segment the truck is on
   float progress_ = 0;  // arc length of the truck's place on the route
   float remaining_ = 0;
