@@ -107,7 +107,8 @@ void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std:
   engine::Vector3 nose = t->position() + forward * (carLength * 0.5f + 0.3f);
   engine::RaycastHit hit;
   bool player = false;
-  if (engine::Physics::Raycast(nose, forward, &hit, lookAhead)) {
+  // A car that gave way keeps the truck in sight from where it backed off to.
+  if (engine::Physics::Raycast(nose, forward, &hit, lookAhead + car->backedOff)) {
     bool self = hit.collider && hit.collider->gameObject() == car->gameObject();
     if (!self && hit.distance < gapAhead) {
       gapAhead = hit.distance;
