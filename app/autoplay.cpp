@@ -280,7 +280,9 @@ class Player {
 
   void MenuOrGarage() {
     Dismiss();
-    if (Active("Canvas/PrivacyPanel")) {
+    // The daily prize can come up over the privacy question (on the wall clock of a window):
+    // the panel on top first.
+    if (Active("Canvas/PrivacyPanel") && !Active("Canvas/DailyRewardPanel")) {
       Click("Canvas/PrivacyPanel/Box/Accept");
       WaitFor([&] { return !Active("Canvas/PrivacyPanel"); }, 3);
       return;
@@ -322,9 +324,28 @@ class Player {
     return ToInt(c);
   }
   bool ShowTruck(int k) {
-    for (int i = 0; i < 12 && ShownTruck() != k; ++i)
-      if (!Click(ShownTruck() < k ? "Canvas/GaragePanel/TruckUI/Right" : "Canvas/GaragePanel/TruckUI/Left"))
+    // The garage can move on to the tanker shelf by itself (coming from the results with a
+    // truck to pick), even between two clicks of an arrow: the shelf is what to play from then.
+    const std::string shelf = "Canvas/GaragePanel/TankerUI";
+    double until = Now() + 60;
+    while (Going() && ShownTruck() != k) {
+      if (Active(shelf)) return false;
+      std::string arrow =
+          ShownTruck() < k ? "Canvas/GaragePanel/TruckUI/Right" : "Canvas/GaragePanel/TruckUI/Left";
+      if (Now() >= until) {
+        Fail("click " + arrow + ": the garage never showed truck " + std::to_string(k) +
+             " (on screen: " + OnScreen() + ")");
         return false;
+      }
+      std::optional<engine::ClickResult> r;
+      if (Clickable(arrow)) {
+        Do("click? " + arrow);
+        r = engine::EventSystem::lastQueuedClickResult();
+        if (!r || *r == engine::ClickResult::kClicked) continue;
+      }
+      Dismiss();  // a panel that came up meanwhile; a full-screen ad goes by itself
+      if (!Wait(0.1)) break;
+    }
     return ShownTruck() == k;
   }
   bool TruckLocked() { return Active("Canvas/GaragePanel/TruckUI/Lock"); }

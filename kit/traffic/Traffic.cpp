@@ -10,6 +10,8 @@
 #include "engine/render/visual.h"
 #include "engine/time.h"
 #include "kit/navigation/RoadNetwork.h"
+#include "kit/vehicle/Trailer.h"
+#include "kit/vehicle/VehicleController.h"
 
 namespace kit {
 
@@ -17,7 +19,29 @@ namespace {
 float EdgeLength(const RoadGraph& g, int a, int b) {
   return PlanarDistance(g.position(a), g.position(b));
 }
+
+// The player's truck or the tanker it tows.
+bool PlayersVehicle(const engine::RaycastHit& hit) {
+  if (!hit.rigidbody) return false;
+  if (hit.rigidbody->GetComponent<VehicleController>()) return true;
+  auto* trailer = hit.rigidbody->GetComponent<Trailer>();
+  return trailer && trailer->towingVehicle();
+}
+
+engine::Handle<TrafficManager> g_current;
 }  // namespace
+
+TrafficManager* TrafficManager::current() {
+  return g_current.get();
+}
+
+void TrafficManager::OnEnable() {
+  g_current = this;
+}
+
+void TrafficManager::OnDisable() {
+  if (g_current.get() == this) g_current = nullptr;
+}
 
 // ---- manager ------------------------------------------------------------------------
 
@@ -59,6 +83,7 @@ void TrafficManager::NextEdge(TrafficCar* car, const RoadNetwork& roads) {
     if (n != car->from) choices.push_back(n);
   if (choices.empty()) choices.push_back(car->from);  // a dead end: turn back
   int pick = choices[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(choices.size())))];
+  car->previous = car->from;
   car->from = car->to;
   car->to = pick;
   car->along = 0;
@@ -81,9 +106,27 @@ void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std:
   engine::Vector3 forward = t->forward();
   engine::Vector3 nose = t->position() + forward * (carLength * 0.5f + 0.3f);
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(nose, forward, &hit, lookAhead)) {
+  bool player = false;
+  // A car that gave way keeps the truck in sight from where it backed off to.
+  if (engine::Physics::Raycast(nose, forward, &hit, lookAhead + car->backedOff)) {
     bool self = hit.collider && hit.collider->gameObject() == car->gameObject();
-    if (!self) gapAhead = std::min(gapAhead, hit.distance);
+    if (!self && hit.distance < gapAhead) {
+      gapAhead = hit.distance;
+      player = PlayersVehicle(hit);
+    }
+  }
+
+  // The truck in (or at) the junction ahead: wait short of it.
+  if (VehicleController* truck = VehicleController::current()) {
+    float toJunction = length - car->along;
+    if (toJunction < junctionRadius &&
+        PlanarDistance(truck->transform()->position(), g.position(car->to)) < junctionRadius) {
+      float wait = std::max(0.0f, toJunction - 4);
+      if (wait < gapAhead) {
+        gapAhead = wait;
+        player = true;  // held up by the truck all the same: it may be what the truck waits for
+      }
+    }
   }
 
   // Speed that still lets the car stop within the gap it has.
@@ -94,6 +137,29 @@ void TrafficManager::Drive(TrafficCar* car, const RoadNetwork& roads, const std:
     car->speed = std::min(wanted, car->speed + acceleration * dt);
   else
     car->speed = std::max(wanted, car->speed - braking * dt);
+
+  // The tie-break with the player: the truck may be waiting for this car (a junction, or a
+  // truck in this lane), so a car held up by the truck gives way after a moment, backing
+  // off along its lane (never past the start of its road edge) until the truck has room.
+  // Once it gives way it stays back while the truck is still in its way (it would creep
+  // back into the truck's path otherwise), and drives on when the truck has gone.
+  car->heldByPlayer = player && (car->blocked || car->backedOff > 0) ? car->heldByPlayer + dt : 0;
+  if (!player) car->backedOff = 0;
+  if (car->heldByPlayer >= yieldAfter) car->speed = 0;
+  if (car->heldByPlayer >= yieldAfter && car->backedOff < yieldDistance) {
+    if (car->along <= 0 && car->previous >= 0 && EdgeLength(g, car->previous, car->from) > 0) {
+      // Back out of the junction into the road it came by.
+      car->to = car->from;
+      car->from = car->previous;
+      car->previous = -1;
+      length = EdgeLength(g, car->from, car->to);
+      car->along = length;
+    }
+    float back = std::min({yieldSpeed * dt, car->along, yieldDistance - car->backedOff});
+    car->along -= back;
+    car->backedOff += back;
+    car->speed = 0;
+  }
 
   car->along += car->speed * dt;
   while (car->along >= length && length > 0) {

@@ -2,7 +2,10 @@
 // network around the player, inside the container object "TrafficCarsContainer". The
 // spawner keeps a few cars near the player and removes far ones; the manager drives them:
 // each keeps its lane (the right-hand side of a road edge), keeps its distance to the car
-// ahead and stops for anything solid in front of it.
+// ahead and stops for anything solid in front of it. A car held up by the player's truck
+// waits a moment, then backs off along its lane to give the truck room: the truck never
+// waits for a car that waits for it without one of them giving way. Nor does a car drive
+// into a junction the truck is crossing: it waits short of it.
 #pragma once
 
 #include <vector>
@@ -19,10 +22,13 @@ class RoadNetwork;
 class TrafficCar : public engine::Component {
  public:
   int from = -1, to = -1;  // the road edge it drives along, from -> to
+  int previous = -1;       // the node it came to `from` from, or -1
   float along = 0;         // metres from `from`
   float speed = 0;         // m/s now
   float cruiseSpeed = 11;  // m/s it likes to drive
   bool blocked = false;    // stopped by something in front
+  float heldByPlayer = 0;  // seconds it has been stopped by the player's truck
+  float backedOff = 0;     // metres it has backed off for the truck since it last drove on
 };
 
 class TrafficManager : public engine::Component {
@@ -34,6 +40,14 @@ class TrafficManager : public engine::Component {
   float acceleration = 3;   // m/s^2
   float braking = 8;        // m/s^2
   float carLength = 4.2f;
+  float yieldAfter = 1.5f;    // seconds held up by the player's truck before it gives way
+  float yieldSpeed = 2;       // m/s it backs off at
+  float yieldDistance = 10;   // metres it backs off at most
+  float junctionRadius = 16;  // a car waits short of a junction the player's truck is this near
+
+  // The manager of the loaded scenes (the one switched on last), or null: the autopilot
+  // keeps to the lane the traffic keeps to.
+  static TrafficManager* current();
 
   // The cars it drives: every TrafficCar under the container.
   std::vector<TrafficCar*> Cars() const;
@@ -43,6 +57,8 @@ class TrafficManager : public engine::Component {
                        engine::Vector3& position, float& yawDegrees);
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override;
   void FixedUpdate() override;
 
  private:

@@ -13,6 +13,7 @@
 #include "engine/time.h"
 #include "engine/trace.h"
 #include "kit/navigation/RoadNetwork.h"
+#include "kit/traffic/Traffic.h"
 #include "kit/vehicle/Trailer.h"
 #include "kit/vehicle/VehicleController.h"
 
@@ -38,6 +39,15 @@ constexpr float kTurnRoundCos = 0.5f;  // the route 60 degrees or more off the h
 constexpr float kTurnRoundSpeed = 3;   // ...is turned to at this many m/s
 constexpr int kTrackWindow = 12;       // route segments ahead it looks for its place on
 constexpr float kSpeedGain = 0.5f, kCruiseThrottle = 0.2f, kBrakeGain = 0.4f;
+constexpr float kBackUpAfter = 4;    // seconds standing behind something that stands...
+constexpr float kBackUpSeconds = 2;  // ...before it backs up for this long
+constexpr float kBackUpAgain = 20;   // metres it must have driven before it backs up again
+constexpr float kLaneEase = 15;      // metres before a stop over which it eases to the centre
+constexpr float kMaxMitre = 3;       // the most a sharp corner shifts the lane, per metre
+constexpr float kPassLook = 30;      // metres ahead it considers passing something at
+constexpr float kStillSpeed = 1.5f;  // m/s under which something in the lane counts as standing
+constexpr float kPassLength = 22;    // metres past the thing's near end before pulling back in
+                                     // (its length and the tanker's)
 
 Vector3 Flat(Vector3 v) {
   return {v.x, 0, v.z};
@@ -128,8 +138,13 @@ void Autopilot::Engage() {
   target_.reset();
   route_.clear();
   along_.clear();
+  mitre_.clear();
   replanIn_ = 0;
   obstacle_.clear();
+  odometer_ = 0;
+  passStart_ = passEnd_ = -1e9f;
+  stuckFor_ = reverseFor_ = 0;
+  backedUpAt_ = -1e9f;
 }
 
 void Autopilot::Disengage() {
@@ -167,6 +182,7 @@ bool Autopilot::Plan(VehicleController& vehicle, const AutopilotTarget& target) 
   Vector3 from = vehicle.rigidbody()->position();
   std::vector<Vector3> corners;
   RoadNetwork* roads = RoadNetwork::current();
+  size_t onRoad = 0;  // the corners that lie on the road, from the first
   if (roads && roads->graph.edgeCount() > 0) {
     if (!roads->graph.CalculatePath(from, target.position, corners)) return false;
     // The route starts where the truck is on the road, not with a sideways step to it: the
@@ -175,9 +191,26 @@ bool Autopilot::Plan(VehicleController& vehicle, const AutopilotTarget& target) 
     corners.front() = here.point;
     if (corners.size() > 2 && PlanarDistance(corners[0], corners[1]) < 0.5f)
       corners.erase(corners.begin() + 1);
+    onRoad = corners.size();
     if (PlanarDistance(corners.back(), target.position) > 1) corners.push_back(target.position);
   } else {
     corners = {from, target.position};
+  }
+  // The lane: as far right of the centre line as the traffic drives, where there is traffic.
+  TrafficManager* traffic = TrafficManager::current();
+  lane_ = traffic && onRoad > 0 ? traffic->laneOffset : 0;
+  mitre_.assign(corners.size(), Vector3{});
+  auto normal = [&](size_t i) {  // right of segment i -> i+1
+    Vector3 d = Flat(corners[i + 1] - corners[i]);
+    return d.magnitude() > 1e-6f ? Vector3{d.z, 0, -d.x} / d.magnitude() : Vector3{};
+  };
+  for (size_t i = 0; i < onRoad && corners.size() > 1; ++i) {
+    Vector3 a = i > 0 ? normal(i - 1) : normal(0);
+    Vector3 b = i + 1 < onRoad ? normal(i) : a;
+    float cos = Vector3::Dot(a, b);
+    Vector3 m = cos > -0.9f ? (a + b) / (1 + cos) : a;
+    if (m.magnitude() > kMaxMitre) m = m.normalized() * kMaxMitre;
+    mitre_[i] = m;
   }
   route_ = std::move(corners);
   along_.assign(route_.size(), 0);
@@ -208,14 +241,34 @@ void Autopilot::Track(Vector3 position) {
   remaining_ = std::max(0.0f, along_.back() - progress_);
 }
 
-Vector3 Autopilot::PointAt(float s) const {
+Vector3 Autopilot::LanePoint(float s, float offset) const {
   if (route_.empty()) return {};
-  if (route_.size() == 1 || s <= 0) return route_.front();
-  if (s >= along_.back())
-    return route_.back() + TangentAt(s) * (s - along_.back());  // straight on past the end
+  if (route_.size() == 1 || s <= 0) return route_.front() + mitre_.front() * offset;
+  if (s >= along_.back())  // straight on past the end
+    return route_.back() + TangentAt(s) * (s - along_.back()) + mitre_.back() * offset;
   size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
   float len = along_[i + 1] - along_[i];
-  return Vector3::Lerp(route_[i], route_[i + 1], len > 1e-6f ? (s - along_[i]) / len : 0);
+  float f = len > 1e-6f ? (s - along_[i]) / len : 0;
+  return Vector3::Lerp(route_[i], route_[i + 1], f) + Vector3::Lerp(mitre_[i], mitre_[i + 1], f) * offset;
+}
+
+Vector3 Autopilot::PointAt(float s) const {
+  return LanePoint(s, OffsetAt(s));
+}
+
+float Autopilot::OffsetAt(float s) const {
+  if (lane_ == 0 || route_.empty()) return 0;
+  // Out in the other lane while passing, easing out and back in.
+  float odo = odometer_ + (s - progress_);
+  float w = 0;
+  if (odo > passStart_ - passRamp_ && odo < passEnd_ + passRamp_)
+    w = odo < passStart_ ? 1 - (passStart_ - odo) / passRamp_
+        : odo > passEnd_ ? 1 - (odo - passEnd_) / passRamp_
+                         : 1;
+  float o = lane_ * (1 - 2 * w);
+  // A stop is made on the mark, not beside it.
+  if (stopAtEnd_) o *= std::clamp((along_.back() - s) / kLaneEase, 0.0f, 1.0f);
+  return o;
 }
 
 Vector3 Autopilot::TangentAt(float s) const {
@@ -257,7 +310,8 @@ float Autopilot::AllowedSpeed(float topSpeed) const {
   return v;
 }
 
-float Autopilot::ScanAhead(VehicleController& vehicle, float range) {
+float Autopilot::ScanAhead(VehicleController& vehicle, float range, float laneSign, std::string& who,
+                           engine::Rigidbody** body) {
   engine::Rigidbody* own = vehicle.rigidbody();
   auto mine = [&](const engine::RaycastHit& hit) {
     if (!hit.rigidbody) return false;
@@ -273,7 +327,8 @@ float Autopilot::ScanAhead(VehicleController& vehicle, float range) {
   float side = std::max(0.0f, halfWidth - 0.2f);
 
   float best = kInf;
-  std::string who;
+  who.clear();
+  if (body) *body = nullptr;
   for (float offset : {0.0f, -side, side}) {
     Vector3 prev = pos + heading * (front + 0.3f) + right * offset;
     float s = progress_ + front + 0.3f;
@@ -283,7 +338,8 @@ float Autopilot::ScanAhead(VehicleController& vehicle, float range) {
       // Past a stopping target nothing matters.
       if (stopAtEnd_ && s > along_.back() + obstacleGap + kScanStep) break;
       Vector3 t = TangentAt(s);
-      Vector3 next = PointAt(s) + Vector3{t.z, 0, -t.x} * offset;
+      // Along its way as planned, or along the other lane (to see whether it is clear).
+      Vector3 next = (laneSign > 0 ? PointAt(s) : LanePoint(s, -lane_)) + Vector3{t.z, 0, -t.x} * offset;
       Vector3 d = Flat(next - prev);
       float len = d.magnitude();
       if (len < 0.1f) continue;
@@ -292,6 +348,7 @@ float Autopilot::ScanAhead(VehicleController& vehicle, float range) {
         if (!mine(hit) && travelled + hit.distance < best) {
           best = travelled + hit.distance;
           who = hit.collider ? hit.collider->gameObject()->name() : "something";
+          if (body) *body = hit.rigidbody;
         }
         break;  // the ray stops at what it hit, its own trailer included
       }
@@ -299,9 +356,36 @@ float Autopilot::ScanAhead(VehicleController& vehicle, float range) {
       prev = next;
     }
   }
-  obstacle_ = best < kInf ? who : std::string();
-  obstacleDistance_ = best < kInf ? best : 0;
   return best;
+}
+
+void Autopilot::ConsiderPassing(VehicleController& vehicle, float blockedAt, engine::Rigidbody* body) {
+  if (lane_ == 0 || blockedAt > kPassLook) return;
+  float front, halfWidth;
+  Footprint(vehicle, front, halfWidth);
+  float nearEnd = odometer_ + front + blockedAt;  // the thing's near end, in odometer metres
+  if (passing()) {
+    // A car coming the other way before the truck is out beside the thing: back in.
+    if (odometer_ + front < passStart_ - passRamp_ * 0.5f) passStart_ = passEnd_ = odometer_ - passRamp_;
+    return;
+  }
+  // Only something that stands: a car stopped (waiting, or for the truck), an obstacle.
+  if (body) {
+    if (auto* car = body->GetComponent<TrafficCar>()) {
+      if (car->speed > kStillSpeed) return;
+    } else if (Flat(body->velocity()).magnitude() > kStillSpeed) {
+      return;
+    }
+  }
+  if (stopAtEnd_ && nearEnd - odometer_ + progress_ + kPassLength > along_.back())
+    return;  // it is at the stop
+  std::string who;
+  float clear = ScanAhead(vehicle, nearEnd - odometer_ + kPassLength + passClearance, -1, who, nullptr);
+  if (clear < kInf) return;
+  passRamp_ = std::clamp(blockedAt - 1, 4.0f, 10.0f);
+  passStart_ = nearEnd - 1;
+  passEnd_ = nearEnd + kPassLength;
+  ++passes_;
 }
 
 void Autopilot::FixedUpdate() {
@@ -315,6 +399,7 @@ void Autopilot::FixedUpdate() {
   float dt = engine::Time::deltaTime();
   Vector3 pos = rb->position();
   float speed = Flat(rb->velocity()).magnitude();
+  odometer_ += speed * dt;
 
   std::optional<AutopilotTarget> next = ResolveTarget();
   if (!next) {
@@ -385,10 +470,34 @@ void Autopilot::FixedUpdate() {
   float allowed = AllowedSpeed(vehicle->topSpeedKmh() / kKmh);
   // Far off its heading the route needs the full lock, which only a slow truck has.
   if (z < kTurnRoundCos * std::sqrt(x * x + z * z)) allowed = std::min(allowed, kTurnRoundSpeed);
-  float range = speed * speed / (2 * braking) + 15;
-  float blockedAt = ScanAhead(*vehicle, range);
+  float range = std::max(speed * speed / (2 * braking) + 15, lane_ > 0 ? kPassLook : 0.0f);
+  engine::Rigidbody* in_way = nullptr;
+  float blockedAt = ScanAhead(*vehicle, range, 1, obstacle_, &in_way);
+  if (blockedAt < kInf) ConsiderPassing(*vehicle, blockedAt, in_way);
+  obstacleDistance_ = blockedAt < kInf ? blockedAt : 0;
   if (blockedAt < kInf)
     allowed = std::min(allowed, std::sqrt(2 * kObstacleBraking * std::max(0.0f, blockedAt - obstacleGap)));
+
+  bool standing = blockedAt < obstacleGap + 2 && speed < 0.5f;
+  bool stillThing = !in_way || Flat(in_way->velocity()).magnitude() < kStillSpeed;
+  if (auto* car = in_way ? in_way->GetComponent<TrafficCar>() : nullptr)
+    stillThing = car->speed < kStillSpeed;
+  stuckFor_ = standing && stillThing && reverseFor_ <= 0 ? stuckFor_ + dt : 0;
+  if (stuckFor_ > kBackUpAfter && odometer_ - backedUpAt_ > kBackUpAgain) {
+    stuckFor_ = 0;
+    reverseFor_ = kBackUpSeconds;
+    backedUpAt_ = odometer_;
+  }
+  if (reverseFor_ > 0) {
+    // Backwards the wheel turns the nose the other way.
+    reverseFor_ -= dt;
+    DriveInput back;
+    back.throttle = -0.5f;
+    back.steer = -steer;
+    vehicle->SetDirectInput(back);
+    status_ = AutopilotStatus::kDriving;
+    return;
+  }
 
   float forward = vehicle->forwardSpeed();
   float error = allowed - forward;
@@ -498,8 +607,12 @@ std::string Autodrive(engine::ScriptContext& ctx, double timeLimitSeconds, const
       lastProgress = now;
     }
     if (now - lastProgress >= kNoProgressGiveUp) {
-      result = why("stuck: no progress for " + Number(kNoProgressGiveUp) + " s, " +
-                   Metres(ap->remainingDistance()) + " to go");
+      std::string what = "stuck: no progress for " + Number(kNoProgressGiveUp) + " s, " +
+                         Metres(ap->remainingDistance()) + " to go at " +
+                         Where(vehicle->transform()->position());
+      if (!ap->obstacle().empty())
+        what += ", \"" + ap->obstacle() + "\" " + Metres(ap->obstacleDistance()) + " ahead";
+      result = why(what);
       break;
     }
   }

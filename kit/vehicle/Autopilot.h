@@ -9,6 +9,13 @@
 // active object tagged "CheckPoint" it has not passed yet, else the first active "Finish".
 // The route comes from RoadNetwork::current(); without a network it heads straight for the
 // target. It plans again every second and whenever the target changes.
+//
+// On a road with traffic it keeps to the lane the traffic keeps to (the traffic manager's
+// offset right of the centre line), taking corners in its lane and easing back to the
+// centre for the last metres to a stop. A car or an obstacle standing in its lane is passed
+// in the other lane when that lane is clear far enough ahead; a car coming the other way
+// while it passes makes it pull back in. Held up for long by something that does not move
+// either, it backs up a little, steering its nose towards its way, and goes again.
 #pragma once
 
 #include <functional>
@@ -21,7 +28,8 @@
 
 namespace engine {
 class ScriptContext;
-}
+class Rigidbody;
+}  // namespace engine
 
 namespace kit {
 
@@ -55,6 +63,7 @@ class Autopilot : public engine::Component {
   float arrivalRadius = 4;          // metres from a target that count as there
   float checkpointSpeedKmh = 30;    // the most it passes a drive-through target at
   float obstacleGap = 4;            // metres it keeps from something in the way
+  float passClearance = 45;         // metres of the other lane that must be clear to pass
 
   // ---- the target ----
   // Drives to a fixed point (stopping there, or through it) until cleared.
@@ -81,6 +90,11 @@ class Autopilot : public engine::Component {
   float obstacleDistance() const { return obstacleDistance_; }
   // Drive-through targets passed since it was engaged.
   int targetsPassed() const { return passedCount_; }
+  // Metres right of the road's centre line it drives at (0 without traffic), and whether
+  // it is out in the other lane to pass something.
+  float laneOffset() const { return lane_; }
+  bool passing() const { return passEnd_ > odometer_; }
+  int passesStarted() const { return passes_; }
 
  protected:
   void FixedUpdate() override;
@@ -91,9 +105,13 @@ class Autopilot : public engine::Component {
   bool Plan(VehicleController& vehicle, const AutopilotTarget& target);
   void Track(engine::Vector3 position);
   engine::Vector3 PointAt(float s) const;
+  engine::Vector3 LanePoint(float s, float offset) const;
   engine::Vector3 TangentAt(float s) const;
   float AllowedSpeed(float speed) const;
-  float ScanAhead(VehicleController& vehicle, float range);
+  float OffsetAt(float s) const;
+  float ScanAhead(VehicleController& vehicle, float range, float laneSign, std::string& who,
+                  engine::Rigidbody** body);
+  void ConsiderPassing(VehicleController& vehicle, float blockedAt, engine::Rigidbody* body);
   void Hold(VehicleController& vehicle);
 
   bool engaged_ = false;
@@ -106,8 +124,22 @@ class Autopilot : public engine::Component {
 
   std::vector<engine::Vector3> route_;
   std::vector<float> along_;  // arc length at each corner
-  size_t segment_ = 0;        // the route segment the truck is on
-  float progress_ = 0;        // arc length of the truck's place on the route
+  // Per corner: the shift of the lane for one metre of offset (the mitre of the corner, so
+  // the lane stays parallel to the centre line through it); zero off the road.
+  std::vector<engine::Vector3> mitre_;
+  float lane_ = 0;
+  // Passing, in metres of the truck's own travel (`odometer_`): out in the other lane
+  // from `passStart_` to `passEnd_`, easing over `passRamp_` metres either side.
+  float odometer_ = 0;
+  float passStart_ = 0, passEnd_ = 0, passRamp_ = 10;
+  int passes_ = 0;
+  // Standing in front of something that stands too (its nose swung out of the lane in a
+  // corner, into a car that gave way): it backs up a little, steering its nose back.
+  // Once per stand: backed up and still held up within a few metres, it has met something
+  // it cannot get round (a wall across the road) and says so.
+  float stuckFor_ = 0, reverseFor_ = 0, backedUpAt_ = -1e9f;
+  size_t segment_ = 0;  // the route segment the truck is on
+  float progress_ = 0;  // arc length of the truck's place on the route
   float remaining_ = 0;
   float replanIn_ = 0;
   bool stopAtEnd_ = true;

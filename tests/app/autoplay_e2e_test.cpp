@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -131,7 +132,8 @@ TEST(Autoplay, TheCareerFromAFreshInstallKeepsTheStoreAndTheCoinsConsistent) {
   ASSERT_TRUE(PlayerPrefs.Open(engine::PrefStore::PathIn(dir.str()))) << PlayerPrefs.error();
   const bool whole = std::string(kPolicy).empty();
   if (whole) {
-    // Every level passed: completed, or skipped by video where the drive could not do it.
+    // Every level completed by driving it (none skipped by video).
+    EXPECT_EQ(summary[0]["skipped"].asInt(), 0);
     EXPECT_EQ(PlayerPrefs.GetInt("checkAllLevelsComplete", 0), 1);
     EXPECT_EQ(PlayerPrefs.GetInt("checkAllLevelsCompleteParking", 0), 1);
     EXPECT_EQ(PlayerPrefs.GetInt("UnLockLevel", 0), 20);
@@ -140,6 +142,7 @@ TEST(Autoplay, TheCareerFromAFreshInstallKeepsTheStoreAndTheCoinsConsistent) {
   // Each level's star record is its last run's: the stars of a completion, one for a failure.
   std::map<std::string, int> lastStars;
   int parkingCompleted = 0, missionCompleted = 0;
+  std::set<int> missionLevelsCompleted;
   for (const Value& r : levels) {
     if (r["event"].asString() != "level") continue;
     bool mission = r["mode"].asString() == "Mission";
@@ -147,11 +150,15 @@ TEST(Autoplay, TheCareerFromAFreshInstallKeepsTheStoreAndTheCoinsConsistent) {
     std::string key = (mission ? "LevelStar" : "LevelStarParking") + std::to_string(r["level"].asInt() - 1);
     lastStars[key] = done ? static_cast<int>(r["stars"].asInt()) - 1 : 0;
     if (done) ++(mission ? missionCompleted : parkingCompleted);
+    if (done && mission) missionLevelsCompleted.insert(static_cast<int>(r["level"].asInt()));
   }
   for (auto& [key, record] : lastStars)
     EXPECT_EQ(PlayerPrefs.GetInt(key, -2), record) << key;
   EXPECT_EQ(parkingCompleted, whole ? 10 : 1);
   EXPECT_GE(missionCompleted, 1);
+  if (whole) {
+    EXPECT_EQ(missionLevelsCompleted.size(), 20u);
+  }
   RecordProperty("missionLevelsCompleted", missionCompleted);
 
   // What the garage sold is owned, and the balance is what the records add up to.

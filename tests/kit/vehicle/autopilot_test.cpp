@@ -8,6 +8,7 @@
 
 #include "engine/physics/collider.h"
 #include "kit/navigation/RoadGraph.h"
+#include "kit/traffic/Traffic.h"
 #include "kit/vehicle/Trailer.h"
 #include "vehicle_fixture.h"
 
@@ -126,6 +127,66 @@ TEST_F(Autopilots, NoRouteWhenTheRoadsDoNotMeetAndNothingToDoWithoutATarget) {
   ap->Engage();
   Frames(2);
   EXPECT_EQ(ap->status(), AutopilotStatus::kNoTarget);
+}
+
+// Roads with traffic: a manager (whose lane the autopilot keeps) and a spawner that places
+// only the cars a test asks for.
+struct Traffic {
+  Traffic() {
+    manager = GameObject::Create("TrafficManager")->AddComponent<kit::TrafficManager>();
+    spawner = GameObject::Create("TrafficSpawner")->AddComponent<kit::TrafficSpawner>();
+    spawner->manager = manager;
+    spawner->maxCars = 0;
+  }
+  kit::TrafficManager* manager;
+  kit::TrafficSpawner* spawner;
+};
+
+TEST_F(Autopilots, KeepsTheTrafficsLaneAndPassesACarStandingInIt) {
+  MakeRoad({{0, 0, -20}, {0, 0, 400}});
+  Traffic traffic;
+  kit::TrafficCar* broken = traffic.spawner->SpawnCar(0, 1, 170);  // in the truck's lane at z 150
+  broken->enabled(false);                                          // stands, as a broken-down car
+  auto* hits = broken->gameObject()->AddComponent<HitCounter>();
+  Autopilot* ap = Start({0, 0, 300});
+  float worstLane = 0, widest = 0;
+  double start = engine_.clock().time;
+  while (ap->status() != AutopilotStatus::kArrived && engine_.clock().time - start < 90) {
+    Frames(1);
+    Vector3 p = truck->transform()->position();
+    if (p.z > 40 && p.z < 110) worstLane = std::max(worstLane, std::fabs(p.x - traffic.manager->laneOffset));
+    if (std::fabs(p.z - 150) < 3) widest = std::min(widest, p.x);
+  }
+  ASSERT_EQ(ap->status(), AutopilotStatus::kArrived);
+  EXPECT_FLOAT_EQ(ap->laneOffset(), traffic.manager->laneOffset);
+  EXPECT_LT(worstLane, 0.5f) << "it keeps right of the centre line";
+  EXPECT_LT(widest, -0.5f) << "out in the other lane beside the car";
+  EXPECT_EQ(ap->passesStarted(), 1);
+  EXPECT_EQ(hits->hits, 0) << "it never touched the car";
+  EXPECT_LT(kit::PlanarDistance(truck->transform()->position(), {0, 0, 300}), 2) << "the stop is on the mark";
+}
+
+TEST_F(Autopilots, ACarHeldUpByTheTruckBacksOffStaysBackAndDrivesOnWhenTheTruckHasGone) {
+  MakeRoad({{0, 0, -20}, {0, 0, 400}});
+  Traffic traffic;
+  NewTruck();  // engine off, standing across the car's lane at z 100
+  truck->transform()->position({1.8f, 0.5f, 100});
+  truck->transform()->eulerAngles({0, 90, 0});
+  kit::TrafficCar* car = traffic.spawner->SpawnCar(0, 1, 40);
+  float stopped = 0;  // the furthest it came
+  for (int i = 0; i < 12 * 60; ++i) {
+    Frames(1);
+    stopped = std::max(stopped, car->along);
+  }
+  EXPECT_LT(car->speed, 0.1f);
+  EXPECT_LT(stopped, 100 + 20 - 1.2f - traffic.manager->carLength / 2) << "it stopped short of the truck";
+  Seconds(10);
+  EXPECT_NEAR(car->along, stopped - traffic.manager->yieldDistance, 1.5f) << "it gave way";
+  Seconds(10);
+  EXPECT_NEAR(car->along, stopped - traffic.manager->yieldDistance, 1.5f) << "and stayed back";
+  truck->transform()->position({40, 0.5f, 100});
+  Seconds(10);
+  EXPECT_GT(car->along, stopped + 40) << "it drove on";
 }
 
 }  // namespace
