@@ -105,7 +105,11 @@ TEST(FreeModeScripts, FiveCardsOfTruckNineOwnItInTheGarage) {
   Play(runner, "five_cards_of_truck9.fuelrun");
   for (int i = 1; i <= 5; ++i)
     EXPECT_EQ(engine::PlayerPrefs::GetInt("Card9_" + std::to_string(i)), 1) << i;
-  EXPECT_EQ(engine::PlayerPrefs::GetInt("Truck10Count"), 0);
+  // The roads to truck 9's cards may pass one of truck 10's: it counts toward truck 10 alone.
+  int truck10 = 0;
+  for (int i = 1; i <= 5; ++i)
+    truck10 += engine::PlayerPrefs::GetInt("Card10_" + std::to_string(i));
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Truck10Count"), truck10);
   runner.Finish();
 }
 
