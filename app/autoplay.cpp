@@ -21,6 +21,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "game/content/World.h"
 
 namespace app {
 
@@ -54,17 +55,18 @@ bool AutoplayPolicy::Parse(const std::string& words, AutoplayPolicy& out, std::s
       ok = choice("claim", "skip", out.claimDaily);
     else if (key == "cutscenes")
       ok = choice("watch", "skip", out.watchCutscenes);
-    else if (key == "retries" || key == "freeroam") {
+    else if (key == "retries" || key == "freeroam" || key == "freemissions") {
       char* end = nullptr;
       double v = std::strtod(value.c_str(), &end);
       ok = !value.empty() && end && *end == 0 && v >= 0 && v <= 3600;
       if (ok && key == "retries") out.retries = static_cast<int>(v);
       if (ok && key == "freeroam") out.freeRoamSeconds = v;
+      if (ok && key == "freemissions") out.freeMissions = static_cast<int>(v);
     }
     if (!ok) {
       error = "unknown autoplay policy word \"" + w +
               "\" (levels=all|first buy=cheapest|none double=take|skip ads=watch|close freecash=take|skip "
-              "daily=claim|skip cutscenes=watch|skip retries=N freeroam=SECONDS)";
+              "daily=claim|skip cutscenes=watch|skip retries=N freeroam=SECONDS freemissions=N)";
       return false;
     }
   }
@@ -112,6 +114,8 @@ class Player {
       if (r["kind"].asString() == "ad" && r["call"].asString().rfind("Show", 0) == 0 &&
           (format == "interstitial" || format == "rewarded" || format == "app-open"))
         ++adsShown_;
+      // A scene reloaded under the same name (free roaming and its missions) is another run.
+      if (r["kind"].asString() == "scene" && r["event"].asString() == "load") ++sceneLoads_;
     });
     Do(policy_.watchAds ? "ads watch" : "ads close");
     while (!done_ && Going()) {
@@ -486,11 +490,13 @@ class Player {
     if (mode == 1) return Roam();
     const int level = Pref("CurrentLevel", 1);
     const std::string scene = Scene();
+    const int loads = sceneLoads_;
+    const bool freeModeMission = mode == 0 && Pref("FreeModetoMission") == 1;
     levelAdsAtStart_ = adsStartOfRun_;
     timeLeft_ = -1;
     // The opening (a cutscene, the countdown) hands the controls over; where the engine is the
     // player's to start, its button shows.
-    auto here = [&] { return Scene() == scene; };
+    auto here = [&] { return Scene() == scene && sceneLoads_ == loads; };
     // The player's turn: the controls shown and no cutscene playing (its Skip button is up
     // while one plays).
     auto controls = [&] { return Active("Canvas/HUD/Controls") && !Active("Canvas/SkipBtn"); };
@@ -565,7 +571,60 @@ class Player {
             300) &&
         here() && Going())
       Leave("no outcome after the drive");
-    (void)level;
+    if (freeModeMission) FreeModeMissionOutcome(level, loads);
+  }
+
+  // A free-mode mission ends back in free roaming, not on the results: its line comes from
+  // what the HUD stored and paid.
+  void FreeModeMissionOutcome(int level, int loads) {
+    WaitFor([&] { return sceneLoads_ != loads; }, 15);
+    const bool completed = engine::PlayerPrefs::GetString("GameOverStatus") == "LevelCompleted";
+    completed_ += completed ? 1 : 0;
+    const int ads = adsShown_ - levelAdsAtStart_;
+    adsStartOfRun_ = adsShown_;
+    char line[256];
+    std::snprintf(line, sizeof line, "Free    level %2d  %-9s  mission zone %d  coins %6d  ads %d", level,
+                  completed ? "completed" : "failed", freeZone_ - 1, Pref("TotalEarning"), ads);
+    Record({{"event", "level"},
+            {"mode", "Free"},
+            {"level", level},
+            {"result", completed ? "completed" : "failed"},
+            {"coins", Pref("TotalEarning")},
+            {"ads", ads},
+            {"text", line}});
+  }
+
+  // Drives into the next mission zone of the free world and starts its mission; false when
+  // none is left to take or the zone cannot be reached.
+  bool TakeFreeModeMission() {
+    const auto& zones = game::content::GameplayWorld().missionZones;
+    while (freeMissionsTaken_ < policy_.freeMissions && freeZone_ < static_cast<int>(zones.size()) &&
+           Going()) {
+      const std::string zone =
+          "FreeModeMissionZone" + std::to_string(zones[static_cast<size_t>(freeZone_++)].index);
+      const std::string start = "Canvas/HUD/FreeModeMissionPanelNew/StartBtn";
+      // Free roaming lays out its zones once the truck is on the road.
+      WaitFor([&] { return GameObject::Find(zone) != nullptr; }, 5);
+      bool arrived = false;
+      for (int i = 0; i < 6 && !arrived && Going(); ++i) {
+        arrived = Do("autodrive " + zone + " 300");
+        if (!arrived &&
+            (why_.find("blocked") != std::string::npos || why_.find("stuck") != std::string::npos))
+          Do("drive -0.6 0 1.5");
+        else if (!arrived)
+          break;
+      }
+      if (!arrived || !WaitFor([&] { return Clickable(start); }, 3)) {
+        Note("mission zone " + zone + " not reached: " + why_);
+        continue;
+      }
+      const int loads = sceneLoads_;
+      Click(start);
+      ++freeMissionsTaken_;
+      WaitFor([&] { return sceneLoads_ != loads; }, 15);
+      return true;
+    }
+    return false;
   }
 
   // The HUD's pause button; a top banner can cover its centre, so a player taps the edge of
@@ -594,6 +653,8 @@ class Player {
   void Roam() {
     const std::string scene = Scene();
     WaitFor([&] { return Active("Canvas/HUD/Controls"); }, 20);
+    // The main loop plays the mission's level, and the game brings the truck back here.
+    if (TakeFreeModeMission()) return;
     double until = Now() + policy_.freeRoamSeconds;
     int cards = HuntCards(ctx_, until);
     // Round the block: the wheel turned a little, then straight on.
@@ -768,6 +829,7 @@ class Player {
   int timeLeft_ = -1, sameScene_ = 0, adsShown_ = 0, adsStartOfRun_ = 0, levelAdsAtStart_ = 0;
   int missionPlayed_ = 0, parkingPlayed_ = 0, missionAttempts_ = 0, parkingAttempts_ = 0;
   int completed_ = 0, skipped_ = 0, bought_ = 0, spent_ = 0, freeCash_ = 0;
+  int sceneLoads_ = 0, freeZone_ = 0, freeMissionsTaken_ = 0;
 };
 
 }  // namespace

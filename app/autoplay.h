@@ -24,6 +24,7 @@ struct AutoplayPolicy {
   bool watchCutscenes = true;   // cutscenes=watch: to their end | skip (the cutscene's Skip button)
   int retries = 3;              // retries=N: restarts of a failed level before it is skipped by video
   double freeRoamSeconds = 20;  // freeroam=S: free roaming at the end of the career (0: none)
+  int freeMissions = 1;         // freemissions=N: mission zones driven into and played while roaming
 
   // False with the reason in `error` for a word it does not know.
   static bool Parse(const std::string& words, AutoplayPolicy& out, std::string& error);

@@ -49,11 +49,12 @@ std::vector<Value> Kind(const std::vector<Value>& records, const std::string& ki
 
 // The balance the records add up to, each source from its own records: a run's
 // "LevelEarning" as the HUD stored it before the results loaded, doubled when the doubled
-// reward's video was watched to its end; 300 for each free-cash video watched; each daily
-// prize; minus the content price of each vehicle bought with coins in the garage.
+// reward's video was watched to its end; 300 for each free-cash video watched; what each
+// free-mode mission paid; each daily prize; minus the content price of each vehicle bought
+// with coins in the garage.
 struct Ledger {
   long coins = 0;
-  int runs = 0, doubled = 0, freeCash = 0, daily = 0, bought = 0;
+  int runs = 0, doubled = 0, freeCash = 0, freeMissions = 0, daily = 0, bought = 0;
 };
 
 Ledger Rebuild(const std::vector<Value>& records) {
@@ -84,6 +85,11 @@ Ledger Rebuild(const std::vector<Value>& records) {
         ++l.freeCash;
       }
       pendingReward.clear();
+    } else if (kind == "analytics" && r["backend"].asString() == "GameAnalytics" &&
+               r["name"].asString().rfind("Mode_FreeMode_Complete_Level_", 0) == 0) {
+      // A free-mode mission pays on the spot: the level's earning with the coins of the run.
+      l.coins += r["params"]["score"].asInt();
+      ++l.freeMissions;
     } else if (kind == "dailyreward" && r["unit"].asString() == "Coins") {
       l.coins += r["amount"].asInt();
       ++l.daily;
@@ -141,10 +147,14 @@ TEST(Autoplay, TheCareerFromAFreshInstallKeepsTheStoreAndTheCoinsConsistent) {
   }
   // Each level's star record is its last run's: the stars of a completion, one for a failure.
   std::map<std::string, int> lastStars;
-  int parkingCompleted = 0, missionCompleted = 0;
+  int parkingCompleted = 0, missionCompleted = 0, freeCompleted = 0;
   std::set<int> missionLevelsCompleted;
   for (const Value& r : levels) {
     if (r["event"].asString() != "level") continue;
+    if (r["mode"].asString() == "Free") {  // a free-mode mission keeps no star record
+      freeCompleted += r["result"].asString() == "completed";
+      continue;
+    }
     bool mission = r["mode"].asString() == "Mission";
     bool done = r["result"].asString() == "completed";
     std::string key = (mission ? "LevelStar" : "LevelStarParking") + std::to_string(r["level"].asInt() - 1);
@@ -158,6 +168,7 @@ TEST(Autoplay, TheCareerFromAFreshInstallKeepsTheStoreAndTheCoinsConsistent) {
   EXPECT_GE(missionCompleted, 1);
   if (whole) {
     EXPECT_EQ(missionLevelsCompleted.size(), 20u);
+    EXPECT_EQ(freeCompleted, 1) << "the free-mode mission taken while roaming";
   }
   RecordProperty("missionLevelsCompleted", missionCompleted);
 
@@ -171,7 +182,8 @@ TEST(Autoplay, TheCareerFromAFreshInstallKeepsTheStoreAndTheCoinsConsistent) {
   Ledger ledger = Rebuild(records);
   EXPECT_EQ(PlayerPrefs.GetInt("TotalEarning", -1), ledger.coins)
       << ledger.runs << " runs, " << ledger.doubled << " doubled, " << ledger.freeCash << " free cash, "
-      << ledger.daily << " daily prizes, " << ledger.bought << " bought";
+      << ledger.freeMissions << " free-mode missions, " << ledger.daily << " daily prizes, " << ledger.bought
+      << " bought";
   EXPECT_GT(ledger.doubled, 0);
   EXPECT_GT(ledger.freeCash, 0);
   EXPECT_EQ(ledger.daily, 1);
