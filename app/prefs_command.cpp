@@ -49,23 +49,6 @@ bool ParseValue(engine::PrefType type, const std::string& text, engine::PrefValu
   return false;
 }
 
-engine::json::Value ToJson(const engine::PrefStore& store) {
-  engine::json::Object doc;
-  for (const std::string& key : store.SortedKeys()) {
-    const engine::PrefValue& v = *store.Find(key);
-    engine::json::Value value;
-    if (const int* i = std::get_if<int>(&v))
-      value = *i;
-    else if (const float* f = std::get_if<float>(&v))
-      value = *f;
-    else
-      value = std::get<std::string>(v);
-    doc.emplace_back(
-        key, engine::json::Object{{"type", engine::PrefTypeName(engine::TypeOf(v))}, {"value", value}});
-  }
-  return doc;
-}
-
 int PrefsCommand(const std::vector<std::string>& args) {
   std::string dataDir;
   bool compact = false;
@@ -93,7 +76,7 @@ int PrefsCommand(const std::vector<std::string>& args) {
       std::cerr << "fuelrun prefs: " << path << ": " << store.error() << "\n";
       return 1;
     }
-    std::cout << engine::json::Write(ToJson(store), !compact) << "\n";
+    std::cout << engine::json::Write(store.ToJson(), !compact) << "\n";
     return 0;
   }
 

@@ -84,20 +84,7 @@ engine::json::Value PrefsSnapshot(const std::string& dataDir) {
   if (!std::filesystem::exists(path, ec)) return engine::json::Object{};
   engine::PrefStore store;
   if (!store.Open(path, engine::PrefOpenMode::kInspect)) return engine::json::Object{};
-  engine::json::Object doc;
-  for (const std::string& key : store.SortedKeys()) {
-    const engine::PrefValue& v = *store.Find(key);
-    engine::json::Value value;
-    if (const int* i = std::get_if<int>(&v))
-      value = *i;
-    else if (const float* f = std::get_if<float>(&v))
-      value = *f;
-    else
-      value = std::get<std::string>(v);
-    doc.emplace_back(
-        key, engine::json::Object{{"type", engine::PrefTypeName(engine::TypeOf(v))}, {"value", value}});
-  }
-  return doc;
+  return store.ToJson();
 }
 
 // The other small files the game keeps beside the store (its player and advertising ids):

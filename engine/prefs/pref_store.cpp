@@ -571,6 +571,22 @@ std::vector<std::string> PrefStore::SortedKeys() const {
   return keys;
 }
 
+json::Value PrefStore::ToJson() const {
+  json::Object doc;
+  for (const std::string& key : SortedKeys()) {
+    const PrefValue& v = values_.find(key)->second;
+    json::Value value;
+    if (const int* i = std::get_if<int>(&v))
+      value = *i;
+    else if (const float* f = std::get_if<float>(&v))
+      value = *f;
+    else
+      value = std::get<std::string>(v);
+    doc.emplace_back(key, json::Object{{"type", PrefTypeName(TypeOf(v))}, {"value", value}});
+  }
+  return doc;
+}
+
 bool PrefStore::Commit() {
   if (pendingCount() == 0) {
     error_.clear();

@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/json.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -121,6 +123,9 @@ class PrefStore {
 
   const PrefMap& values() const { return values_; }
   std::vector<std::string> SortedKeys() const;
+  // Every key in order as {"KEY": {"type": "int", "value": 3}, ...}, the form `fuelrun prefs`
+  // prints and a recording starts from.
+  json::Value ToJson() const;
 
   // Changes a Commit would write: each key set or deleted since the last one counts once,
   // a DeleteAll counts once.
