@@ -62,8 +62,11 @@ class UiSystem : public EngineSystem {
       DeliverQueued(path);
     if (keyTaker && Engine::Current()->clock().frame != keyTakerFrame) {
       KeyCode k = Input::TakeKeyDown();
-      // A pad cannot give a key: its B gives up, as Escape does.
-      bool padGivesUp = Input::TakePadButtonDown(PadButton::kB) | Input::TakePadButtonDown(PadButton::kBack);
+      // A pad cannot give a key: its B gives up, as Escape does. Both are taken, so neither
+      // is also a back key.
+      const bool b = Input::TakePadButtonDown(PadButton::kB);
+      const bool back = Input::TakePadButtonDown(PadButton::kBack);
+      const bool padGivesUp = b || back;
       if (k == KeyCode::kNone && padGivesUp) k = KeyCode::kEscape;
       if (k != KeyCode::kNone) {
         auto taker = std::move(keyTaker);
