@@ -7,7 +7,6 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "engine/stack_trace.h"
 #include "engine/trace.h"
 #include "engine/wallclock.h"
 #include "game/adnetworks/ThreadDispatcher.h"
@@ -32,36 +31,15 @@ using Self = engine::Handle<GoogleAdMobController>;
 
 constexpr const char* kNoAd = "No Ad Available!";
 
-// Work a dispatcher item does for an event; guarded items catch their own errors.
-void Guarded(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (...) {
-    engine::CaughtException caught = engine::DescribeCaughtException();
-    engine::Log::Error("Error in queued action: " + caught.message + "\n" +
-                       engine::StackTrace(caught.type, caught.message));
-  }
-}
-
 // Any thread: hands `work` to the main thread, where it runs if the adapter still lives.
 void Post(const Self& self, std::function<void(GoogleAdMobController&)> work, bool guarded) {
-  ThreadDispatcher::Enqueue([self, work = std::move(work), guarded] {
-    GoogleAdMobController* c = self.get();
-    if (!c) return;
-    if (guarded)
-      Guarded([&] { work(*c); });
-    else
-      work(*c);
-  });
+  ThreadDispatcher::EnqueueFor(self, std::move(work), guarded);
 }
 
 // The trace's "ad" record of a call the hub (or the MAX adapter) made on this network.
 void TraceCall(const std::string& call, const char* format, const std::string& placement,
                std::string detail = {}) {
-  engine::json::Object fields{
-      {"network", "Admob"}, {"call", call}, {"format", format}, {"placement", placement}};
-  if (!detail.empty()) fields.emplace_back("detail", std::move(detail));
-  engine::Engine::Current()->trace().Record("ad", std::move(fields));
+  TraceAdCall("Admob", call, format, placement, detail);
 }
 
 const char* TrueFalse(bool b) {

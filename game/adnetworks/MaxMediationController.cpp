@@ -9,7 +9,6 @@
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/settings.h"
-#include "engine/stack_trace.h"
 #include "engine/trace.h"
 #include "game/adnetworks/ConsentManager.h"
 #include "game/adnetworks/ThreadDispatcher.h"
@@ -31,34 +30,14 @@ using Self = engine::Handle<MaxMediationController>;
 using PlacementFormat = AppMatricaEvents::AdFormat;
 using RevenueFormat = AppmetricaAnalytics::AdFormat;
 
-void Guarded(const std::function<void()>& work) {
-  try {
-    work();
-  } catch (...) {
-    engine::CaughtException caught = engine::DescribeCaughtException();
-    engine::Log::Error("Error in queued action: " + caught.message + "\n" +
-                       engine::StackTrace(caught.type, caught.message));
-  }
-}
-
 // Any thread: hands `work` to the main thread, where it runs if the adapter still lives.
 void Post(const Self& self, std::function<void(MaxMediationController&)> work, bool guarded = false) {
-  ThreadDispatcher::Enqueue([self, work = std::move(work), guarded] {
-    MaxMediationController* c = self.get();
-    if (!c) return;
-    if (guarded)
-      Guarded([&] { work(*c); });
-    else
-      work(*c);
-  });
+  ThreadDispatcher::EnqueueFor(self, std::move(work), guarded);
 }
 
 void TraceCall(const std::string& call, const char* format, const std::string& placement,
                std::string detail = {}) {
-  engine::json::Object fields{
-      {"network", "MAX"}, {"call", call}, {"format", format}, {"placement", placement}};
-  if (!detail.empty()) fields.emplace_back("detail", std::move(detail));
-  engine::Engine::Current()->trace().Record("ad", std::move(fields));
+  TraceAdCall("MAX", call, format, placement, detail);
 }
 
 max::AdViewPosition ToSdk(MaxPosition p) {
@@ -138,7 +117,7 @@ void MaxMediationController::Start() {
   auto appOpenEnded = [self](std::string, auto...) {
     Post(self, [](MaxMediationController& c) {
       if (IAdmobAdapter* admob = c.Admob()) admob->ShowingAd = false;
-      Guarded([&] {
+      ThreadDispatcher::RunGuarded([&] {
         if (!c.AppOpenAdUnitId.empty()) max::MaxSdk::LoadAppOpenAd(c.AppOpenAdUnitId);
         c.ResumeLevelTimer();
       });

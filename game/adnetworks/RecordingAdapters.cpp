@@ -10,10 +10,7 @@ namespace game {
 
 namespace {
 void Trace(std::vector<RecordedAdCall>& calls, RecordedAdCall c) {
-  engine::json::Object fields{
-      {"network", c.network}, {"call", c.call}, {"format", c.format}, {"placement", c.placement}};
-  if (!c.detail.empty()) fields.emplace_back("detail", c.detail);
-  engine::Engine::Current()->trace().Record("ad", std::move(fields));
+  TraceAdCall(c.network, c.call, c.format, c.placement, c.detail);
   calls.push_back(std::move(c));
 }
 

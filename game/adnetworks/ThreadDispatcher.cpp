@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/stack_trace.h"
 #include "game/ads/RemoteValues.h"
 #include "sdk/analytics/AppMetrica.h"
@@ -80,6 +81,16 @@ void ThreadDispatcher::Run(Action& item) {
     engine::CaughtException caught = engine::DescribeCaughtException();
     const std::string& message = caught.message.empty() ? caught.type : caught.message;
     Report(message, engine::StackTrace(caught.type, caught.message));
+  }
+}
+
+void ThreadDispatcher::RunGuarded(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (...) {
+    engine::CaughtException caught = engine::DescribeCaughtException();
+    engine::Log::Error("Error in queued action: " + caught.message + "\n" +
+                       engine::StackTrace(caught.type, caught.message));
   }
 }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "engine/object.h"
 #include "engine/worker/main_thread_queue.h"
@@ -27,6 +29,23 @@ class ThreadDispatcher : public engine::Component {
   // with engine::MainThreadQueue::BindThisThread). Never waits for a drain. From any other
   // thread it is a contract failure: carry a Sender() there instead.
   static void Enqueue(Action&& action);
+  // Any thread (as Enqueue): queues `work` to run on `self` on the main thread if it still
+  // lives then. A guarded item logs its own error ("Error in queued action: ...") where an
+  // unguarded one is reported as the dispatcher's.
+  template <class T>
+  static void EnqueueFor(engine::Handle<T> self, std::type_identity_t<std::function<void(T&)>> work,
+                         bool guarded = false) {
+    Enqueue([self, work = std::move(work), guarded] {
+      T* target = self.get();
+      if (!target) return;
+      if (guarded)
+        RunGuarded([&] { work(*target); });
+      else
+        work(*target);
+    });
+  }
+  // Runs `work`, logging what it throws instead of letting it reach the drain.
+  static void RunGuarded(const std::function<void()>& work);
   // Main thread: the current engine's queue, for a thread the engine did not start.
   static engine::MainThreadQueue::Sender Sender();
 

@@ -1,6 +1,18 @@
 #include "game/ads/AdAdapters.h"
 
+#include "engine/engine.h"
+#include "engine/json.h"
+#include "engine/trace.h"
+
 namespace game {
+
+void TraceAdCall(const std::string& network, const std::string& call, const std::string& format,
+                 const std::string& placement, const std::string& detail) {
+  engine::json::Object fields{
+      {"network", network}, {"call", call}, {"format", format}, {"placement", placement}};
+  if (!detail.empty()) fields.emplace_back("detail", detail);
+  engine::Engine::Current()->trace().Record("ad", std::move(fields));
+}
 
 const char* Name(AdmobPosition p) {
   static const char* const kNames[] = {"Top",        "Bottom",      "TopLeft", "TopRight",

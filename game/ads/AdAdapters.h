@@ -18,6 +18,11 @@
 
 namespace game {
 
+// The trace's "ad" record of a call made on a network (an adapter's, or a recording
+// stand-in's): which network, the call, its format and placement, and any detail.
+void TraceAdCall(const std::string& network, const std::string& call, const std::string& format,
+                 const std::string& placement, const std::string& detail = {});
+
 // The networks' own position codes.
 enum class AdmobPosition {
   Top = 0,
