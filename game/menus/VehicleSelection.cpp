@@ -362,42 +362,57 @@ void VehicleSelection::UnlockShownTruck() {
   ShowPrice(false);
 }
 
-void VehicleSelection::Buy_Player() {
-  PlayClickSound();
+bool VehicleSelection::ShownTruckForSale() const {
   int index = activeObjectIdx;
-  // Cards alone unlock trucks 9 and 10, whatever button a player reaches.
-  if (!DataMangr || index == kTruck9 || index == kTruck10) return;
-  if (DataMangr->GetVehicleUnlocked(index + 1)) return;
-  int price = Price(playerPrice, index);
-  int balance = Balance();
-  if (balance < price) {
-    ToastMessage::ShowMessage("Not enough coins");
-    return;
-  }
-  UnlockShownTruck();
-  SetBalance(balance - price);
-  RefreshBalance();
-  StartRoutine(AfterUnlockVehicle());
+  return DataMangr && index != kTruck9 && index != kTruck10 && !DataMangr->GetVehicleUnlocked(index + 1);
 }
 
-void VehicleSelection::BuyWatchVideo() {
-  PlayClickSound();
-  int index = activeObjectIdx;
-  if (!DataMangr || index == kTruck9 || index == kTruck10 || DataMangr->GetVehicleUnlocked(index + 1)) return;
+bool VehicleSelection::ShownTankerForSale() const {
+  int index = activeObjectIdxforTanker;
+  return DataMangr && index != kTanker5 && !DataMangr->GetTankerUnlocked(index + 1);
+}
+
+bool VehicleSelection::CanPay(int price) const {
+  if (Balance() >= price) return true;
+  ToastMessage::ShowMessage("Not enough coins");
+  return false;
+}
+
+void VehicleSelection::Pay(int price) {
+  SetBalance(Balance() - price);
+  RefreshBalance();
+}
+
+void VehicleSelection::RequestUnlockVideo(void (VehicleSelection::*watched)(), const char* placement) {
   if (!Online()) return;
   RemoteValues* hub = Hub();
   if (!hub) return;
   Handle<VehicleSelection> self = this;
   hub->DirectControlled_Rewarded_Ad(
-      [self] {
-        if (self) self->OnVideoUnlockFunction();
+      [self, watched] {
+        if (self) (self.get()->*watched)();
       },
-      kTruckVideoPlacement);
+      placement);
+}
+
+void VehicleSelection::Buy_Player() {
+  PlayClickSound();
+  if (!ShownTruckForSale()) return;
+  int price = Price(playerPrice, activeObjectIdx);
+  if (!CanPay(price)) return;
+  UnlockShownTruck();
+  Pay(price);
+  StartRoutine(AfterUnlockVehicle());
+}
+
+void VehicleSelection::BuyWatchVideo() {
+  PlayClickSound();
+  if (ShownTruckForSale()) RequestUnlockVideo(&VehicleSelection::OnVideoUnlockFunction, kTruckVideoPlacement);
 }
 
 void VehicleSelection::OnVideoUnlockFunction() {
+  if (!ShownTruckForSale()) return;
   int index = activeObjectIdx;
-  if (!DataMangr || index == kTruck9 || index == kTruck10 || DataMangr->GetVehicleUnlocked(index + 1)) return;
   int videos = TruckVideos(index);
   if (videos >= 2) {
     PlayerPrefs::SetInt(Numbered("TruckVideoNum", index), videos - 1);
@@ -496,38 +511,23 @@ void VehicleSelection::UnlockShownTanker() {
 
 void VehicleSelection::Buy_Tanker() {
   PlayClickSound();
-  int index = activeObjectIdxforTanker;
-  if (!DataMangr || index == kTanker5 || DataMangr->GetTankerUnlocked(index + 1)) return;
-  int price = Price(TankerPrice, index);
-  int balance = Balance();
-  if (balance < price) {
-    ToastMessage::ShowMessage("Not enough coins");
-    return;
-  }
+  if (!ShownTankerForSale()) return;
+  int price = Price(TankerPrice, activeObjectIdxforTanker);
+  if (!CanPay(price)) return;
   UnlockShownTanker();
-  SetBalance(balance - price);
-  RefreshBalance();
+  Pay(price);
   StartRoutine(AfterUnlockTanker());
 }
 
 void VehicleSelection::BuyWatchVideoTanker() {
   PlayClickSound();
-  int index = activeObjectIdxforTanker;
-  if (!DataMangr || index == kTanker5 || DataMangr->GetTankerUnlocked(index + 1)) return;
-  if (!Online()) return;
-  RemoteValues* hub = Hub();
-  if (!hub) return;
-  Handle<VehicleSelection> self = this;
-  hub->DirectControlled_Rewarded_Ad(
-      [self] {
-        if (self) self->OnVideoUnlockFunctionTanker();
-      },
-      kTankerVideoPlacement);
+  if (ShownTankerForSale())
+    RequestUnlockVideo(&VehicleSelection::OnVideoUnlockFunctionTanker, kTankerVideoPlacement);
 }
 
 void VehicleSelection::OnVideoUnlockFunctionTanker() {
+  if (!ShownTankerForSale()) return;
   int index = activeObjectIdxforTanker;
-  if (!DataMangr || index == kTanker5 || DataMangr->GetTankerUnlocked(index + 1)) return;
   int videos = TankerVideos(index);
   if (videos >= 2) {
     PlayerPrefs::SetInt(Numbered("TankerVideoNum", index), videos - 1);

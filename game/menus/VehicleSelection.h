@@ -173,6 +173,15 @@ class VehicleSelection : public engine::Component {
   void HideAllModels();
   void UnlockShownTruck();
   void UnlockShownTanker();
+  // The shown truck or tanker is still locked and sold here (cards alone unlock trucks 9
+  // and 10 and tanker 5).
+  bool ShownTruckForSale() const;
+  bool ShownTankerForSale() const;
+  // Whether the balance covers `price`; says so on a toast when it does not.
+  bool CanPay(int price) const;
+  void Pay(int price);
+  // Asks the hub for the rewarded video of `placement`; `watched` runs once it was watched.
+  void RequestUnlockVideo(void (VehicleSelection::*watched)(), const char* placement);
   void SetSpin(float speed);
   void ShowPrice(bool on);
   void WriteSpecText(int spec, float percent);
