@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -46,6 +47,8 @@ SDL_Rect Letterbox(int w, int h) {
 }
 
 DesktopRenderer::DesktopRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && std::string_view(info.name) == "software";
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_)
     engine::Log::Warning(std::string("SDL_ttf does not start, texts are not drawn: ") + TTF_GetError());
@@ -69,6 +72,7 @@ void DesktopRenderer::Draw() {
   SDL_RenderClear(renderer_);
   SDL_Rect view = Letterbox(width, height);
   SDL_RenderSetViewport(renderer_, &view);
+  AimInPlace(view, width, height);
   DrawWorld(view.w, view.h);
   DrawUi(view.h);
   DrawFocus(view.h);
@@ -152,10 +156,75 @@ void DesktopRenderer::DrawFocus(int height) {
   SDL_RenderFillRectsF(renderer_, sides, 4);
 }
 
+void DesktopRenderer::AimInPlace(const SDL_Rect& view, int outputWidth, int outputHeight) {
+  inPlace_ = {};
+  if (!software_) return;
+  // The software renderer draws into the window's surface; flat shapes are filled there
+  // directly when it is the whole output and needs no locking.
+  SDL_Window* window = SDL_RenderGetWindow(renderer_);
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || SDL_MUSTLOCK(surface) || surface->format->BytesPerPixel != 4 || surface->w != outputWidth ||
+      surface->h != outputHeight)
+    return;
+  const SDL_PixelFormat* f = surface->format;
+  inPlaceFormat_ = f;
+  inPlace_.pixels = static_cast<uint32_t*>(surface->pixels);
+  inPlace_.pitch = surface->pitch / 4;
+  inPlace_.left = std::max(view.x, 0);
+  inPlace_.top = std::max(view.y, 0);
+  inPlace_.right = std::min(view.x + view.w, surface->w);
+  inPlace_.bottom = std::min(view.y + view.h, surface->h);
+  inPlace_.offsetX = static_cast<float>(view.x);
+  inPlace_.offsetY = static_cast<float>(view.y);
+  inPlace_.redShift = f->Rshift;
+  inPlace_.greenShift = f->Gshift;
+  inPlace_.blueShift = f->Bshift;
+}
+
+bool DesktopRenderer::FillInPlace() {
+  if (!inPlace_.pixels) return false;
+  const size_t triangles = batch_.size() / 3;
+  corners_.resize(batch_.size());
+  for (size_t i = 0; i < batch_.size(); ++i)
+    corners_[i] = {batch_[i].position.x, batch_[i].position.y};
+  auto sameColour = [this](size_t a, size_t b) {
+    const SDL_Color &x = batch_[a].color, &y = batch_[b].color;
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  };
+  for (size_t i = 0; i < batch_.size(); ++i)
+    if (!sameColour(i, i - i % 3)) return false;  // shaded: SDL draws it
+  // What SDL still holds is drawn first, so the order of drawing stays.
+  SDL_RenderFlush(renderer_);
+  auto fill = [this](size_t first, const FillPoint* corners, size_t count) {
+    const SDL_Color& c = batch_[first].color;
+    if (batchOpaque_)
+      FillConvex(inPlace_, corners, count, SDL_MapRGB(inPlaceFormat_, c.r, c.g, c.b));
+    else
+      BlendConvex(inPlace_, corners, count, c.r, c.g, c.b, c.a);
+  };
+  for (size_t k = 0; k < triangles;) {
+    // A shape's triangles share its colour; only those can make one polygon.
+    size_t run = 1;
+    while (k + run < triangles && sameColour(3 * k, 3 * (k + run)))
+      ++run;
+    size_t fan = ConvexFan(&corners_[3 * k], run, polygon_);
+    if (!polygon_.empty()) {
+      fill(3 * k, polygon_.data(), polygon_.size());
+    } else {
+      for (size_t f = 0; f < fan; ++f)
+        fill(3 * (k + f), &corners_[3 * (k + f)], 3);
+    }
+    k += fan;
+  }
+  return true;
+}
+
 void DesktopRenderer::Flush() {
   if (batch_.empty()) return;
-  SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  if (!FillInPlace()) {
+    SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+  }
   batch_.clear();
 }
 

@@ -15,6 +15,7 @@
 
 #include "app/render_ui.h"
 #include "app/render_world.h"
+#include "app/span_fill.h"
 
 namespace app {
 
@@ -54,11 +55,19 @@ class DesktopRenderer {
   void DrawFocus(int height);
   void DrawText(const engine::UiDrawItem& item, int height);
   void Flush();
+  // Where flat shapes go straight into the software renderer's pixels this frame, if they can.
+  void AimInPlace(const SDL_Rect& view, int outputWidth, int outputHeight);
+  // Fills the batch into those pixels; false when it must go through SDL.
+  bool FillInPlace();
   TTF_Font* Font(int pixels);
   const TextTexture* TextFor(const std::string& text, int pixels, int wrapWidth, int column);
   void EvictTexts();
 
   SDL_Renderer* renderer_;
+  bool software_ = false;
+  PixelTarget inPlace_;  // no pixels: everything goes through SDL
+  const SDL_PixelFormat* inPlaceFormat_ = nullptr;
+  std::vector<FillPoint> corners_, polygon_;
   bool ttfReady_ = false;
   bool fontMissing_ = false;
   std::map<int, TTF_Font*> fonts_;
