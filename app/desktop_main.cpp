@@ -10,6 +10,9 @@
 // names its sticks and buttons); another one waits until the first is unplugged.
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +45,9 @@ namespace app {
 namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;
+#ifdef __GLIBC__
+constexpr int kKeptHeapBytes = 256 << 20, kHeapGrowthBytes = 32 << 20;
+#endif
 // A stall (a dragged window, a slow load) reaches the game as one frame of at most this.
 constexpr double kLongestFrame = 0.1;
 constexpr double kFirstFrame = 1.0 / 60;
@@ -145,6 +151,14 @@ class DesktopHost final : public FrameHost {
   }
 
   bool Open(std::string& error) {
+#ifdef __GLIBC__
+    // A frame's working memory is the same size every frame. Left to itself the allocator
+    // hands the top of the heap back to the system after each frame and faults it in again
+    // in the next (the GL driver's per-frame buffers): about a millisecond a frame.
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+    mallopt(M_TOP_PAD, kHeapGrowthBytes);
+    mallopt(M_MMAP_THRESHOLD, kHeapGrowthBytes);
+#endif
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "1");
     // Software drawing shows its frames through the window system directly: faster than
     // through a GL texture, and no GL driver is loaded for it.
@@ -283,9 +297,10 @@ class DesktopHost final : public FrameHost {
     char line[400];
     std::snprintf(line, sizeof line,
                   "frame-stats: frames=%zu size=%dx%d renderer=%s frame_median_ms=%.2f frame_p95_ms=%.2f "
-                  "draw_median_ms=%.2f world_triangles=%d ui_graphics=%d\n",
+                  "draw_median_ms=%.2f world_triangles=%d ui_graphics=%d draw_calls=%d\n",
                   frameMs_.size(), w, h, rendererName_.c_str(), Median(frameMs_), Percentile(frameMs_, 0.95),
-                  Median(drawMs_), renderer_->stats().worldTriangles, renderer_->stats().uiItems);
+                  Median(drawMs_), renderer_->stats().worldTriangles, renderer_->stats().uiItems,
+                  renderer_->stats().drawCalls);
     out << line;
   }
 
@@ -310,7 +325,9 @@ class DesktopHost final : public FrameHost {
     if (view.w > 0 && view.h > 0) engine::Screen::SetSize(view.w, view.h);
   }
 
-  bool Fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+  bool Fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  }
 
   // The size the window had when the game last ran.
   void RestoreWindow() {
@@ -383,7 +400,9 @@ class DesktopHost final : public FrameHost {
     engine::Input::FeedPadReleased();
   }
 
-  bool FromOurPad(SDL_JoystickID which) const { return pad_ && which == padId_; }
+  bool FromOurPad(SDL_JoystickID which) const {
+    return pad_ && which == padId_;
+  }
 
   void Focus(bool focused) {
     if (focused == focused_) return;

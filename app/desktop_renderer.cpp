@@ -68,19 +68,22 @@ void DesktopRenderer::Draw() {
   SDL_GetRendererOutputSize(renderer_, &width, &height);
   stats_ = {};
   SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
   SDL_Rect view = Letterbox(width, height);
+  bool bars = view.w != width || view.h != height;
+  if (bars) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
   SDL_RenderSetViewport(renderer_, &view);
   AimInPlace(view, width, height);
-  DrawWorld(view.w, view.h);
+  DrawWorld(view.w, view.h, bars);
   DrawUi(view.h);
   DrawFocus(view.h);
   SDL_RenderSetViewport(renderer_, nullptr);
   if (frame_ % 60 == 0) EvictTexts();
 }
 
-void DesktopRenderer::DrawWorld(int width, int height) {
+void DesktopRenderer::DrawWorld(int width, int height, bool bars) {
   const engine::Camera* camera = engine::Camera::main();
   if (camera) {
     WorldOptions options;
@@ -89,9 +92,13 @@ void DesktopRenderer::DrawWorld(int width, int height) {
   }
   engine::Color clear = camera ? world_.sky : kNoCameraColor;
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
-  // A clear would paint the bars as well; filling stays inside the picture.
+  // A clear would paint the bars as well; filling stays inside the picture. Without bars the
+  // clear is the cheaper pass over every pixel (and the only one).
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_RenderFillRect(renderer_, nullptr);
+  if (bars)
+    SDL_RenderFillRect(renderer_, nullptr);
+  else
+    SDL_RenderClear(renderer_);
   if (!camera) return;
   for (const SkyBand& band : world_.skyBands) {
     SDL_SetRenderDrawColor(renderer_, Channel(band.color.r), Channel(band.color.g), Channel(band.color.b),
@@ -224,6 +231,7 @@ void DesktopRenderer::Flush() {
   if (!FillInPlace()) {
     SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    ++stats_.drawCalls;
   }
   batch_.clear();
 }
@@ -253,6 +261,7 @@ void DesktopRenderer::DrawText(const engine::UiDrawItem& item, int height) {
     SDL_SetTextureAlphaMod(t->texture, c.a);
     SDL_FRect dst{corners[0].x, corners[0].y, corners[1].x - corners[0].x, corners[3].y - corners[0].y};
     SDL_RenderCopyF(renderer_, t->texture, nullptr, &dst);
+    ++stats_.drawCalls;
     return;
   }
   SDL_SetTextureColorMod(t->texture, 255, 255, 255);
@@ -262,6 +271,7 @@ void DesktopRenderer::DrawText(const engine::UiDrawItem& item, int height) {
     quad[i] = {{corners[i].x, corners[i].y}, c, {corners[i].u, corners[i].v}};
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer_, t->texture, quad, 4, indices, 6);
+  ++stats_.drawCalls;
 }
 
 TTF_Font* DesktopRenderer::Font(int pixels) {

@@ -38,7 +38,8 @@ class DesktopRenderer {
   struct Stats {
     int worldTriangles = 0;
     int uiItems = 0;
-    int culled = 0;  // visuals and lines skipped as out of view
+    int culled = 0;     // visuals and lines skipped as out of view
+    int drawCalls = 0;  // what went to SDL to draw (shapes filled in place are not)
   };
   // Of the last Draw.
   const Stats& stats() const { return stats_; }
@@ -50,7 +51,7 @@ class DesktopRenderer {
     uint64_t lastUsed = 0;
   };
 
-  void DrawWorld(int width, int height);
+  void DrawWorld(int width, int height, bool bars);
   void DrawUi(int height);
   void DrawFocus(int height);
   void DrawText(const engine::UiDrawItem& item, int height);

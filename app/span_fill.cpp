@@ -141,7 +141,8 @@ void BlendConvex(const PixelTarget& target, const FillPoint* corners, size_t cou
   if (a == 0) return;
   const uint32_t channels = 0xffu << target.redShift | 0xffu << target.greenShift | 0xffu << target.blueShift;
   const uint32_t pixel = static_cast<uint32_t>(r) << target.redShift |
-                         static_cast<uint32_t>(g) << target.greenShift | static_cast<uint32_t>(b) << target.blueShift;
+                         static_cast<uint32_t>(g) << target.greenShift |
+                         static_cast<uint32_t>(b) << target.blueShift;
   if (a == 255) {
     ForEachSpan(target, corners, count, [pixel, channels](uint32_t* row, int first, int end) {
       for (int x = first; x < end; ++x)
@@ -181,7 +182,8 @@ size_t ConvexFan(const FillPoint* t, size_t count, std::vector<FillPoint>& polyg
   polygon.assign(t, t + 3);
   // Triangle k of a fan is (hub, rim k, rim k + 1).
   size_t fan = 1;
-  while (fan < count && fan + 2 < kMaxPolygonCorners && t[3 * fan] == t[0] && t[3 * fan + 1] == t[3 * fan - 1])
+  while (fan < count && fan + 2 < kMaxPolygonCorners && t[3 * fan] == t[0] &&
+         t[3 * fan + 1] == t[3 * fan - 1])
     ++fan;
   if (fan == 1) return 1;
   for (size_t k = 1; k < fan; ++k)

@@ -15,10 +15,10 @@ namespace app {
 
 struct PixelTarget {
   uint32_t* pixels = nullptr;
-  int pitch = 0;                    // pixels from one row to the next
-  int left = 0, top = 0;            // the clip rectangle, in pixels
-  int right = 0, bottom = 0;        // (exclusive)
-  float offsetX = 0, offsetY = 0;   // added to every corner (a viewport's corner)
+  int pitch = 0;                                     // pixels from one row to the next
+  int left = 0, top = 0;                             // the clip rectangle, in pixels
+  int right = 0, bottom = 0;                         // (exclusive)
+  float offsetX = 0, offsetY = 0;                    // added to every corner (a viewport's corner)
   int redShift = 16, greenShift = 8, blueShift = 0;  // where the 8-bit channels sit, for blending
 };
 
