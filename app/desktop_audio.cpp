@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -20,6 +19,7 @@
 
 #include "app/audio_synth.h"
 #include "engine/audio/audio.h"
+#include "engine/dynamic_library.h"
 #include "engine/json.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -37,12 +37,38 @@ int PitchStep(float pitch) {
   return std::clamp(static_cast<int>(std::lround(std::fabs(pitch) * kPitchSteps)), kLowestStep, kHighestStep);
 }
 
+// SDL_mixer, opened when the device is: with its codecs it is a fifth of the libraries the
+// binary would otherwise load at every start, headless runs and subcommands included.
+#define FUELRUN_MIXER_FUNCTIONS(X)                                                                        \
+  X(AllocateChannels)                                                                                     \
+  X(CloseAudio)                                                                                           \
+  X(FreeChunk) X(HaltChannel) X(OpenAudioDevice) X(Pause) X(PlayChannelTimed) X(Playing) X(QuickLoad_RAW) \
+      X(Resume) X(Volume)
+struct MixerLibrary {
+  engine::DynamicLibrary library{"libSDL2_mixer-2.0.so.0"};
+#define FUELRUN_DECLARE(name) decltype(&Mix_##name) name = nullptr;
+  FUELRUN_MIXER_FUNCTIONS(FUELRUN_DECLARE)
+#undef FUELRUN_DECLARE
+  MixerLibrary() {
+#define FUELRUN_BIND(name) library.Bind(name, "Mix_" #name);
+    FUELRUN_MIXER_FUNCTIONS(FUELRUN_BIND)
+#undef FUELRUN_BIND
+  }
+};
+#undef FUELRUN_MIXER_FUNCTIONS
+
+// Only called once the device opened, which needs the library usable.
+const MixerLibrary& Mixer() {
+  static const MixerLibrary mixer;
+  return mixer;
+}
+
 // The clip's sound at one pitch, in the device's format (16-bit stereo).
 struct Chunk {
   std::vector<int16_t> pcm;
   Mix_Chunk* chunk = nullptr;
   ~Chunk() {
-    if (chunk) Mix_FreeChunk(chunk);  // does not free pcm: it was loaded as raw memory
+    if (chunk) Mixer().FreeChunk(chunk);  // does not free pcm: it was loaded as raw memory
   }
 };
 
@@ -70,8 +96,8 @@ struct Clip {
         auto sample = static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767));
         slot->pcm[2 * i] = slot->pcm[2 * i + 1] = sample;
       }
-      slot->chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->pcm.data()),
-                                      static_cast<Uint32>(slot->pcm.size() * sizeof(int16_t)));
+      slot->chunk = Mixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(slot->pcm.data()),
+                                          static_cast<Uint32>(slot->pcm.size() * sizeof(int16_t)));
     }
     return slot->chunk;
   }
@@ -84,13 +110,12 @@ struct Clip {
 void DropAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsa() {
+  static engine::DynamicLibrary alsa("libasound.so.2");
   static const bool done = [] {
-    void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return false;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler")))
-      set(DropAlsaMessage);
+    int (*set)(Handler) = nullptr;
+    alsa.Bind(set, "snd_lib_error_set_handler");
+    if (set) set(DropAlsaMessage);
     return true;  // the library stays loaded, so the handler stays in place
   }();
   (void)done;
@@ -106,18 +131,22 @@ class MixerDevice {
       return false;
     }
     subsystem_ = true;
-    if (Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (!Mixer().library.usable()) {
+      why = Mixer().library.error();
+      return false;
+    }
+    if (Mixer().OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
       why = Mix_GetError();
       return false;
     }
     open_ = true;
-    Mix_AllocateChannels(kChannels);
+    Mixer().AllocateChannels(kChannels);
     return true;
   }
   ~MixerDevice() {
     if (open_) {
-      Mix_HaltChannel(-1);
-      Mix_CloseAudio();
+      Mixer().HaltChannel(-1);
+      Mixer().CloseAudio();
     }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -193,7 +222,7 @@ class MixerAudioBackend final : public engine::NullAudioBackend {
 
   ~MixerAudioBackend() override {
     // Nothing may play from a chunk once it is freed.
-    Mix_HaltChannel(-1);
+    Mixer().HaltChannel(-1);
     maker_.reset();
     clips_.clear();
   }
@@ -235,7 +264,7 @@ class MixerAudioBackend final : public engine::NullAudioBackend {
       Start(v, played);
       return;
     }
-    Mix_Volume(voice.channel, Volume(v));
+    Mixer().Volume(voice.channel, Volume(v));
   }
 
   void OnListener(float volume, bool paused) override {
@@ -294,13 +323,13 @@ class MixerAudioBackend final : public engine::NullAudioBackend {
     }
     Mix_Chunk* chunk = clip.At(voice.step);
     if (!chunk) return;
-    int ch = Mix_PlayChannelTimed(-1, chunk, loops, ticks);
+    int ch = Mixer().PlayChannelTimed(-1, chunk, loops, ticks);
     if (ch < 0 || ch >= kChannels) return;  // every channel busy: this sound is dropped
     if (uint64_t before = owner_[static_cast<size_t>(ch)]; before && before != v.id) voices_.erase(before);
     owner_[static_cast<size_t>(ch)] = v.id;
     voice.channel = ch;
     voice.started = SDL_GetTicks() - static_cast<Uint32>(played / rate * 1000);
-    Mix_Volume(ch, Volume(v));
+    Mixer().Volume(ch, Volume(v));
     auto& stored = voices_[v.id];
     bool paused = stored.paused;
     stored = voice;
@@ -309,23 +338,23 @@ class MixerAudioBackend final : public engine::NullAudioBackend {
   }
 
   bool Live(uint64_t id, const Voice& v) const {
-    return v.channel >= 0 && owner_[static_cast<size_t>(v.channel)] == id && Mix_Playing(v.channel);
+    return v.channel >= 0 && owner_[static_cast<size_t>(v.channel)] == id && Mixer().Playing(v.channel);
   }
 
   void Apply(uint64_t id, const Voice& v) {
     if (!Live(id, v)) return;
     bool hold = v.paused || (listenerPaused_ && !v.ignoresListener);
     if (hold)
-      Mix_Pause(v.channel);
+      Mixer().Pause(v.channel);
     else
-      Mix_Resume(v.channel);
+      Mixer().Resume(v.channel);
   }
 
   void Halt(uint64_t id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     if (!Live(id, it->second)) return;
-    Mix_HaltChannel(it->second.channel);
+    Mixer().HaltChannel(it->second.channel);
     owner_[static_cast<size_t>(it->second.channel)] = 0;
   }
 

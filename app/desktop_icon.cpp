@@ -2,7 +2,6 @@
 // the sizes a desktop asks for and writes DIR/<size>x<size>/apps/fuelrun.png, the layout of
 // an icon theme. scripts/make-icons runs it; the pictures it made are what gets installed.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop_png.h"
 #include "app/subcommands.h"
 
 namespace app {
@@ -103,8 +103,7 @@ std::string WriteIcon(int size, const std::filesystem::path& file) {
   }
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (IMG_SavePNG(pic.get(), file.c_str()) != 0) return IMG_GetError();
-  return {};
+  return SavePng(pic.get(), file.string());
 }
 
 int RunIcon(const std::vector<std::string>& args) {

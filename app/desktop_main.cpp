@@ -9,7 +9,6 @@
 // first game controller plugged in plays alongside the keyboard (SDL's mapping database
 // names its sticks and buttons); another one waits until the first is unplugged.
 #include <SDL.h>
-#include <SDL_image.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -29,6 +28,7 @@
 
 #include "app/desktop_audio.h"
 #include "app/desktop_overlay.h"
+#include "app/desktop_png.h"
 #include "app/desktop_renderer.h"
 #include "app/runner.h"
 #include "app/subcommands.h"
@@ -232,8 +232,11 @@ class DesktopHost final : public FrameHost {
     double work = Now() - start;
     if (frameStats_) frameMs_.push_back(work * 1000);
     // Vsync paces most windows already; this keeps the others (software drawing, virtual
-    // displays) from spinning through frames.
-    if (work < period_) std::this_thread::sleep_for(std::chrono::duration<double>(period_ - work));
+    // displays) from spinning through frames. A scene that has just taken over (it changes at
+    // the end of a frame) is shown at once rather than a frame later.
+    bool sceneChanged = e.activeScene()->name() != presentedScene_;
+    if (work < period_ && !sceneChanged)
+      std::this_thread::sleep_for(std::chrono::duration<double>(period_ - work));
     return dt;
   }
 
@@ -252,8 +255,7 @@ class DesktopHost final : public FrameHost {
       return std::string("cannot read the window: ") + SDL_GetError();
     // Written beside the file and renamed, so a watcher never sees half a picture.
     std::string part = path + ".part";
-    if (IMG_SavePNG(shot.get(), part.c_str()) != 0) {
-      std::string why = IMG_GetError();
+    if (std::string why = SavePng(shot.get(), part); !why.empty()) {
       std::remove(part.c_str());
       return "cannot write " + path + ": " + why;
     }

@@ -92,9 +92,9 @@ TEST(SpanFill, ATriangleCoversThePixelsWhoseCentresAreInside) {
       {{3.2f, 1.7f}, {60.4f, 20.1f}, {10.9f, 45.3f}},  // a large one
       {{30, 2}, {31, 40}, {29.6f, 41}},                // a sliver
       {{10.5f, 10.5f}, {13.5f, 10.5f}, {10.5f, 13.5f}},
-      {{-20, -10}, {90, 5}, {20, 70}},                 // beyond every side: clipped
-      {{5, 5}, {6, 5.2f}, {5.5f, 5.4f}},               // smaller than a pixel
-      {{40, 30}, {20, 30}, {30, 10}},                  // the other way round
+      {{-20, -10}, {90, 5}, {20, 70}},    // beyond every side: clipped
+      {{5, 5}, {6, 5.2f}, {5.5f, 5.4f}},  // smaller than a pixel
+      {{40, 30}, {20, 30}, {30, 10}},     // the other way round
   };
   for (const auto& tri : cases) {
     Canvas c;
@@ -149,8 +149,20 @@ TEST(SpanFill, FansFilledWholeGiveTheSamePixelsAsTheirTriangles) {
       {"a wide ellipse", Fan({32, 24}, Ring(32, 24, 31.7f, 6.2f, 40), true), 1},
       {"a star (not convex)", Fan({32, 24}, Ring(32, 24, 20, 20, 10, 0.4f), true), 0},
       {"most of a pie (not convex)", Fan({30.2f, 22.7f}, pie, false), 0},
-      {"two quads side by side", {{2, 2}, {20, 2}, {20, 20}, {2, 2}, {20, 20}, {2, 20},
-                                  {24, 2}, {40, 2}, {40, 20}, {24, 2}, {40, 20}, {24, 20}}, 2},
+      {"two quads side by side",
+       {{2, 2},
+        {20, 2},
+        {20, 20},
+        {2, 2},
+        {20, 20},
+        {2, 20},
+        {24, 2},
+        {40, 2},
+        {40, 20},
+        {24, 2},
+        {40, 20},
+        {24, 20}},
+       2},
   };
   for (const Case& k : cases) {
     for (float shift : {0.0f, 0.25f, 0.5f, 0.73f}) {
@@ -179,12 +191,12 @@ TEST(SpanFill, BlendingMixesByAlphaAndKeepsTheOtherBits) {
     uint32_t before, after;
   };
   const Case cases[] = {
-      {16, 0, 0, 0xff102030, 0xff102030},     // nothing
-      {16, 0, 255, 0xff102030, 0xffc08040},   // all of it
-      {16, 0, 128, 0xff000000, 0xff604020},   // half over black
-      {16, 0, 128, 0x00ffffff, 0x00dfbf9e},   // half over white, the top byte kept
-      {0, 16, 128, 0xff000000, 0xff204060},   // blue and red the other way round
-      {24, 8, 128, 0x000000ff, 0x604020ff},   // channels elsewhere: the plain mix
+      {16, 0, 0, 0xff102030, 0xff102030},    // nothing
+      {16, 0, 255, 0xff102030, 0xffc08040},  // all of it
+      {16, 0, 128, 0xff000000, 0xff604020},  // half over black
+      {16, 0, 128, 0x00ffffff, 0x00dfbf9e},  // half over white, the top byte kept
+      {0, 16, 128, 0xff000000, 0xff204060},  // blue and red the other way round
+      {24, 8, 128, 0x000000ff, 0x604020ff},  // channels elsewhere: the plain mix
   };
   for (const Case& k : cases) {
     Canvas c;
