@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "engine/dynamic_library.h"
 #include "engine/engine.h"
 #include "engine/json.h"
 #include "engine/settings.h"
@@ -53,9 +54,32 @@ constexpr long kMaxRedirects = 5;
 // The longest either curl time-out may be: ten minutes is already past any player's patience.
 constexpr double kMaxTimeoutSeconds = 600;
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, opened by the first request: with its TLS, name-lookup and compression libraries
+// it is a quarter of what the binary would otherwise load at every start, offline runs and
+// subcommands included.
+#define FUELRUN_CURL_FUNCTIONS(X)                                                                 \
+  X(easy_cleanup)                                                                                 \
+  X(easy_getinfo) X(easy_init) X(easy_setopt) X(easy_strerror) X(global_init) X(multi_add_handle) \
+      X(multi_cleanup) X(multi_info_read) X(multi_init) X(multi_perform) X(multi_poll)            \
+          X(multi_remove_handle) X(multi_wakeup)
+struct CurlLibrary {
+  DynamicLibrary library{"libcurl.so.4"};
+#define FUELRUN_DECLARE(name) decltype(&curl_##name) name = nullptr;
+  FUELRUN_CURL_FUNCTIONS(FUELRUN_DECLARE)
+#undef FUELRUN_DECLARE
+  CurlLibrary() {
+#define FUELRUN_BIND(name) library.Bind(name, "curl_" #name);
+    FUELRUN_CURL_FUNCTIONS(FUELRUN_BIND)
+#undef FUELRUN_BIND
+    if (library.usable()) global_init(CURL_GLOBAL_DEFAULT);
+  }
+};
+#undef FUELRUN_CURL_FUNCTIONS
+
+// Opened (and curl started) once per process, on the first call.
+const CurlLibrary& Curl() {
+  static const CurlLibrary curl;
+  return curl;
 }
 
 std::string SecondsText(double s) {
@@ -105,20 +129,24 @@ std::string TooLargeText() {
 // Owns the worker thread and its curl multi handle; one per engine, started by the first request.
 class HttpSystem : public EngineSystem {
  public:
-  HttpSystem() { InitCurlOnce(); }
+  HttpSystem() = default;
   ~HttpSystem() override {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
-    if (multi_) curl_multi_wakeup(multi_);
+    if (multi_) Curl().multi_wakeup(multi_);
     if (thread_.joinable()) thread_.join();
-    if (multi_) curl_multi_cleanup(multi_);
+    if (multi_) Curl().multi_cleanup(multi_);
   }
 
   void Enqueue(Job job) {
     if (!multi_) {
-      multi_ = curl_multi_init();
+      if (!Curl().library.usable()) {
+        job.delivery.Deliver(Failure("the HTTP client could not start: " + Curl().library.error()));
+        return;
+      }
+      multi_ = Curl().multi_init();
       if (!multi_) {
         job.delivery.Deliver(Failure("the HTTP client could not start"));
         return;
@@ -129,7 +157,7 @@ class HttpSystem : public EngineSystem {
       std::lock_guard lock(mutex_);
       incoming_.push_back(std::move(job));
     }
-    curl_multi_wakeup(multi_);
+    Curl().multi_wakeup(multi_);
   }
 
  private:
@@ -146,9 +174,9 @@ class HttpSystem : public EngineSystem {
       for (auto& job : fresh)
         Begin(std::move(job), active);
       int running = 0;
-      curl_multi_perform(multi_, &running);
+      Curl().multi_perform(multi_, &running);
       int left = 0;
-      while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+      while (CURLMsg* m = Curl().multi_info_read(multi_, &left)) {
         if (m->msg != CURLMSG_DONE) continue;
         CURL* easy = m->easy_handle;
         CURLcode code = m->data.result;
@@ -164,7 +192,7 @@ class HttpSystem : public EngineSystem {
         End(*t);
         return true;
       });
-      curl_multi_poll(multi_, nullptr, 0, 250, nullptr);
+      Curl().multi_poll(multi_, nullptr, 0, 250, nullptr);
     }
     for (auto& t : active)
       End(*t);
@@ -173,28 +201,28 @@ class HttpSystem : public EngineSystem {
   void Begin(Job job, std::vector<std::unique_ptr<Transfer>>& active) {
     auto t = std::make_unique<Transfer>();
     t->job = std::move(job);
-    CURL* e = curl_easy_init();
+    CURL* e = Curl().easy_init();
     if (!e) {
       t->job.delivery.Deliver(Failure("the HTTP client could not start a transfer"));
       return;
     }
     t->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->job.connectMs);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.totalMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "fuelrun");
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
-    if (curl_multi_add_handle(multi_, e) != CURLM_OK) {
+    Curl().easy_setopt(e, CURLOPT_URL, t->job.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t->job.connectMs);
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t->job.totalMs);
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(Http::kMaxBodyBytes));
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, "fuelrun");
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
+    if (Curl().multi_add_handle(multi_, e) != CURLM_OK) {
       t->job.delivery.Deliver(Failure("the HTTP client could not start a transfer"));
-      curl_easy_cleanup(e);
+      Curl().easy_cleanup(e);
       return;
     }
     active.push_back(std::move(t));
@@ -203,7 +231,7 @@ class HttpSystem : public EngineSystem {
   static void Finish(Transfer& t, CURLcode code) {
     HttpResponse r;
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     r.status = status;
     if (code == CURLE_OK) {
       r.body = std::move(t.body);
@@ -220,14 +248,14 @@ class HttpSystem : public EngineSystem {
       else if (t.errors[0])
         r.error = t.errors;
       else
-        r.error = curl_easy_strerror(code);
+        r.error = Curl().easy_strerror(code);
     }
     t.job.delivery.Deliver(std::move(r));
   }
 
   void End(Transfer& t) {
-    curl_multi_remove_handle(multi_, t.easy);
-    curl_easy_cleanup(t.easy);
+    Curl().multi_remove_handle(multi_, t.easy);
+    Curl().easy_cleanup(t.easy);
     t.easy = nullptr;
   }
 
