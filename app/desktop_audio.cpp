@@ -39,11 +39,20 @@ int PitchStep(float pitch) {
 
 // SDL_mixer, opened when the device is: with its codecs it is a fifth of the libraries the
 // binary would otherwise load at every start, headless runs and subcommands included.
-#define FUELRUN_MIXER_FUNCTIONS(X)                                                                        \
-  X(AllocateChannels)                                                                                     \
-  X(CloseAudio)                                                                                           \
-  X(FreeChunk) X(HaltChannel) X(OpenAudioDevice) X(Pause) X(PlayChannelTimed) X(Playing) X(QuickLoad_RAW) \
-      X(Resume) X(Volume)
+// clang-format off
+#define FUELRUN_MIXER_FUNCTIONS(X) \
+  X(AllocateChannels) \
+  X(CloseAudio) \
+  X(FreeChunk) \
+  X(HaltChannel) \
+  X(OpenAudioDevice) \
+  X(Pause) \
+  X(PlayChannelTimed) \
+  X(Playing) \
+  X(QuickLoad_RAW) \
+  X(Resume) \
+  X(Volume)
+// clang-format on
 struct MixerLibrary {
   engine::DynamicLibrary library{"libSDL2_mixer-2.0.so.0"};
 #define FUELRUN_DECLARE(name) decltype(&Mix_##name) name = nullptr;

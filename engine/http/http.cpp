@@ -57,11 +57,23 @@ constexpr double kMaxTimeoutSeconds = 600;
 // libcurl, opened by the first request: with its TLS, name-lookup and compression libraries
 // it is a quarter of what the binary would otherwise load at every start, offline runs and
 // subcommands included.
-#define FUELRUN_CURL_FUNCTIONS(X)                                                                 \
-  X(easy_cleanup)                                                                                 \
-  X(easy_getinfo) X(easy_init) X(easy_setopt) X(easy_strerror) X(global_init) X(multi_add_handle) \
-      X(multi_cleanup) X(multi_info_read) X(multi_init) X(multi_perform) X(multi_poll)            \
-          X(multi_remove_handle) X(multi_wakeup)
+// clang-format off
+#define FUELRUN_CURL_FUNCTIONS(X) \
+  X(easy_cleanup) \
+  X(easy_getinfo) \
+  X(easy_init) \
+  X(easy_setopt) \
+  X(easy_strerror) \
+  X(global_init) \
+  X(multi_add_handle) \
+  X(multi_cleanup) \
+  X(multi_info_read) \
+  X(multi_init) \
+  X(multi_perform) \
+  X(multi_poll) \
+  X(multi_remove_handle) \
+  X(multi_wakeup)
+// clang-format on
 struct CurlLibrary {
   DynamicLibrary library{"libcurl.so.4"};
 #define FUELRUN_DECLARE(name) decltype(&curl_##name) name = nullptr;
