@@ -188,8 +188,7 @@ void DesktopRenderer::AimInPlace(const SDL_Rect& view, int outputWidth, int outp
   inPlace_.blueShift = f->Bshift;
 }
 
-bool DesktopRenderer::FillInPlace() {
-  if (!inPlace_.pixels) return false;
+void DesktopRenderer::FillInPlace() {
   const size_t triangles = batch_.size() / 3;
   corners_.resize(batch_.size());
   for (size_t i = 0; i < batch_.size(); ++i)
@@ -198,10 +197,7 @@ bool DesktopRenderer::FillInPlace() {
     const SDL_Color &x = batch_[a].color, &y = batch_[b].color;
     return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
   };
-  for (size_t i = 0; i < batch_.size(); ++i)
-    if (!sameColour(i, i - i % 3)) return false;  // shaded: SDL draws it
-  // What SDL still holds is drawn first, so the order of drawing stays.
-  SDL_RenderFlush(renderer_);
+  auto flat = [&](size_t t) { return sameColour(3 * t, 3 * t + 1) && sameColour(3 * t, 3 * t + 2); };
   auto fill = [this](size_t first, const FillPoint* corners, size_t count) {
     const SDL_Color& c = batch_[first].color;
     if (batchOpaque_)
@@ -209,12 +205,29 @@ bool DesktopRenderer::FillInPlace() {
     else
       BlendConvex(inPlace_, corners, count, c.r, c.g, c.b, c.a);
   };
+  bool sdlDrawn = false;  // whether SDL may still hold drawing that must land first
+  size_t runEnd = 0;      // the end of the current run of flat triangles of one colour
   for (size_t k = 0; k < triangles;) {
-    // A shape's triangles share its colour; only those can make one polygon.
-    size_t run = 1;
-    while (k + run < triangles && sameColour(3 * k, 3 * (k + run)))
-      ++run;
-    size_t fan = ConvexFan(&corners_[3 * k], run, polygon_);
+    if (!flat(k)) {
+      // Shaded triangles (a tilted sky's gradient) go through SDL, with their shaded neighbours.
+      size_t end = k + 1;
+      while (end < triangles && !flat(end))
+        ++end;
+      DrawThroughSdl(3 * k, 3 * (end - k));
+      sdlDrawn = true;
+      k = end;
+      continue;
+    }
+    if (sdlDrawn || k == 0) SDL_RenderFlush(renderer_);
+    sdlDrawn = false;
+    // A shape's triangles share its colour; only those can make one polygon. The run is found
+    // once for all the shapes in it (rain streaks, or the far world in fog, are one colour).
+    if (runEnd <= k) {
+      runEnd = k + 1;
+      while (runEnd < triangles && flat(runEnd) && sameColour(3 * k, 3 * runEnd))
+        ++runEnd;
+    }
+    size_t fan = ConvexFan(&corners_[3 * k], runEnd - k, polygon_);
     if (!polygon_.empty()) {
       fill(3 * k, polygon_.data(), polygon_.size());
     } else {
@@ -223,16 +236,20 @@ bool DesktopRenderer::FillInPlace() {
     }
     k += fan;
   }
-  return true;
+}
+
+void DesktopRenderer::DrawThroughSdl(size_t first, size_t count) {
+  SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(renderer_, nullptr, batch_.data() + first, static_cast<int>(count), nullptr, 0);
+  ++stats_.drawCalls;
 }
 
 void DesktopRenderer::Flush() {
   if (batch_.empty()) return;
-  if (!FillInPlace()) {
-    SDL_SetRenderDrawBlendMode(renderer_, batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
-    ++stats_.drawCalls;
-  }
+  if (inPlace_.pixels)
+    FillInPlace();
+  else
+    DrawThroughSdl(0, batch_.size());
   batch_.clear();
 }
 

@@ -58,8 +58,10 @@ class DesktopRenderer {
   void Flush();
   // Where flat shapes go straight into the software renderer's pixels this frame, if they can.
   void AimInPlace(const SDL_Rect& view, int outputWidth, int outputHeight);
-  // Fills the batch into those pixels; false when it must go through SDL.
-  bool FillInPlace();
+  // Fills the batch's flat shapes into those pixels, and hands SDL its shaded ones.
+  void FillInPlace();
+  // Draws `count` vertices of the batch from `first` with SDL.
+  void DrawThroughSdl(size_t first, size_t count);
   TTF_Font* Font(int pixels);
   const TextTexture* TextFor(const std::string& text, int pixels, int wrapWidth, int column);
   void EvictTexts();
