@@ -1,6 +1,7 @@
 #include "engine/tween/tween.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <deque>
 #include <memory>
@@ -117,11 +118,29 @@ struct RunningTween {
   uint64_t bornFrame = 0;
   float from[4]{}, to[4]{};
   float delta[4]{};  // to - from, once the start is read
+
+  // A world move under a parent that stays put lerps in the parent's space, as cheaply as a
+  // local move. Once started it needs no more than its start and change in world space, so
+  // it keeps its start in the parent's space in `to` and the change there in the fourth
+  // lanes, which a move leaves free.
+  Vector3 startInParent() const { return {to[0], to[1], to[2]}; }
+  Vector3 changeInParent() const { return {from[3], to[3], delta[3]}; }
+  void endsInParent(Vector3 start, Vector3 change) {
+    to[0] = start.x;
+    to[1] = start.y;
+    to[2] = start.z;
+    from[3] = change.x;
+    to[3] = change.y;
+    delta[3] = change.z;
+  }
   float duration = 0, delay = 0;
   float overshoot = kDefaultOvershoot, period = 0;
   int32_t loops = 1;
   int32_t cyclesDone = 0;
   uint32_t slot = 0;  // its TweenExtra
+  // A world move under a parent: the parent's placement its ends in the parent's space
+  // belong to (0: none yet); see ParentPlacements.
+  uint32_t placement = 0;
   TweenKind kind = TweenKind::kDelay;
   Ease ease = Ease::kOutQuad;
   LoopType loopType = LoopType::kRestart;
@@ -199,7 +218,7 @@ class TweenSystem : public EngineSystem {
     float gameDt = clk.deltaTime, realDt = clk.unscaledDeltaTime;
     // Tweens started by callbacks join the array; they start next frame (bornFrame). A
     // callback may grow the array, so the walk goes by index.
-    parent_.of = nullptr;
+    parents_.NewWalk();
     // Only Step and value callbacks can grow the array; the walk looks again after them.
     RunningTween* data = running_.data();
     size_t count = running_.size();
@@ -222,7 +241,7 @@ class TweenSystem : public EngineSystem {
         float u = r.backwards ? 1 - t : t;
         float e;
         if (!r.curve || !Sample(r.curve, u, e)) e = EaseValue(r.ease, u, r.overshoot, r.period);
-        Apply(r, e);
+        Apply(r, e, true);
         if (!callsBack) continue;
       } else {
         Step(i, dt);
@@ -246,13 +265,13 @@ class TweenSystem : public EngineSystem {
     int last = tween.loops > 0 ? tween.loops - 1 : 0;
     bool backwards = tween.loopType == LoopType::kYoyo && last % 2 == 1;
     TweenExtra& x = ExtraOf(tween);
-    parent_.of = nullptr;  // outside the walk what it remembers may be stale
+    parents_.Forget();  // outside the walk what it remembers may be stale
     Apply(tween, EaseValue(tween.ease, backwards ? 0.0f : 1.0f, tween.overshoot, tween.period));
     // A value callback may have grown the array; the extras stay put.
     RunningTween& r = running_[x.running];
     std::function<void()> fn = r.loops >= 0 ? std::move(x.onComplete) : nullptr;
     MarkDead(r);
-    parent_.of = nullptr;  // the callback may move anything
+    parents_.Forget();  // the callback may move anything
     if (fn) fn();
   }
 
@@ -327,7 +346,7 @@ class TweenSystem : public EngineSystem {
       ++s->cyclesDone;
       if (s->hasStepCallback) {
         auto fn = ExtraOf(*s).onStepComplete;
-        parent_.of = nullptr;  // the callback may move anything
+        parents_.Forget();  // the callback may move anything
         if (fn) fn();
         s = &running_[i];
       }
@@ -335,7 +354,7 @@ class TweenSystem : public EngineSystem {
     if (finished && s->alive) {
       auto fn = std::move(ExtraOf(*s).onComplete);
       MarkDead(*s);
-      parent_.of = nullptr;
+      parents_.Forget();
       if (fn) fn();
     }
   }
@@ -419,7 +438,9 @@ class TweenSystem : public EngineSystem {
       s.delta[k] = s.to[k] - s.from[k];
   }
 
-  [[gnu::always_inline]] void Apply(RunningTween& s, float e) {
+  // inCycle: a frame inside a cycle, which may lerp a world move in its parent's space; the
+  // first frame of a cycle and the ends take the world sums, so they land where they aim.
+  [[gnu::always_inline]] void Apply(RunningTween& s, float e, bool inCycle = false) {
     const float* f = s.from;
     const float* t = s.to;
     const float* d = s.delta;
@@ -428,12 +449,24 @@ class TweenSystem : public EngineSystem {
     switch (s.kind) {
       case TweenKind::kPosition: {
         auto* tr = static_cast<Transform*>(s.target);
-        Vector3 p{v2.x, v2.y, L(2)};
-        if (Transform* parent = tr->parent())
-          tr->localPosition(parent_.For(parent).ToLocal(p));
+        Transform* parent = tr->parent();
+        if (!parent) {
+          tr->localPosition({v2.x, v2.y, L(2)});
+          Moved(tr);
+          break;
+        }
+        const ParentPlacements::Placement& at = parents_.For(parent);
+        if (inCycle && s.placement != at.generation && at.settled) {
+          s.endsInParent(at.ToLocal({f[0], f[1], f[2]}), at.ToLocalChange({d[0], d[1], d[2]}));
+          s.placement = at.generation;
+        }
+        if (inCycle && s.placement == at.generation) [[likely]]
+          tr->localPosition(s.startInParent() + s.changeInParent() * e);
         else
-          tr->localPosition(p);
-        Moved(tr);
+          tr->localPosition(at.ToLocal({v2.x, v2.y, L(2)}));
+        // A child is no ancestor of its parent: when the parent's is the one placement
+        // remembered, moving the child leaves it standing.
+        if (!parents_.remembersOne()) Moved(tr);
         break;
       }
       case TweenKind::kRectPosition:
@@ -492,7 +525,7 @@ class TweenSystem : public EngineSystem {
       case TweenKind::kValue: {
         // A copy: the callback may start tweens, and the array they join may move.
         auto fn = ExtraOf(s).onValue;
-        parent_.of = nullptr;  // the callback may move anything
+        parents_.Forget();  // the callback may move anything
         if (fn) fn(v2.x);
         break;
       }
@@ -574,7 +607,7 @@ class TweenSystem : public EngineSystem {
   // A transform a tween moved, turned or scaled: a parent whose world placement the walk
   // remembers is stale if it was that transform or below it.
   void Moved(const Transform* t) {
-    if (parent_.of && !t->children().empty()) parent_.of = nullptr;
+    if (parents_.remembers() && !t->children().empty()) parents_.Forget();
   }
 
   // Drops the finished tweens from the dense array, keeping the creation order of the rest.
@@ -604,32 +637,123 @@ class TweenSystem : public EngineSystem {
     running_.resize(kept);
   }
 
-  // The world placement of the parent last moved through, inverted, so that tweens moving
-  // many children of one parent (a truck's parts) work it out once a walk; the same sums
-  // as Transform::InverseTransformPoint.
-  struct ParentPlacement {
-    const Transform* of = nullptr;
-    Vector3 position{}, inverseScale{};
-    Quaternion inverseRotation{};
+  // The world placements of the parents that world moves go through, inverted: worked out
+  // once a walk for each parent (again after anything may have moved one), the same sums
+  // as Transform::InverseTransformPoint. A placement that comes out the same as the last
+  // time keeps its generation, so a tween that converted its ends for it can go on lerping
+  // them in the parent's space; one that differs (the parent or an ancestor moved, turned
+  // or scaled, or it is a parent the table had let go) gets a new one. Generations are
+  // unique across the table, so a re-parented tween meets one it has not converted for. A
+  // new placement has to hold into a later walk before tweens convert for it: children of
+  // a parent that moves every frame take the world sums alone, as cheap as ever.
+  class ParentPlacements {
+   public:
+    struct Placement {
+      const Transform* of = nullptr;
+      Vector3 position{}, inverseScale{};
+      Quaternion inverseRotation{};
+      uint32_t generation = 0;  // 0: none
+      bool settled = false;     // the same as in an earlier walk
+      uint64_t checked = 0;     // the look it was last worked out in
+      uint64_t walk = 0;        // the walk its generation was given in
 
-    const ParentPlacement& For(const Transform* parent) {
-      if (parent != of) {
-        of = parent;
-        Vector3 s = parent->lossyScale();
-        inverseScale = {s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
-        inverseRotation = parent->rotation().Inverse();
-        position = parent->position();
+      Vector3 ToLocal(Vector3 world) const {
+        return Vector3::Scale(inverseScale, inverseRotation * (world - position));
       }
-      return *this;
+      Vector3 ToLocalChange(Vector3 worldChange) const {
+        return Vector3::Scale(inverseScale, inverseRotation * worldChange);
+      }
+    };
+
+    explicit ParentPlacements(std::vector<RunningTween>& running) : running_(running) {}
+    ParentPlacements(const ParentPlacements&) = delete;  // last_ points into the table
+    ParentPlacements& operator=(const ParentPlacements&) = delete;
+
+    void NewWalk() {
+      ++walk_;
+      Forget();
     }
-    Vector3 ToLocal(Vector3 world) const {
-      return Vector3::Scale(inverseScale, inverseRotation * (world - position));
+    // Something may have moved: every placement is worked out again when next asked for.
+    void Forget() {
+      ++look_;
+      remembered_ = 0;
     }
+    // Whether a placement was worked out since the last Forget.
+    bool remembers() const { return remembered_ != 0; }
+    // Whether one placement was: right after For, the one it handed out.
+    bool remembersOne() const { return remembered_ == 1; }
+
+    [[gnu::always_inline]] const Placement& For(const Transform* parent) {
+      if (last_->of == parent && last_->checked == look_) return *last_;
+      return Lookup(parent);
+    }
+
+   private:
+    static constexpr size_t kSize = 16;
+
+    const Placement& Lookup(const Transform* parent) {
+      Placement* p = nullptr;
+      for (Placement& c : table_)
+        if (c.of == parent) p = &c;
+      if (!p) {  // the one asked for longest ago makes room
+        p = &table_[0];
+        for (Placement& c : table_)
+          if (c.checked < p->checked) p = &c;
+        p->of = parent;
+        p->generation = 0;
+        p->checked = 0;
+      }
+      last_ = p;
+      if (p->checked == look_) return *p;
+      p->checked = look_;
+      ++remembered_;
+      Vector3 s = parent->lossyScale();
+      Vector3 inverseScale{s.x != 0 ? 1 / s.x : 0, s.y != 0 ? 1 / s.y : 0, s.z != 0 ? 1 / s.z : 0};
+      Quaternion inverseRotation = parent->rotation().Inverse();
+      Vector3 position = parent->position();
+      // Exact comparisons: the same floats convert to the same floats (a NaN never matches).
+      bool same = p->generation != 0 && Same(position, p->position) && Same(inverseScale, p->inverseScale) &&
+                  inverseRotation.x == p->inverseRotation.x && inverseRotation.y == p->inverseRotation.y &&
+                  inverseRotation.z == p->inverseRotation.z && inverseRotation.w == p->inverseRotation.w;
+      if (same) {
+        p->settled = p->walk != walk_;
+        return *p;
+      }
+      p->position = position;
+      p->inverseScale = inverseScale;
+      p->inverseRotation = inverseRotation;
+      p->generation = NextGeneration();
+      p->walk = walk_;
+      p->settled = false;
+      return *p;
+    }
+
+    static bool Same(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+    uint32_t NextGeneration() {
+      if (++generation_ == 0) {
+        // Four billion placements on, the numbers come round: no tween may keep an old one.
+        for (RunningTween& r : running_)
+          r.placement = 0;
+        for (Placement& c : table_)
+          c.generation = 0;
+        generation_ = 1;
+      }
+      return generation_;
+    }
+
+    std::vector<RunningTween>& running_;
+    std::array<Placement, kSize> table_{};
+    Placement* last_ = &table_[0];
+    uint32_t generation_ = 0;
+    uint64_t walk_ = 0;
+    uint64_t look_ = 1;        // a placement starts at 0: never current
+    uint32_t remembered_ = 0;  // placements worked out since the last Forget
   };
-  ParentPlacement parent_;
   std::deque<CurveTable> curves_;  // a deque: tweens point into the tables
 
   std::vector<RunningTween> running_;  // the live tweens (and the just killed) in creation order
+  ParentPlacements parents_{running_};
   // A deque keeps every tween's extras where they are while callbacks add new ones.
   std::deque<TweenExtra> extra_;
   std::vector<uint32_t> free_;

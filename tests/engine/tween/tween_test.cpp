@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/engine.h"
@@ -311,6 +312,152 @@ TEST_F(TweenTest, WorldMovesFollowAParentThatMovesInTheSameFrame) {
   parent->eulerAngles({0, -40, 0});
   h.Complete();
   EXPECT_LT(Vector3::Distance(done->position(), {-4, 1, 2}), 1e-3f);
+}
+
+// Endless linear yoyo world moves, and where each should be at a game time.
+struct WorldMover {
+  Transform* t;
+  Vector3 start, to;
+  float duration;
+
+  static WorldMover Start(Transform* t, Vector3 to, float duration) {
+    Tween::Move(t, to, duration).SetEase(Ease::kLinear).SetLoops(-1, LoopType::kYoyo);
+    return {t, t->position(), to, duration};
+  }
+  Vector3 At(double time) const {
+    double cycles = time / duration + 1e-5;
+    auto cycle = static_cast<long>(cycles);
+    auto u = static_cast<float>(std::clamp(cycles - 1e-5 - static_cast<double>(cycle), 0.0, 1.0));
+    return Vector3::Lerp(start, to, cycle % 2 == 1 ? 1 - u : u);
+  }
+};
+
+Transform* Placed(const char* name, Transform* parent, Vector3 local, Vector3 euler, Vector3 scale) {
+  Transform* c = GameObject::Create(name, parent)->transform();
+  c->localPosition(local);
+  c->localEulerAngles(euler);
+  c->localScale(scale);
+  return c;
+}
+
+// Runs frames up to `frames`, applying each change after its frame, and checks every
+// mover against its world line in every frame.
+struct Change {
+  int frame;
+  const char* what;
+  std::function<void()> apply;
+};
+void ExpectOnTheirLines(Engine& engine, const std::vector<WorldMover>& movers,
+                        const std::vector<Change>& changes, int frames) {
+  const char* last = "nothing yet";
+  size_t next = 0;
+  for (int frame = 1; frame <= frames; ++frame) {
+    engine.Frame(kFrame);
+    for (const WorldMover& m : movers)
+      EXPECT_LT(Vector3::Distance(m.t->position(), m.At(frame * kFrame)), 2e-4f)
+          << m.t->gameObject()->name() << " in frame " << frame << ", after " << last;
+    if (next < changes.size() && changes[next].frame == frame) {
+      changes[next].apply();
+      last = changes[next++].what;
+    }
+  }
+  EXPECT_EQ(next, changes.size());
+}
+
+// World moves of children keep to their world line, frame by frame and over several yoyo
+// cycles, while their parent, its parent, or the parent they hang from changes between
+// frames (the ends of each cycle included).
+TEST_F(TweenTest, WorldMovesKeepToTheirLineWhenTheParentChangesBetweenFrames) {
+  Transform* grand = t;
+  grand->position({-6, 1, 4});
+  grand->eulerAngles({0, 40, 0});
+  grand->localScale({1.5f, 1.5f, 1.5f});
+  Transform* truck = Placed("Truck", grand, {3, 0, -2}, {10, 30, 0}, {2, 2, 2});
+  Transform* trailer = Placed("Trailer", nullptr, {20, 0, 5}, {0, -70, 5}, {0.5f, 0.5f, 0.5f});
+  // Placed exactly where the truck is, a parent that converts to the same floats.
+  Transform* twin = Placed("Twin", nullptr, {}, {}, {1, 1, 1});
+  Transform* hopper = Placed("Hopper", truck, {1, 2, 0}, {}, {1, 1, 1});
+  Transform* orphan = Placed("Orphan", truck, {-1, 0, 1}, {}, {1, 1, 1});
+  std::vector<WorldMover> movers{
+      WorldMover::Start(hopper, {5, -2, 8}, 0.5f),
+      WorldMover::Start(orphan, {-3, 4, -5}, 0.6f),
+      WorldMover::Start(Placed("Towed", trailer, {0, 0, 2}, {}, {1, 1, 1}), {25, 1, 0}, 0.7f),
+      WorldMover::Start(Placed("Axle", truck, {0, -1, 0}, {}, {1, 1, 1}), {-2, 0, 6}, 0.45f),
+  };
+  // A boom that moves every frame between two moves of its hooks: the later hook lands on
+  // its line; the earlier one is carried off it, as any child moved before its parent.
+  Transform* boom = Placed("Boom", grand, {0, 3, 0}, {0, 0, 20}, {1, 2, 1});
+  Tween::Move(Placed("Early hook", boom, {1, 0, 0}, {}, {1, 1, 1}), {2, 2, 2}, 0.5f);
+  movers.push_back(WorldMover::Start(boom, {-4, 6, 1}, 0.55f));
+  // The hook reads its start in the first frame, after the boom's first step.
+  Transform* hook = Placed("Hook", boom, {0, -1, 0}, {}, {1, 1, 1});
+  Vector3 rest = boom->localPosition();
+  boom->position(movers.back().At(kFrame));
+  movers.push_back(WorldMover::Start(hook, {-3, 3, 3}, 0.65f));
+  boom->localPosition(rest);
+  std::vector<Change> changes{
+      {10, "the truck drives on",
+       [&] {
+         truck->localPosition(truck->localPosition() + Vector3{2, 0, 1});
+       }},
+      {17, "the truck turns",
+       [&] {
+         truck->Rotate({0, 25, 5});
+       }},
+      {26, "the truck grows",
+       [&] {
+         truck->localScale({2.5f, 2, 3});
+       }},
+      {38, "the grand-parent moves",
+       [&] {
+         grand->position({4, -2, 9});
+       }},
+      {45, "the grand-parent turns and shrinks",
+       [&] {
+         grand->Rotate({15, -30, 0});
+         grand->localScale({0.8f, 0.8f, 0.8f});
+       }},
+      {52, "the hopper hangs from the trailer", [&] { hopper->SetParent(trailer); }},
+      {63, "the hopper hangs from the twin",
+       [&] {
+         twin->position(truck->position());
+         twin->rotation(truck->rotation());
+         twin->localScale(truck->lossyScale());
+         hopper->SetParent(twin);
+       }},
+      {71, "the hopper comes back to the truck", [&] { hopper->SetParent(truck); }},
+      {80, "the orphan is let go", [&] { orphan->SetParent(nullptr); }},
+      {88, "the truck moves and comes back",
+       [&] {
+         Vector3 p = truck->localPosition();
+         truck->localPosition(p + Vector3{5, 5, 5});
+         truck->localPosition(p);
+       }},
+      {95, "the orphan is taken in by the trailer", [&] { orphan->SetParent(trailer); }},
+      {96, "the trailer turns the next frame",
+       [&] {
+         trailer->Rotate({0, 0, 30});
+       }},
+  };
+  ExpectOnTheirLines(engine, movers, changes, 130);
+}
+
+// More parents than the frame keeps in mind at once, their children's tweens made in turn,
+// some of the parents turning between frames.
+TEST_F(TweenTest, WorldMovesUnderACrowdOfParentsKeepToTheirLines) {
+  std::vector<Transform*> crowd;
+  std::vector<WorldMover> movers;
+  for (int i = 0; i < 40; ++i) {
+    auto f = static_cast<float>(i);
+    crowd.push_back(Placed("Crowd", nullptr, {f, 0, -f}, {0, 17 * f, 0}, {1 + 0.1f * f, 1, 1}));
+    movers.push_back(WorldMover::Start(Placed("Rider", crowd.back(), {0, 1, 0}, {}, {1, 1, 1}), {f, 3, 1},
+                                       0.4f + 0.01f * f));
+  }
+  std::vector<Change> changes{{20, "every third turns", [&] {
+                                 for (size_t i = 0; i < crowd.size(); i += 3)
+                                   crowd[i]->Rotate({0, 9, 0});
+                               }}};
+  ExpectOnTheirLines(engine, movers, changes, 60);
 }
 
 // Callbacks that start many tweens while the frame walks the running ones: the new ones
