@@ -62,7 +62,7 @@ void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull, cons
     state.SkipWithError("Xvfb did not start");
     return;
   }
-  double frame = 0, draw = 0, triangles = 0, widgets = 0;
+  double frame = 0, draw = 0, triangles = 0, widgets = 0, calls = 0;
   for (auto _ : state) {
     if (weather > 0) {
       // Each run moves the stored weather on: put it back first.
@@ -87,6 +87,7 @@ void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull, cons
     draw = Field(out, "draw_median_ms=");
     triangles = Field(out, "world_triangles=");
     widgets = Field(out, "ui_graphics=");
+    calls = Field(out, "draw_calls=");
     if (frame < 0) {
       state.SkipWithError(("no frame figures in: " + out).c_str());
       break;
@@ -97,6 +98,7 @@ void BM_DesktopFrame(benchmark::State& state, const char* scene, bool cull, cons
   state.counters["draw_ms"] = draw;
   state.counters["triangles"] = triangles;
   state.counters["ui_graphics"] = widgets;
+  state.counters["draw_calls"] = calls;  // what SDL drew; the software renderer fills flat shapes itself
   std::filesystem::remove_all(dir);
 }
 BENCHMARK_CAPTURE(BM_DesktopFrame, RenderTest, "RenderTest", true, "software")
