@@ -38,10 +38,7 @@ using engine::GameObject;
 using engine::Handle;
 using engine::Vector2;
 
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
+using ui::OnClick;
 
 // A HUD button that calls a UIManager handler.
 GameObject* HudButton(engine::Transform* parent, const std::string& name, const std::string& label,

@@ -62,10 +62,7 @@ class ConsentFormView : public engine::Component {
   }
 };
 
-template <class F>
-void OnClick(GameObject* button, F fn) {
-  button->GetComponent<engine::Button>()->onClick.AddListener(fn);
-}
+using ui::OnClick;
 
 }  // namespace
 

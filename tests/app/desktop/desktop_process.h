@@ -151,4 +151,13 @@ inline std::string WithoutLeakChecks() {
   return opts + "detect_leaks=0";
 }
 
+// The environment of a player drawing on `display`: SDL's software renderer (the same
+// pixels on every machine), no sound device, and leak checks off for X.
+inline std::map<std::string, std::string> WindowEnv(const std::string& display) {
+  return {{"DISPLAY", display},
+          {"SDL_RENDER_DRIVER", "software"},
+          {"SDL_AUDIODRIVER", "dummy"},
+          {"ASAN_OPTIONS", WithoutLeakChecks()}};
+}
+
 }  // namespace desktoptest

@@ -161,12 +161,8 @@ TEST(DesktopWindow, DrawsTheSceneAndTakesPointerKeysAndFocusUnderXvfb) {
   std::string shot = dir.str() + "/shot.png";
   auto args =
       PlayerArgs(dir, "frames 3\nscreenshot " + shot + "\n" + (input.ok() ? "wait 30\n" : "wait 0.2\n"));
-  pid_t pid = desktoptest::Spawn(args,
-                                 {{"DISPLAY", display.display()},
-                                  {"SDL_RENDER_DRIVER", "software"},
-                                  {"SDL_AUDIODRIVER", "dummy"},
-                                  {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
-                                 dir.str() + "/out.txt", dir.str() + "/err.txt");
+  pid_t pid = desktoptest::Spawn(args, desktoptest::WindowEnv(display.display()), dir.str() + "/out.txt",
+                                 dir.str() + "/err.txt");
   ASSERT_GT(pid, 0);
   bool shotTaken = desktoptest::WaitForFile(shot, 60);
 
@@ -224,12 +220,8 @@ TEST(DesktopWindow, F11GoesFullScreenAndTheNextLaunchOpensSo) {
   if (!input.ok()) GTEST_SKIP() << "libX11/libXtst cannot be loaded: no keys to press";
   std::string windowed = dir.str() + "/windowed.png", full = dir.str() + "/full.png";
   auto args = PlayerArgs(dir, "frames 3\nscreenshot " + windowed + "\nwait 3\nscreenshot " + full + "\n");
-  pid_t pid = desktoptest::Spawn(args,
-                                 {{"DISPLAY", display.display()},
-                                  {"SDL_RENDER_DRIVER", "software"},
-                                  {"SDL_AUDIODRIVER", "dummy"},
-                                  {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
-                                 dir.str() + "/out.txt", dir.str() + "/err.txt");
+  pid_t pid = desktoptest::Spawn(args, desktoptest::WindowEnv(display.display()), dir.str() + "/out.txt",
+                                 dir.str() + "/err.txt");
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(desktoptest::WaitForFile(windowed, 60)) << desktoptest::ReadText(dir.str() + "/err.txt");
   input.Key(0xffc8);  // F11

@@ -46,11 +46,7 @@ TEST(DevOverlay, F1ShowsItAndOnlyAShownOverlayIsInTheScreenshot) {
   pid_t pid = desktoptest::Spawn(
       {FUELRUN_BINARY, "desktop", "--first-scene", app::render_test::kSceneName, "--offline", "--data-dir",
        dir.str() + "/data", "--script", dir.str() + "/script.txt", "--record", recording},
-      {{"DISPLAY", display.display()},
-       {"SDL_RENDER_DRIVER", "software"},
-       {"SDL_AUDIODRIVER", "dummy"},
-       {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
-      dir.str() + "/out.txt", dir.str() + "/err.txt");
+      desktoptest::WindowEnv(display.display()), dir.str() + "/out.txt", dir.str() + "/err.txt");
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(desktoptest::WaitForFile(a, 60)) << desktoptest::ReadText(dir.str() + "/err.txt");
   input.Key(0xffbe);  // F1

@@ -80,15 +80,11 @@ TEST(ReplayWindow, AWindowSessionReplaysHeadlessRecordForRecord) {
                                                   "/shot.png\n"
                                                   "wait 1\n";
   std::string recording = dir.str() + "/session.jsonl";
-  pid_t pid =
-      desktoptest::Spawn({FUELRUN_BINARY, "desktop", "--first-scene", "GamePlayParking", "--data-dir", data,
-                          "--settings", dir.str() + "/settings.json", "--script", dir.str() + "/script.txt",
-                          "--trace", dir.str() + "/window.jsonl", "--record", recording},
-                         {{"DISPLAY", display.display()},
-                          {"SDL_RENDER_DRIVER", "software"},
-                          {"SDL_AUDIODRIVER", "dummy"},
-                          {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
-                         dir.str() + "/out.txt", dir.str() + "/err.txt");
+  pid_t pid = desktoptest::Spawn(
+      {FUELRUN_BINARY, "desktop", "--first-scene", "GamePlayParking", "--data-dir", data, "--settings",
+       dir.str() + "/settings.json", "--script", dir.str() + "/script.txt", "--trace",
+       dir.str() + "/window.jsonl", "--record", recording},
+      desktoptest::WindowEnv(display.display()), dir.str() + "/out.txt", dir.str() + "/err.txt");
   ASSERT_GT(pid, 0);
   if (input.ok() && desktoptest::WaitForFile(dir.str() + "/window.jsonl", 30)) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));

@@ -48,11 +48,7 @@ std::string Shoot(const testsupport::TempDir& dir, const std::string& display, i
   pid_t pid = desktoptest::Spawn(
       {FUELRUN_BINARY, "desktop", "--first-scene", rt::kSceneName, "--offline", "--data-dir",
        dir.str() + "/data", "--seconds", "1", "--screenshot-at", "0.5", shot},
-      {{"DISPLAY", display},
-       {"SDL_RENDER_DRIVER", "software"},
-       {"SDL_AUDIODRIVER", "dummy"},
-       {"ASAN_OPTIONS", desktoptest::WithoutLeakChecks()}},
-      dir.str() + "/out.txt", dir.str() + "/err.txt");
+      desktoptest::WindowEnv(display), dir.str() + "/out.txt", dir.str() + "/err.txt");
   if (pid <= 0) return "cannot start the player";
   int code = desktoptest::Wait(pid, 60);
   if (code != 0) return "exit " + std::to_string(code) + ": " + desktoptest::ReadText(dir.str() + "/err.txt");
