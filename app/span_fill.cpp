@@ -86,7 +86,7 @@ float Cross(const FillPoint& o, const FillPoint& a, const FillPoint& b) {
 bool IsConvex(const std::vector<FillPoint>& p) {
   const size_t n = p.size();
   if (n < 3) return false;
-  int turn = 0, flips = 0, lastDy = 0;
+  int turn = 0, flips = 0, firstDy = 0, lastDy = 0;
   for (size_t i = 0; i < n; ++i) {
     const FillPoint& a = p[i];
     const FillPoint& b = p[(i + 1) % n];
@@ -100,19 +100,12 @@ bool IsConvex(const std::vector<FillPoint>& p) {
     int dy = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
     if (dy != 0) {
       if (lastDy != 0 && dy != lastDy) ++flips;
+      if (firstDy == 0) firstDy = dy;
       lastDy = dy;
     }
   }
-  // The count above misses the flip between the last edge and the first.
-  for (size_t i = 0; i < n; ++i) {
-    const FillPoint& a = p[i];
-    const FillPoint& b = p[(i + 1) % n];
-    int dy = b.y > a.y ? 1 : b.y < a.y ? -1 : 0;
-    if (dy != 0) {
-      if (dy != lastDy) ++flips;
-      break;
-    }
-  }
+  // And between the last edge that moves up or down and the first.
+  if (firstDy != 0 && firstDy != lastDy) ++flips;
   return turn != 0 && flips <= 2;
 }
 
